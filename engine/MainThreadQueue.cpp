@@ -1,0 +1,39 @@
+#include "engine/MainThreadQueue.h"
+
+#include "engine/Log.h"
+
+#include <exception>
+#include <string>
+
+namespace engine {
+
+void MainThreadQueue::Post(Action action)
+{
+    std::lock_guard lock(m_mutex);
+    m_actions.push_back(std::move(action));
+}
+
+std::size_t MainThreadQueue::Drain()
+{
+    std::vector<Action> batch;
+    {
+        std::lock_guard lock(m_mutex);
+        batch.swap(m_actions);
+    }
+    for (auto& action : batch) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            LogError(std::string("main-thread action failed: ") + e.what());
+        }
+    }
+    return batch.size();
+}
+
+std::size_t MainThreadQueue::Pending() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_actions.size();
+}
+
+} // namespace engine
