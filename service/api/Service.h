@@ -1,0 +1,31 @@
+#pragma once
+
+#include "service/api/HttpTypes.h"
+#include "service/api/ServiceConfig.h"
+
+#include <memory>
+
+namespace service {
+
+class ServiceState;
+
+// The whole service behind one handler. The HTTP server and the app's
+// in-process transport both call Handle; it is safe to call from many threads
+// at once. Construction opens (and if needed creates and migrates) the
+// database and, with `demo` on, seeds the demo catalogue once.
+class Service {
+public:
+    explicit Service(ServiceConfig config);
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    Response Handle(const Request& request);
+
+    const ServiceConfig& Config() const;
+
+private:
+    std::unique_ptr<ServiceState> _state;
+};
+
+} // namespace service

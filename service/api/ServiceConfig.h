@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace service {
+
+// Seconds since 1970-01-01 00:00 UTC. Tests hand in a manual clock so that
+// session expiry and recognition timing run in simulated time.
+using Clock = std::function<double()>;
+
+double SystemClockSeconds();
+
+struct ServiceConfig {
+    std::string databasePath { "quorin-service.db" };
+    // Generated pictures and the outbox of mails live here.
+    std::string dataDirectory { "quorin-service-data" };
+    std::string basePath { "/wapi" };
+    // Absolute base URL written into picture links, e.g. "https://example.org:8766/wapi".
+    // Empty: built from the request's scheme and "Host" header.
+    std::string publicBaseUrl;
+
+    // Versions as the app sends them (its version text minus the first two characters).
+    std::string minAppVersion { "0" };
+    // The app drops its stored session after 10 hours; expiring later here keeps the
+    // app's own renewal the usual path.
+    double sessionHours { 12.0 };
+
+    bool demo { false };
+    std::uint64_t demoSeed { 1 };
+    // Length of each demo soundtrack; short values keep test start-ups cheap.
+    double demoSoundtrackSeconds { 180.0 };
+
+    std::size_t maxJsonBodyBytes { 64 * 1024 };
+    // 10 s of 44.1 kHz 16-bit stereo is 1.7 MB; chunks are a few seconds of mono.
+    std::size_t maxAudioChunkBytes { 4 * 1024 * 1024 };
+
+    // A forgotten-password link stays usable this long.
+    std::chrono::seconds passwordResetValidity { std::chrono::hours(1) };
+
+    Clock clock { SystemClockSeconds };
+    // Progress and diagnostics lines; never receives secrets.
+    std::function<void(std::string_view)> log;
+};
+
+} // namespace service
