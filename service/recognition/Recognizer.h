@@ -1,0 +1,71 @@
+#pragma once
+
+#include "service/recognition/JobReport.h"
+#include "service/recognition/RecognitionConfig.h"
+#include "service/recognition/TimePoint.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace service::recognition {
+
+// What the index holds, for the console and the measurements.
+struct IndexStats {
+    std::size_t mediaCount { 0 };
+    double audioSeconds { 0.0 };
+    std::size_t landmarkCount { 0 };
+    std::size_t memoryBytes { 0 }; // the in-memory index: hash table plus postings
+};
+
+// The service's audio recognition: soundtracks are fingerprinted into an inverted index (kept in
+// memory, persisted in the service's SQLite file), and recognition jobs collect the microphone
+// chunks of one search and answer which media is playing and where.
+//
+// Thread-safe: the service's workers call every member concurrently. Fingerprinting runs outside
+// any lock; matching shares the index with other matches and waits only for ingestion.
+//
+// Errors: bad input from a client throws BadAudio (a 400, the job is untouched); a job id that
+// names no job throws UnknownJob (a 404); a database failure throws std::runtime_error.
+class Recognizer {
+public:
+    // Opens (or creates) the recogniser's tables in the SQLite file at databasePath, on its own
+    // connection in WAL mode, and loads every stored fingerprint into memory.
+    explicit Recognizer(const std::string& databasePath, RecognitionConfig config = {});
+    ~Recognizer();
+    Recognizer(const Recognizer&) = delete;
+    Recognizer& operator=(const Recognizer&) = delete;
+
+    const RecognitionConfig& config() const;
+
+    bool HasMedia(const std::string& mediaGuid) const;
+    // Fingerprints a media's soundtrack (mono, any rate from minInputRate to maxInputRate) and
+    // stores it; a media ingested again replaces its earlier fingerprints. Samples rendered at
+    // config().analysisRate skip resampling, the fastest way in.
+    void IngestSamples(const std::string& mediaGuid, std::span<const float> samples, int sampleRate);
+    // The same from a 16-bit PCM WAV file, mono or stereo, of any length.
+    void IngestWav(const std::string& mediaGuid, std::span<const std::uint8_t> wavBytes);
+    IndexStats Stats() const;
+
+    // A job id that already exists is refused with std::invalid_argument.
+    void CreateJob(const std::string& jobId, TimePoint now);
+    // One microphone chunk of a job, numbered from 0 in recording order. Chunks may arrive late or
+    // twice: evidence is always combined in chunk order, and a repeated number is ignored. The
+    // first chunk naming a media restricts the job to it (a resync); an empty or absent guid means
+    // no restriction. The audio is fingerprinted here and discarded; only landmarks are kept.
+    void AddChunk(const std::string& jobId, int chunkOrder, std::span<const std::uint8_t> wavBytes,
+                  std::optional<std::string> mediaGuid, TimePoint now);
+    JobReport Report(const std::string& jobId, TimePoint now);
+    // Deletes every job whose last chunk (or creation, without chunks) is older than
+    // config().jobIdleLifetime.
+    void ForgetIdleJobs(TimePoint now);
+    std::size_t JobCount() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace service::recognition
