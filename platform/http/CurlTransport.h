@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/http/CurlTransportConfig.h"
+#include "platform/http/HttpTransport.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace engine {
+class MainThreadQueue;
+}
+
+namespace platform {
+
+struct CurlTransfer; // one transfer in flight; curl details stay in the .cpp
+
+// The real HTTP client: libcurl's multi interface on one worker thread, so
+// any number of transfers run at once without a thread each. Server
+// certificates are always verified. Completions are posted to the
+// main-thread queue.
+class CurlTransport final : public HttpTransport {
+public:
+    CurlTransport(engine::MainThreadQueue& mainThread, CurlTransportConfig config = {});
+    ~CurlTransport() override;
+
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
+
+    void Send(HttpRequest request, Completion onCompleted) override;
+
+    // Stops the worker. Transfers still running or waiting complete with
+    // TransportError::Cancelled, and so does every later Send. Idempotent.
+    void Shutdown();
+
+private:
+    void RunWorker();
+    void StartWaitingTransfers();
+    void FinishDoneTransfers();
+    void Complete(std::unique_ptr<CurlTransfer> transfer, HttpResponse response);
+    void CancelEverything();
+
+    engine::MainThreadQueue& m_mainThread;
+    CurlTransportConfig m_config;
+    void* m_multi { nullptr }; // CURLM*, kept opaque so callers need no curl headers
+
+    std::mutex m_mutex;
+    std::deque<std::unique_ptr<CurlTransfer>> m_waiting; // guarded by m_mutex
+    bool m_stopping { false };                       // guarded by m_mutex
+
+    // Only the worker thread touches the running transfers.
+    std::deque<std::unique_ptr<CurlTransfer>> m_running;
+    std::thread m_worker;
+};
+
+} // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/http/HttpTransport.h"
+
+#include <functional>
+
+namespace engine {
+class MainThreadQueue;
+}
+
+namespace platform {
+
+// A transport without sockets: the handler answers each request in the
+// caller's thread, and the reply is delivered on the next drain of the
+// main-thread queue, as a network reply would be. Tests and the embedded
+// service use it.
+class InProcessTransport final : public HttpTransport {
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+    InProcessTransport(engine::MainThreadQueue& mainThread, Handler handler);
+
+    void Send(HttpRequest request, Completion onCompleted) override;
+
+private:
+    engine::MainThreadQueue& m_mainThread;
+    Handler m_handler;
+};
+
+} // namespace platform
