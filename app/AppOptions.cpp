@@ -1,0 +1,128 @@
+#include "app/AppOptions.h"
+
+#include <array>
+#include <charconv>
+#include <functional>
+
+namespace quorin {
+namespace {
+
+// Applies an option's value; returns what is wrong with it, or "".
+using ApplyOption = std::function<std::string(AppOptions&, std::string_view value)>;
+
+struct OptionSpec {
+    std::string_view name;
+    // Empty for a flag that takes no value.
+    std::string_view valueName;
+    std::string_view help;
+    ApplyOption apply;
+};
+
+std::string parseFrames(AppOptions& options, std::string_view value)
+{
+    long long frames = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
+    if (error != std::errc() || end != value.data() + value.size() || frames < 0)
+        return "--frames needs a whole number of frames, 0 or more, not '" + std::string(value) + "'";
+    options.frames = frames;
+    return "";
+}
+
+std::string parseServiceUrl(AppOptions& options, std::string_view value)
+{
+    if (!value.starts_with("http://") && !value.starts_with("https://"))
+        return "--service needs an http:// or https:// URL, not '" + std::string(value) + "'";
+    options.serviceUrl = std::string(value);
+    return "";
+}
+
+// New options are one more row here and one more field in AppOptions.
+const std::array<OptionSpec, 5>& optionSpecs()
+{
+    static const std::array<OptionSpec, 5> specs { {
+        { "--help", "", "show this help and exit",
+            [](AppOptions& options, std::string_view) {
+                options.help = true;
+                return std::string();
+            } },
+        { "--headless", "", "run without a window",
+            [](AppOptions& options, std::string_view) {
+                options.headless = true;
+                return std::string();
+            } },
+        { "--data-dir", "DIR", "keep the app's files in DIR (default: $XDG_DATA_HOME/quorin)",
+            [](AppOptions& options, std::string_view value) {
+                if (value.empty())
+                    return std::string("--data-dir needs a folder");
+                options.dataDir = std::filesystem::path(value);
+                return std::string();
+            } },
+        { "--frames", "N", "stop after N frames", parseFrames },
+        { "--service", "URL", "use the service at URL instead of the embedded demo service", parseServiceUrl },
+    } };
+    return specs;
+}
+
+const OptionSpec* findSpec(std::string_view name)
+{
+    for (const OptionSpec& spec : optionSpecs()) {
+        if (spec.name == name)
+            return &spec;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AppOptionsParse ParseAppOptions(std::span<const std::string_view> arguments)
+{
+    AppOptionsParse parse;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string_view argument = arguments[at];
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const OptionSpec* spec = argument.starts_with("--") ? findSpec(name) : nullptr;
+        if (!spec) {
+            parse.error = argument.starts_with("-") ? "unknown option '" + std::string(name) + "'"
+                                                    : "unexpected argument '" + std::string(argument) + "'";
+            return parse;
+        }
+        std::string_view value;
+        if (spec->valueName.empty()) {
+            if (equals != std::string_view::npos) {
+                parse.error = std::string(spec->name) + " takes no value";
+                return parse;
+            }
+        } else if (equals != std::string_view::npos) {
+            value = argument.substr(equals + 1);
+        } else if (at + 1 < arguments.size()) {
+            value = arguments[++at];
+        } else {
+            parse.error = std::string(spec->name) + " needs a value (" + std::string(spec->valueName) + ")";
+            return parse;
+        }
+        if (std::string problem = spec->apply(parse.options, value); !problem.empty()) {
+            parse.error = std::move(problem);
+            return parse;
+        }
+    }
+    return parse;
+}
+
+std::string AppUsage(std::string_view programName)
+{
+    std::string usage = "Usage: " + std::string(programName) + " [options]\n\n"
+                        "A second-screen companion: listens to what plays and shows its products.\n\n"
+                        "Options:\n";
+    constexpr std::size_t column = 22;
+    for (const OptionSpec& spec : optionSpecs()) {
+        std::string left = "  " + std::string(spec.name);
+        if (!spec.valueName.empty())
+            left += " " + std::string(spec.valueName);
+        left.resize(std::max(column, left.size() + 2), ' ');
+        usage += left + std::string(spec.help) + "\n";
+    }
+    return usage;
+}
+
+} // namespace quorin
