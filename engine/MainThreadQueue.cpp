@@ -25,6 +25,8 @@ std::size_t MainThreadQueue::Drain()
             action();
         } catch (const std::exception& e) {
             LogError(std::string("main-thread action failed: ") + e.what());
+        } catch (...) {
+            LogError("main-thread action failed with an unknown exception");
         }
     }
     return batch.size();

@@ -1,0 +1,143 @@
+#include "engine/Lifecycle.h"
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+void Lifecycle::Enabled(Component& component)
+{
+    if (component.m_started) {
+        AddLive(component);
+        return;
+    }
+    if (!component.m_pendingStart) {
+        component.m_pendingStart = true;
+        m_pendingStart.push_back(&component);
+    }
+}
+
+void Lifecycle::Disabled(Component& component)
+{
+    if (component.m_liveIndex < 0)
+        return;
+    m_live[static_cast<std::size_t>(component.m_liveIndex)] = nullptr;
+    component.m_liveIndex = -1;
+    ++m_liveHoles;
+}
+
+void Lifecycle::Forget(Component& component)
+{
+    Disabled(component);
+    if (component.m_pendingStart) {
+        std::replace(m_pendingStart.begin(), m_pendingStart.end(), &component, static_cast<Component*>(nullptr));
+        component.m_pendingStart = false;
+    }
+}
+
+void Lifecycle::AddLive(Component& component)
+{
+    if (component.m_liveIndex >= 0)
+        return;
+    component.m_liveIndex = static_cast<std::ptrdiff_t>(m_live.size());
+    m_live.push_back(&component);
+}
+
+void Lifecycle::RunStarts()
+{
+    // Indexed: a Start may enable components that start in this same phase.
+    for (std::size_t i = 0; i < m_pendingStart.size(); ++i) {
+        Component* component = m_pendingStart[i];
+        if (!component)
+            continue;
+        component->m_pendingStart = false;
+        if (!component->m_onEnableCalled || component->m_started)
+            continue;
+        component->m_started = true;
+        component->RunHook(&Component::Start, "Start");
+        if (component->m_onEnableCalled)
+            AddLive(*component);
+    }
+    m_pendingStart.clear();
+}
+
+void Lifecycle::RunUpdates()
+{
+    // Components that join the list during the loop update from the next frame.
+    const std::size_t count = m_live.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* component = m_live[i])
+            component->RunHook(&Component::Update, "Update");
+}
+
+void Lifecycle::RunLateUpdates()
+{
+    const std::size_t count = m_live.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* component = m_live[i])
+            component->RunHook(&Component::LateUpdate, "LateUpdate");
+}
+
+void Lifecycle::EndFrame()
+{
+    if (m_liveHoles == 0)
+        return;
+    std::erase(m_live, nullptr);
+    for (std::size_t i = 0; i < m_live.size(); ++i)
+        m_live[i]->m_liveIndex = static_cast<std::ptrdiff_t>(i);
+    m_liveHoles = 0;
+}
+
+void Lifecycle::QueueDestroy(Node& node) { m_doomedNodes.emplace_back(node); }
+
+void Lifecycle::QueueDestroy(Component& component) { m_doomedComponents.emplace_back(component); }
+
+void Lifecycle::RunDeferredDestruction()
+{
+    // OnDestroy hooks may destroy more; those go in this same phase.
+    while (!m_doomedNodes.empty() || !m_doomedComponents.empty()) {
+        for (auto& handle : std::exchange(m_doomedNodes, {}))
+            if (Node* node = handle.getIfAlive())
+                DestroyNow(*node);
+        for (auto& handle : std::exchange(m_doomedComponents, {}))
+            if (Component* component = handle.getIfAlive())
+                DestroyNow(*component);
+    }
+}
+
+void Lifecycle::TearDownHooks(Node& node)
+{
+    node.SetWorld(node.m_scene, true);
+    node.Refresh(true);
+    for (Component* component : node.components())
+        component->TearDown();
+    for (Node* child : node.children())
+        TearDownHooks(*child);
+}
+
+void Lifecycle::DestroyNow(Node& node)
+{
+    TearDownHooks(node);
+    // Hooks may have moved the node; take it from wherever it is now.
+    std::unique_ptr<Node> owned;
+    if (node.m_parent)
+        owned = node.m_parent->DetachChild(node);
+    else if (node.m_scene)
+        owned = node.m_scene->DetachRoot(node);
+    else
+        LogWarning("node '" + node.name() + "' belongs to no scene; its owner has to delete it");
+}
+
+void Lifecycle::DestroyNow(Component& component)
+{
+    component.m_destroyRequested = true;
+    component.TearDown();
+    std::unique_ptr<Component> owned = component.node().TakeComponent(component);
+}
+
+} // namespace engine

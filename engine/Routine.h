@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/CoroutineScope.h"
+
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+class Component;
+
+// A frame-stepped coroutine owned by the component that starts it:
+//
+//   Routine Blink() {
+//       while (true) { label.SetEnabled(!label.enabled()); co_await WaitSeconds{0.5}; }
+//   }
+//   StartRoutine(Blink());
+//
+// Inside: co_await WaitSeconds, WaitRealtime, NextFrame, EndOfFrame,
+// WaitUntil, Delay, an Operation, a Task, or another Routine (which then
+// runs as part of this one and is stopped with it). A routine that throws
+// is logged and ends; one nested in another passes its exception up.
+class Routine {
+public:
+    struct promise_type : ScopedPromise {
+        // The component that started the root, for log lines.
+        Component* owner { nullptr };
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        auto final_suspend() noexcept
+        {
+            struct FinalAwaiter {
+                bool await_ready() noexcept { return false; }
+                std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept
+                {
+                    auto& promise = self.promise();
+                    if (promise.continuation)
+                        return promise.continuation;
+                    if (promise.scope)
+                        promise.scope->MarkFinished();
+                    return std::noop_coroutine();
+                }
+                void await_resume() noexcept { }
+            };
+            return FinalAwaiter {};
+        }
+        void return_void() { }
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, {}))
+    {
+    }
+    Routine& operator=(Routine&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_handle)
+                m_handle.destroy();
+            m_handle = std::exchange(other.m_handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine()
+    {
+        if (m_handle)
+            m_handle.destroy();
+    }
+
+    // Runs the routine as part of the awaiting one.
+    auto operator co_await() && noexcept { return Awaiter { m_handle }; }
+
+    // Hands the frame to whoever runs it (Component::StartRoutine).
+    Handle Release() { return std::exchange(m_handle, {}); }
+
+private:
+    struct Awaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        template <EnginePromise P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept
+        {
+            child.promise().scope = parent.promise().scope;
+            child.promise().continuation = parent;
+            if constexpr (std::is_same_v<P, promise_type>)
+                child.promise().owner = parent.promise().owner;
+            return child;
+        }
+        void await_resume() const
+        {
+            if (child && child.promise().error)
+                std::rethrow_exception(child.promise().error);
+        }
+    };
+
+    explicit Routine(Handle handle)
+        : m_handle(handle)
+    {
+    }
+
+    Handle m_handle;
+};
+
+} // namespace engine

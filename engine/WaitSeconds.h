@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/Wakeup.h"
+
+namespace engine {
+
+// Resumes once `seconds` of scaled time have passed (a time scale of 0
+// holds it), at the earliest in the next frame.
+class WaitSeconds : public SuspendPoint {
+public:
+    explicit WaitSeconds(double seconds)
+        : m_seconds(seconds)
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+    template <EnginePromise P>
+    void await_suspend(std::coroutine_handle<P> handle)
+    {
+        Engine& engine = Engine::Current();
+        const double target = engine.time().time() + m_seconds - engine.config().waitToleranceSeconds;
+        engine.scheduler().WaitFrames(Arm(handle), engine.time().frameCount(),
+            [&time = engine.time(), target] { return time.time() >= target; });
+    }
+    void await_resume() const noexcept { }
+
+private:
+    double m_seconds;
+};
+
+} // namespace engine
