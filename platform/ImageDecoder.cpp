@@ -36,7 +36,8 @@ engine::Texture ImageDecoder::Fallback(const ImageDecoderConfig& config)
         for (int x = 0; x < texture.width; ++x) {
             bool light = ((x / kFallbackCheckerSquare) + (y / kFallbackCheckerSquare)) % 2 == 0;
             std::uint8_t grey = light ? kFallbackLight : kFallbackDark;
-            std::uint8_t* pixel = &texture.rgba[(static_cast<std::size_t>(y) * texture.width + x) * kRgbaChannels];
+            std::uint8_t* pixel
+                = &texture.rgba[(static_cast<std::size_t>(y) * texture.width + x) * kRgbaChannels];
             pixel[0] = pixel[1] = pixel[2] = grey;
             pixel[3] = 0xFF;
         }
@@ -57,7 +58,8 @@ DecodedImage ImageDecoder::Decode(std::span<const std::uint8_t> bytes, const Ima
     if (!stbi_info_from_memory(data, length, &width, &height, &channels))
         return Failure(std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")", config);
     if (static_cast<std::int64_t>(width) * height > config.maxPixels)
-        return Failure("picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large",
+        return Failure(
+            "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large",
             config);
 
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, kRgbaChannels);

@@ -21,7 +21,7 @@ struct ImageDecoderConfig {
 struct DecodedImage {
     engine::Texture texture;
     bool decoded { false }; // false: `texture` is the fallback picture
-    std::string error;      // why decoding failed; empty when it did not
+    std::string error; // why decoding failed; empty when it did not
 };
 
 // PNG and JPEG bytes into RGBA textures. Decoding never fails outright: bad

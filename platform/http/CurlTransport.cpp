@@ -17,17 +17,24 @@ void InitialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURLM* AsMulti(void* multi) { return static_cast<CURLM*>(multi); }
+CURLM* AsMulti(void* multi)
+{
+    return static_cast<CURLM*>(multi);
+}
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // A line break in a header would let its value smuggle in further headers.
 bool HeadersAreSafe(const HttpHeaders& headers)
 {
-    return std::none_of(headers.fields().begin(), headers.fields().end(), [](const HttpHeaders::Field& field) {
-        return field.first.empty() || HasLineBreak(field.first) || HasLineBreak(field.second)
-            || field.first.find(':') != std::string::npos;
-    });
+    return std::none_of(
+        headers.fields().begin(), headers.fields().end(), [](const HttpHeaders::Field& field) {
+            return field.first.empty() || HasLineBreak(field.first) || HasLineBreak(field.second)
+                || field.first.find(':') != std::string::npos;
+        });
 }
 
 TransportError ClassifyCurlError(CURLcode code)
@@ -244,7 +251,8 @@ void CurlTransport::StartWaitingTransfers()
         CURLMcode added = curl_multi_add_handle(AsMulti(m_multi), easy);
         if (added != CURLM_OK) {
             Complete(std::move(transfer),
-                HttpResponse::Failure(TransportError::Other, std::string("could not start transfer: ") + curl_multi_strerror(added)));
+                HttpResponse::Failure(TransportError::Other,
+                    std::string("could not start transfer: ") + curl_multi_strerror(added)));
             continue;
         }
         m_running.push_back(std::move(transfer));
@@ -287,9 +295,8 @@ void CurlTransport::Complete(std::unique_ptr<CurlTransfer> transfer, HttpRespons
 {
     if (!transfer->onCompleted)
         return;
-    m_mainThread.Post([onCompleted = std::move(transfer->onCompleted), response = std::move(response)]() mutable {
-        onCompleted(std::move(response));
-    });
+    m_mainThread.Post([onCompleted = std::move(transfer->onCompleted),
+                          response = std::move(response)]() mutable { onCompleted(std::move(response)); });
 }
 
 void CurlTransport::CancelEverything()

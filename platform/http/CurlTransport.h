@@ -47,7 +47,7 @@ private:
 
     std::mutex m_mutex;
     std::deque<std::unique_ptr<CurlTransfer>> m_waiting; // guarded by m_mutex
-    bool m_stopping { false };                       // guarded by m_mutex
+    bool m_stopping { false }; // guarded by m_mutex
 
     // Only the worker thread touches the running transfers.
     std::deque<std::unique_ptr<CurlTransfer>> m_running;

@@ -6,10 +6,11 @@ namespace platform {
 
 bool HeaderNamesEqual(std::string_view a, std::string_view b)
 {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-            [&](char x, char y) { return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y)); });
+    auto lower
+        = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+        return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+    });
 }
 
 void HttpHeaders::Set(std::string_view name, std::string_view value)
@@ -30,8 +31,8 @@ void HttpHeaders::Remove(std::string_view name)
 
 std::optional<std::string> HttpHeaders::Get(std::string_view name) const
 {
-    auto it = std::find_if(
-        m_fields.begin(), m_fields.end(), [&](const Field& field) { return HeaderNamesEqual(field.first, name); });
+    auto it = std::find_if(m_fields.begin(), m_fields.end(),
+        [&](const Field& field) { return HeaderNamesEqual(field.first, name); });
     if (it == m_fields.end())
         return std::nullopt;
     return it->second;

@@ -16,14 +16,16 @@ void InProcessTransport::Send(HttpRequest request, Completion onCompleted)
 {
     HttpResponse response;
     if (!m_handler) {
-        response = HttpResponse::Failure(TransportError::ConnectionFailed, "no in-process handler is connected");
+        response
+            = HttpResponse::Failure(TransportError::ConnectionFailed, "no in-process handler is connected");
     } else {
         // A handler that throws is a server that dropped the connection: the
         // caller must still hear back exactly once.
         try {
             response = m_handler(request);
         } catch (const std::exception& e) {
-            response = HttpResponse::Failure(TransportError::ConnectionFailed, std::string("handler failed: ") + e.what());
+            response = HttpResponse::Failure(
+                TransportError::ConnectionFailed, std::string("handler failed: ") + e.what());
         } catch (...) {
             response = HttpResponse::Failure(TransportError::ConnectionFailed, "handler failed");
         }

@@ -37,7 +37,10 @@ bool Contains(std::span<const std::uint8_t> haystack, std::string_view needle)
         != haystack.end();
 }
 
-void Append(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+void Append(std::vector<std::uint8_t>& out, std::string_view text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+}
 
 } // namespace
 

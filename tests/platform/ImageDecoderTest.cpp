@@ -16,12 +16,14 @@ using namespace platform;
 
 namespace {
 
-std::vector<std::uint8_t> Encode(bool jpeg, int width, int height, int channels, const std::vector<std::uint8_t>& pixels)
+std::vector<std::uint8_t> Encode(
+    bool jpeg, int width, int height, int channels, const std::vector<std::uint8_t>& pixels)
 {
     std::vector<std::uint8_t> out;
     auto append = [](void* context, void* data, int size) {
         auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        bytes->insert(
+            bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     };
     if (jpeg)
         stbi_write_jpg_to_func(append, &out, width, height, channels, pixels.data(), 95);
@@ -50,8 +52,30 @@ protected:
 TEST_F(ImageDecoderTest, PngKeepsItsSizeAndExactPixels)
 {
     std::vector<std::uint8_t> rgba = {
-        255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, //
-        10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120,
+        255,
+        0,
+        0,
+        255,
+        0,
+        255,
+        0,
+        128,
+        0,
+        0,
+        255,
+        0, //
+        10,
+        20,
+        30,
+        40,
+        50,
+        60,
+        70,
+        80,
+        90,
+        100,
+        110,
+        120,
     };
 
     DecodedImage image = ImageDecoder::Decode(Encode(false, 3, 2, 4, rgba));
@@ -115,9 +139,11 @@ TEST_F(ImageDecoderTest, PictureLargerThanTheLimitIsRefusedBeforeDecoding)
     ImageDecoderConfig config;
     config.maxPixels = 399;
 
-    DecodedImage refused = ImageDecoder::Decode(Encode(false, 20, 20, 1, std::vector<std::uint8_t>(400, 1)), config);
+    DecodedImage refused
+        = ImageDecoder::Decode(Encode(false, 20, 20, 1, std::vector<std::uint8_t>(400, 1)), config);
     config.maxPixels = 400;
-    DecodedImage accepted = ImageDecoder::Decode(Encode(false, 20, 20, 1, std::vector<std::uint8_t>(400, 1)), config);
+    DecodedImage accepted
+        = ImageDecoder::Decode(Encode(false, 20, 20, 1, std::vector<std::uint8_t>(400, 1)), config);
 
     EXPECT_FALSE(refused.decoded);
     EXPECT_NE(refused.error.find("20 x 20"), std::string::npos) << refused.error;

@@ -23,7 +23,10 @@ using testing_http::LoopbackServer;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return { text.begin(), text.end() }; }
+std::vector<std::uint8_t> Bytes(std::string_view text)
+{
+    return { text.begin(), text.end() };
+}
 
 class CurlTransportTest : public ::testing::Test {
 protected:
@@ -76,9 +79,13 @@ struct MethodCase {
     std::string body;
 };
 
-void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.method << " with body \"" << c.body << "\""; }
+void PrintTo(const MethodCase& c, std::ostream* out)
+{
+    *out << c.method << " with body \"" << c.body << "\"";
+}
 
-class CurlTransportMethodTest : public CurlTransportTest, public ::testing::WithParamInterface<MethodCase> { };
+class CurlTransportMethodTest : public CurlTransportTest,
+                                public ::testing::WithParamInterface<MethodCase> { };
 
 TEST_P(CurlTransportMethodTest, ServerSeesMethodHeadersAndBodyAndClientReadsTheReply)
 {
@@ -122,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, CurlTransportMethodTest,
 
 TEST_F(CurlTransportTest, CompletionRunsOnTheThreadThatDrainsTheQueue)
 {
-    server.server().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.server().Get(
+        "/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     server.Start();
 
     std::optional<std::thread::id> completedOn;
@@ -271,8 +279,8 @@ TEST_F(CurlTransportTest, MultipartUploadIsParsedByTheServer)
     server.Start();
 
     const std::string wav("RIFF\0\0\0\0WAVEfmt \r\n--\x01\xff", 22);
-    MultipartBody body = MultipartFormData::WithFile(
-        { "audio_chunk", "temporalAudio3.wav", "audio/mpeg", std::span(reinterpret_cast<const std::uint8_t*>(wav.data()), wav.size()) });
+    MultipartBody body = MultipartFormData::WithFile({ "audio_chunk", "temporalAudio3.wav", "audio/mpeg",
+        std::span(reinterpret_cast<const std::uint8_t*>(wav.data()), wav.size()) });
     HttpRequest request = Get("/upload");
     request.method = "POST";
     request.headers.Set("Content-Type", body.contentType);

@@ -18,7 +18,8 @@ namespace {
 
 std::filesystem::path MakeTempFolder()
 {
-    auto folder = std::filesystem::temp_directory_path() / ("quorin-tls-" + std::to_string(std::random_device {}()));
+    auto folder
+        = std::filesystem::temp_directory_path() / ("quorin-tls-" + std::to_string(std::random_device {}()));
     std::filesystem::create_directories(folder);
     return folder;
 }

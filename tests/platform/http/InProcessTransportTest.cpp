@@ -43,7 +43,8 @@ TEST(InProcessTransport, HandlerSeesTheRequestAndTheReplyArrivesOnTheNextDrain)
 TEST(InProcessTransport, AThrowingOrMissingHandlerStillCompletesWithATransportError)
 {
     engine::MainThreadQueue queue;
-    InProcessTransport throwing(queue, [](const HttpRequest&) -> HttpResponse { throw std::runtime_error("db locked"); });
+    InProcessTransport throwing(
+        queue, [](const HttpRequest&) -> HttpResponse { throw std::runtime_error("db locked"); });
     InProcessTransport missing(queue, nullptr);
 
     std::vector<HttpResponse> replies;

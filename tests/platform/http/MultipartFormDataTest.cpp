@@ -6,7 +6,10 @@ using namespace platform;
 
 namespace {
 
-std::string Text(const MultipartBody& body) { return { body.bytes.begin(), body.bytes.end() }; }
+std::string Text(const MultipartBody& body)
+{
+    return { body.bytes.begin(), body.bytes.end() };
+}
 
 MultipartBody Chunk(std::string_view fileName, std::string_view content)
 {

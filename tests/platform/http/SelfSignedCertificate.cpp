@@ -41,7 +41,8 @@ void WritePem(const std::filesystem::path& path, auto write)
 
 } // namespace
 
-SelfSignedCertificate SelfSignedCertificate::Create(const std::filesystem::path& folder, const std::string& name)
+SelfSignedCertificate SelfSignedCertificate::Create(
+    const std::filesystem::path& folder, const std::string& name)
 {
     Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
     Require(key != nullptr, "key");
