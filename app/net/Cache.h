@@ -1,0 +1,107 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+class Preferences;
+}
+
+namespace quorin {
+
+// The on-disk store of service replies and pictures, keyed by a string (for a
+// request: its URL with the query, "_" and the locale code). One file per
+// entry under <data directory>/cache/, named by the upper-case MD5 of the key;
+// save dates and the ring of picture entries live in the preferences store.
+// Everything read or saved during a run is also kept in memory.
+class Cache {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    static constexpr int MAXIMUM_IMAGES_CACHED = 200;
+    // Age in whole calendar days at which a request entry is no longer used.
+    static constexpr int REQUEST_EXPIRE_DAYS = 5;
+    static inline const std::vector<std::string> EXCLUDED_WRONG_REQUESTS { "firstTime", " ", "" };
+    static constexpr std::string_view VERSION_CLEANUP_KEY = "hasUpdatedToVersion.06.33";
+
+    struct Options {
+        // The key of the cached user-key reply, which a soft clear keeps; it
+        // depends on the service address and the locale, which the app knows.
+        std::function<std::string()> keptReplyKey;
+        // Today's local calendar date; the system clock unless a test sets it.
+        std::function<std::chrono::year_month_day()> today;
+    };
+
+    Cache(
+        platform::Preferences& preferences, const std::filesystem::path& dataDirectory, Options options = {});
+
+    // Start-up housekeeping: the one-time soft clear of this version, the
+    // picture ring's counters and its trimming to MAXIMUM_IMAGES_CACHED.
+    void Initialize();
+
+    std::optional<Bytes> Get(std::string_view url);
+    void Save(std::string_view url, std::span<const std::uint8_t> data);
+    void Save(std::string_view url, std::string_view text);
+    void Erase(std::string_view url);
+
+    // Deletes every entry file and then the folder itself.
+    void Clear();
+    // Deletes every entry file except those of the keys in `avoid`.
+    void Clear(const std::vector<std::string>& avoid);
+
+    // Wipes the preferences and the entries, keeping the persisted
+    // environment, the tutorial flag and the cached user-key reply.
+    void ClearSoft();
+
+    // When false, Get answers nothing; saving still works.
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+
+    int currentImageRequestCount() const { return m_currentImageRequestCount; }
+    int currentImageRequestStartAt() const { return m_currentImageRequestStartAt; }
+    const std::filesystem::path& filePath() const { return m_filePath; }
+    std::filesystem::path EntryPath(std::string_view url) const { return m_filePath / CreateMD5(url); }
+
+    // The file name of a key: the MD5 of its ASCII form (every character
+    // outside ASCII counts as "?"), 32 upper-case hexadecimal digits.
+    static std::string CreateMD5(std::string_view input);
+
+    // The process-wide cache the app installs at start-up; Instance() throws
+    // std::logic_error when none is installed.
+    static void Install(std::unique_ptr<Cache> cache);
+    static Cache& Instance();
+
+private:
+    bool IsExpired(const std::string& key);
+    void RecordImageEntry(const std::string& key);
+    void WriteSaveDate(const std::string& key);
+    // Sub-folders are emptied the same way; `removeFolders` also deletes them.
+    void DeleteEntryFiles(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& kept,
+        bool removeFolders);
+    void TrimImageRing();
+    void RemoveInterruptedWrites();
+
+    struct TransparentHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+    };
+
+    platform::Preferences& m_preferences;
+    std::filesystem::path m_filePath;
+    Options m_options;
+    std::unordered_map<std::string, Bytes, TransparentHash, std::equal_to<>> m_requestsAlreadyLoaded;
+    bool m_enabled { true };
+    int m_currentImageRequestCount { 0 };
+    int m_currentImageRequestStartAt { 0 };
+};
+
+} // namespace quorin
