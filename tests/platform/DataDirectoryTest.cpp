@@ -1,7 +1,7 @@
 #include "platform/DataDirectory.h"
 
-#include "EnvironmentTable.h"
-#include "TempFolder.h"
+#include "support/EnvironmentTable.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

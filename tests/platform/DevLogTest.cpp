@@ -4,7 +4,7 @@
 #include "platform/DevLogRecorder.h"
 #include "platform/DevLogStderrSink.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/PreferencesFileStore.h"
 #include "platform/PreferencesMemoryStore.h"
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

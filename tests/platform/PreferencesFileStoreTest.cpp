@@ -1,7 +1,7 @@
 #include "platform/PreferencesFileStore.h"
 
-#include "ScopedLogRecorder.h"
-#include "TempFolder.h"
+#include "support/ScopedLogRecorder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

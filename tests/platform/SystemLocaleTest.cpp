@@ -1,6 +1,6 @@
 #include "platform/SystemLocale.h"
 
-#include "EnvironmentTable.h"
+#include "support/EnvironmentTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,27 @@
+#include "app/PlatformServices.h"
+
+#include "platform/DevLogFileSink.h"
+#include "platform/DevLogStderrSink.h"
+#include "platform/PreferencesFileStore.h"
+
+namespace quorin {
+
+PlatformServices MakePlatformServices(const AppOptions& options, platform::DevLog& log,
+    const platform::EnvironmentLookup& environment, std::ostream& logStream)
+{
+    platform::DataDirectory dataDirectory(platform::DataDirectory::Resolve(options.dataDir, environment));
+    // The log file is written from the first line on, and an app that cannot
+    // keep anything had better say so now than lose settings silently.
+    dataDirectory.Ensure();
+    auto console = std::make_shared<platform::DevLogConsole>();
+    log.AddSink(std::make_shared<platform::DevLogStderrSink>(logStream));
+    log.AddSink(std::make_shared<platform::DevLogFileSink>(dataDirectory));
+    log.AddSink(console);
+    log.Install();
+
+    auto preferences = std::make_unique<platform::PreferencesFileStore>(dataDirectory);
+    auto deviceInfo = platform::DeviceInfo::Read(dataDirectory, environment);
+    return { std::move(dataDirectory), std::move(preferences), std::move(deviceInfo), std::move(console) };
+}
+
+} // namespace quorin

@@ -1,0 +1,110 @@
+#include "app/AppProgram.h"
+
+#include "engine/ManualClock.h"
+
+#include "support/EnvironmentTable.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using testing_support::ReadFile;
+
+bool contains(const std::string& text, std::string_view fragment)
+{
+    return text.find(fragment) != std::string::npos;
+}
+
+// Asks the process to stop (as `kill -TERM` would) when the frame loop
+// sleeps for the n-th time.
+class SignallingClock : public engine::ManualClock {
+public:
+    explicit SignallingClock(int signal, int onSleep)
+        : m_signal(signal)
+        , m_onSleep(onSleep)
+    {
+    }
+    void SleepUntil(double seconds) override
+    {
+        ManualClock::SleepUntil(seconds);
+        if (++m_sleeps == m_onSleep)
+            std::raise(m_signal);
+    }
+
+private:
+    int m_signal;
+    int m_onSleep;
+    int m_sleeps { 0 };
+};
+
+class AppProgramTest : public ::testing::Test {
+protected:
+    int run(std::vector<std::string_view> arguments, std::shared_ptr<engine::Clock> clock = nullptr)
+    {
+        const quorin::ProgramContext context { out, err,
+            testing_support::EnvironmentTable({ { "HOME", (folder.path() / "home").string() } }),
+            clock ? std::move(clock) : std::make_shared<engine::ManualClock>() };
+        return quorin::RunAppProgram(arguments, context);
+    }
+    std::string dataDir() const { return (folder.path() / "data").string(); }
+
+    testing_support::TempFolder folder;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(AppProgramTest, HelpPrintsTheUsageAndRunsNothing)
+{
+    EXPECT_EQ(run({ "--help", "--data-dir", dataDir() }), quorin::exitOk);
+    EXPECT_TRUE(out.str().starts_with("Usage: quorin [options]"));
+    EXPECT_EQ(err.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(dataDir()));
+}
+
+TEST_F(AppProgramTest, AnUnknownFlagIsAUsageError)
+{
+    EXPECT_EQ(run({ "--headless", "--nope", "--data-dir", dataDir() }), quorin::exitUsage);
+    EXPECT_EQ(err.str(), "quorin: unknown option '--nope'\nTry 'quorin --help'.\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(dataDir()));
+}
+
+TEST_F(AppProgramTest, RunsTheGivenFramesAndLogsToTheDataDirectory)
+{
+    EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--frames", "3" }), quorin::exitOk);
+    const std::string logFile = ReadFile(std::filesystem::path(dataDir()) / "quorin.log");
+    EXPECT_TRUE(contains(logFile, "info quorin " QUORIN_VERSION " starting; data directory " + dataDir())) << logFile;
+    EXPECT_TRUE(contains(logFile, "stopped after 3 frames\n")) << logFile;
+    EXPECT_TRUE(contains(err.str(), "[info] stopped after 3 frames\n")) << err.str();
+}
+
+TEST_F(AppProgramTest, WithoutDataDirTheFilesGoUnderTheUsersHome)
+{
+    EXPECT_EQ(run({ "--headless", "--frames", "1" }), quorin::exitOk);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "home/.local/share/quorin/quorin.log"));
+}
+
+TEST_F(AppProgramTest, StopSignalsEndTheRunCleanly)
+{
+    for (int signal : { SIGTERM, SIGINT }) {
+        SCOPED_TRACE(signal);
+        err.str("");
+        EXPECT_EQ(run({ "--headless", "--data-dir", dataDir() }, std::make_shared<SignallingClock>(signal, 3)),
+            quorin::exitOk);
+        EXPECT_TRUE(contains(err.str(), "[info] stopped after 3 frames on a stop signal\n")) << err.str();
+    }
+}
+
+TEST_F(AppProgramTest, AnUnusableDataDirectoryIsReportedAndFails)
+{
+    testing_support::WriteFile(dataDir(), "a file where the folder should be");
+    EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--frames", "1" }), quorin::exitFailure);
+    EXPECT_TRUE(contains(err.str(), "quorin: cannot create the data directory " + dataDir())) << err.str();
+}
+
+} // namespace
