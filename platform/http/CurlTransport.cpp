@@ -1,6 +1,5 @@
 #include "platform/http/CurlTransport.h"
 
-#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 
 #include <curl/curl.h>
