@@ -21,7 +21,8 @@ std::int64_t App::Run(const std::function<bool()>& shouldStop, std::optional<std
 {
     const std::int64_t framesBefore = m_engine.time().frameCount();
     auto framesRun = [&] { return m_engine.time().frameCount() - framesBefore; };
-    m_engine.Run(m_config.framesPerSecond, [&] { return shouldStop() || (maxFrames && framesRun() >= *maxFrames); });
+    m_engine.Run(
+        m_config.framesPerSecond, [&] { return shouldStop() || (maxFrames && framesRun() >= *maxFrames); });
     return framesRun();
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Runs frames until `shouldStop` says so or `maxFrames` have run.
     // Returns the frames run.
-    std::int64_t Run(const std::function<bool()>& shouldStop, std::optional<std::int64_t> maxFrames = std::nullopt);
+    std::int64_t Run(
+        const std::function<bool()>& shouldStop, std::optional<std::int64_t> maxFrames = std::nullopt);
 
     engine::Engine& engine() { return m_engine; }
     PlatformServices& services() { return m_services; }

@@ -58,7 +58,8 @@ const std::array<OptionSpec, 5>& optionSpecs()
                 return std::string();
             } },
         { "--frames", "N", "stop after N frames", parseFrames },
-        { "--service", "URL", "use the service at URL instead of the embedded demo service", parseServiceUrl },
+        { "--service", "URL", "use the service at URL instead of the embedded demo service",
+            parseServiceUrl },
     } };
     return specs;
 }
@@ -111,9 +112,9 @@ AppOptionsParse ParseAppOptions(std::span<const std::string_view> arguments)
 
 std::string AppUsage(std::string_view programName)
 {
-    std::string usage = "Usage: " + std::string(programName) + " [options]\n\n"
-                        "A second-screen companion: listens to what plays and shows its products.\n\n"
-                        "Options:\n";
+    std::string usage = "Usage: " + std::string(programName) + " [options]\n\n";
+    usage += "A second-screen companion: listens to what plays and shows its products.\n\n";
+    usage += "Options:\n";
     constexpr std::size_t column = 22;
     for (const OptionSpec& spec : optionSpecs()) {
         std::string left = "  " + std::string(spec.name);

@@ -18,7 +18,7 @@ extern "C" void requestStop(int)
 StopSignals::StopSignals()
 {
     stopRequested.store(false);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = requestStop;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &m_previousInterrupt);

@@ -19,8 +19,8 @@ public:
     void Reset();
 
 private:
-    struct sigaction m_previousInterrupt {};
-    struct sigaction m_previousTerminate {};
+    struct sigaction m_previousInterrupt { };
+    struct sigaction m_previousTerminate { };
 };
 
 } // namespace quorin

@@ -20,7 +20,8 @@ void PreferencesFileStoreChange(benchmark::State& state)
     {
         platform::PreferencesFileStore store { platform::DataDirectory(folder) };
         for (int key = 0; key < state.range(0); ++key)
-            store.SetString("https://127.0.0.1:8766/wapi/media/" + std::to_string(key) + "_es_ES-saveDate", "2021/03/09");
+            store.SetString(
+                "https://127.0.0.1:8766/wapi/media/" + std::to_string(key) + "_es_ES-saveDate", "2021/03/09");
         int value = 0;
         for (auto _ : state)
             store.SetInt("currentImageRequestCount", ++value);

@@ -21,9 +21,8 @@ void DevLog::Write(engine::LogLevel level, std::string_view text)
 
 void DevLog::Install()
 {
-    engine::SetLogSink([sinks = m_sinks](engine::LogLevel level, std::string_view text) {
-        WriteTo(*sinks, level, text);
-    });
+    engine::SetLogSink(
+        [sinks = m_sinks](engine::LogLevel level, std::string_view text) { WriteTo(*sinks, level, text); });
     m_installed = true;
 }
 

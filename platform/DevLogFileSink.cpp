@@ -87,7 +87,8 @@ std::string DevLogFileSink::FormatLine(engine::LogLevel level, std::string_view 
     gmtime_r(&seconds, &parts);
     char stamp[40];
     std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &parts);
-    std::snprintf(stamp + length, sizeof stamp - length, ".%03dZ", static_cast<int>(millis < 0 ? millis + 1000 : millis));
+    std::snprintf(stamp + length, sizeof stamp - length, ".%03dZ",
+        static_cast<int>(millis < 0 ? millis + 1000 : millis));
     std::string line = stamp;
     line += ' ';
     line += LevelName(level);

@@ -27,7 +27,8 @@ public:
 
     static constexpr std::string_view fileName = "quorin.log";
 
-    explicit DevLogFileSink(DataDirectory directory, DevLogFileConfig config = {},
+    explicit DevLogFileSink(
+        DataDirectory directory, DevLogFileConfig config = {},
         WallClock wallClock = [] { return std::chrono::system_clock::now(); });
 
     void Write(engine::LogLevel level, std::string_view text) override;

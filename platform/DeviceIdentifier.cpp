@@ -28,7 +28,8 @@ std::optional<std::string> readMachineId(const std::filesystem::path& path)
         return std::nullopt;
     while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
         line.pop_back();
-    if (line.size() != 32 || !std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isxdigit(c); }))
+    if (line.size() != 32
+        || !std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isxdigit(c); }))
         return std::nullopt;
     std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
     return line;

@@ -34,8 +34,8 @@ std::vector<std::uint8_t> ComputeDigest(DigestAlgorithm algorithm, std::span<con
 
 std::vector<std::uint8_t> ComputeDigest(DigestAlgorithm algorithm, std::string_view bytes)
 {
-    return ComputeDigest(algorithm,
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return ComputeDigest(
+        algorithm, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 std::string ToHex(std::span<const std::uint8_t> bytes, HexCase letterCase)

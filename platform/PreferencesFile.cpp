@@ -97,8 +97,8 @@ std::optional<PreferenceMap> parse(const std::string& text)
     for (const auto& [key, value] : document.items()) {
         if (value.is_string()) {
             values.emplace(key, value.get<std::string>());
-        } else if (value.is_number_integer() && !value.is_number_unsigned() && value.get<long long>() >= INT_MIN
-            && value.get<long long>() <= INT_MAX) {
+        } else if (value.is_number_integer() && !value.is_number_unsigned()
+            && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX) {
             values.emplace(key, static_cast<int>(value.get<long long>()));
         } else if (value.is_number_unsigned() && value.get<unsigned long long>() <= INT_MAX) {
             values.emplace(key, static_cast<int>(value.get<unsigned long long>()));
@@ -182,7 +182,8 @@ void PreferencesFile::Write(const PreferenceMap& values)
     const std::string text = serialise(values);
     const std::filesystem::path temporary = temporaryPath();
     try {
-        FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        FileDescriptor fd(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR));
         if (fd.get() < 0)
             throw systemError("cannot create", temporary);
         writeAll(fd.get(), text, temporary);

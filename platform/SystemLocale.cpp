@@ -73,7 +73,8 @@ const Language* findLanguage(std::string_view code)
     return found == languages.end() ? nullptr : &*found;
 }
 
-std::optional<std::string> firstSet(const EnvironmentLookup& environment, std::initializer_list<std::string_view> names)
+std::optional<std::string> firstSet(
+    const EnvironmentLookup& environment, std::initializer_list<std::string_view> names)
 {
     for (std::string_view name : names) {
         if (auto value = environment(name); value && !value->empty())

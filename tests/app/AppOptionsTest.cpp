@@ -27,7 +27,8 @@ TEST(AppOptions, NoArgumentsMeansTheDefaults)
 TEST(AppOptions, ReadsEveryOptionInBothSpellings)
 {
     for (const auto& arguments : std::vector<std::vector<std::string_view>> {
-             { "--headless", "--data-dir", "/tmp/q", "--frames", "120", "--service", "http://127.0.0.1:8766/wapi" },
+             { "--headless", "--data-dir", "/tmp/q", "--frames", "120", "--service",
+                 "http://127.0.0.1:8766/wapi" },
              { "--frames=120", "--service=http://127.0.0.1:8766/wapi", "--data-dir=/tmp/q", "--headless" },
          }) {
         const auto result = parse(arguments);
@@ -75,7 +76,8 @@ TEST(AppOptions, UsageListsEveryOptionWithItsValue)
 {
     const std::string usage = quorin::AppUsage("quorin");
     EXPECT_TRUE(usage.starts_with("Usage: quorin [options]\n"));
-    for (std::string_view option : { "--help", "--headless", "--data-dir DIR", "--frames N", "--service URL" })
+    for (std::string_view option :
+        { "--help", "--headless", "--data-dir DIR", "--frames N", "--service URL" })
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

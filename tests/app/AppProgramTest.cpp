@@ -78,7 +78,8 @@ TEST_F(AppProgramTest, RunsTheGivenFramesAndLogsToTheDataDirectory)
 {
     EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--frames", "3" }), quorin::exitOk);
     const std::string logFile = ReadFile(std::filesystem::path(dataDir()) / "quorin.log");
-    EXPECT_TRUE(contains(logFile, "info quorin " QUORIN_VERSION " starting; data directory " + dataDir())) << logFile;
+    EXPECT_TRUE(contains(logFile, "info quorin " QUORIN_VERSION " starting; data directory " + dataDir()))
+        << logFile;
     EXPECT_TRUE(contains(logFile, "stopped after 3 frames\n")) << logFile;
     EXPECT_TRUE(contains(err.str(), "[info] stopped after 3 frames\n")) << err.str();
 }
@@ -94,7 +95,8 @@ TEST_F(AppProgramTest, StopSignalsEndTheRunCleanly)
     for (int signal : { SIGTERM, SIGINT }) {
         SCOPED_TRACE(signal);
         err.str("");
-        EXPECT_EQ(run({ "--headless", "--data-dir", dataDir() }, std::make_shared<SignallingClock>(signal, 3)),
+        EXPECT_EQ(
+            run({ "--headless", "--data-dir", dataDir() }, std::make_shared<SignallingClock>(signal, 3)),
             quorin::exitOk);
         EXPECT_TRUE(contains(err.str(), "[info] stopped after 3 frames on a stop signal\n")) << err.str();
     }

@@ -10,8 +10,8 @@ namespace {
 
 quorin::PlatformServices testServices()
 {
-    return { platform::DataDirectory("/nonexistent/quorin-test"), std::make_unique<platform::PreferencesMemoryStore>(),
-        platform::DeviceInfo {} };
+    return { platform::DataDirectory("/nonexistent/quorin-test"),
+        std::make_unique<platform::PreferencesMemoryStore>(), platform::DeviceInfo {} };
 }
 
 TEST(App, LoadsTheFirstSceneOnTheFirstFrame)

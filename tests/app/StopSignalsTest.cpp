@@ -20,14 +20,14 @@ TEST(StopSignals, InterruptAndTerminateAskToStopInsteadOfKilling)
 
 TEST(StopSignals, PutsThePreviousHandlerBack)
 {
-    struct sigaction ignore {};
+    struct sigaction ignore { };
     ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
+    struct sigaction before { };
     sigaction(SIGTERM, &ignore, &before);
     {
         quorin::StopSignals stop;
     }
-    struct sigaction after {};
+    struct sigaction after { };
     sigaction(SIGTERM, &before, &after);
     EXPECT_EQ(after.sa_handler, SIG_IGN);
 }

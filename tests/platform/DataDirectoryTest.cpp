@@ -33,7 +33,8 @@ TEST(DataDirectory, ResolvesOverrideThenXdgThenHome)
 {
     for (const auto& resolve : resolveCases) {
         SCOPED_TRACE(resolve.expected);
-        EXPECT_EQ(DataDirectory::Resolve(resolve.overridePath, EnvironmentTable(resolve.variables)), resolve.expected);
+        EXPECT_EQ(DataDirectory::Resolve(resolve.overridePath, EnvironmentTable(resolve.variables)),
+            resolve.expected);
     }
 }
 
@@ -77,7 +78,8 @@ TEST(DataDirectory, AFileInTheWayIsReportedByName)
         directory.Ensure();
         FAIL() << "expected an error";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(directory.root().string()), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(directory.root().string()), std::string::npos)
+            << error.what();
     }
 }
 

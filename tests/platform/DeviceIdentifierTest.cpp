@@ -18,7 +18,8 @@ constexpr const char* machineId = "4c4c4544004e4d1080375ac04f4a3432";
 
 bool isLowerHex(const std::string& text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(
+        text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 class DeviceIdentifierTest : public ::testing::Test {
@@ -44,7 +45,8 @@ TEST_F(DeviceIdentifierTest, DerivesAStableDigestAndNeverShowsTheMachineId)
     EXPECT_EQ(id.size(), 64u);
     EXPECT_TRUE(isLowerHex(id));
     EXPECT_EQ(id.find(machineId), std::string::npos);
-    EXPECT_NE(id, platform::Sha256Hex(machineId)) << "a plain hash of the machine id is shared with every app";
+    EXPECT_NE(id, platform::Sha256Hex(machineId))
+        << "a plain hash of the machine id is shared with every app";
     EXPECT_EQ(id, platform::Sha256Hex(std::string(platform::deviceIdentifierPrefix) + machineId));
     EXPECT_EQ(platform::DeviceIdentifier(sources({ machineIdFile })), id);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "data")) << "nothing to keep, nothing written";
@@ -61,7 +63,8 @@ TEST_F(DeviceIdentifierTest, SpellingOfTheSameMachineIdDoesNotChangeTheResult)
 TEST_F(DeviceIdentifierTest, SkipsMissingAndMalformedMachineIds)
 {
     const std::string fromSecond = platform::DeviceIdentifier(sources({ file("good", machineId) }));
-    const std::string badContents[] = { "uninitialized\n", "", "\n", "4c4c4544", "zzzc4544004e4d1080375ac04f4a3432" };
+    const std::string badContents[]
+        = { "uninitialized\n", "", "\n", "4c4c4544", "zzzc4544004e4d1080375ac04f4a3432" };
     for (const auto& bad : badContents) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(platform::DeviceIdentifier(

@@ -18,7 +18,8 @@ TEST(DeviceInfo, ReadGathersTheMachinesAnswers)
     EXPECT_EQ(info.decimalSeparator, ",");
     EXPECT_EQ(info.version, QUORIN_VERSION);
     EXPECT_EQ(info.deviceUniqueIdentifier.size(), 64u);
-    EXPECT_EQ(platform::DeviceInfo::Read(directory, catalan).deviceUniqueIdentifier, info.deviceUniqueIdentifier);
+    EXPECT_EQ(
+        platform::DeviceInfo::Read(directory, catalan).deviceUniqueIdentifier, info.deviceUniqueIdentifier);
 }
 
 } // namespace

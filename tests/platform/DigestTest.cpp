@@ -58,7 +58,9 @@ TEST(Digest, HashesBytesThatAreNotText)
     const std::vector<std::uint8_t> same { 0x00, 0xff, 0x61, 0x00 };
     EXPECT_EQ(platform::ComputeDigest(DigestAlgorithm::Sha1, bytes),
         platform::ComputeDigest(DigestAlgorithm::Sha1, same));
-    EXPECT_NE(platform::Sha1Hex(bytes), platform::Sha1Hex(std::string("\xff" "a")));
+    EXPECT_NE(platform::Sha1Hex(bytes),
+        platform::Sha1Hex(std::string("\xff"
+                                      "a")));
 }
 
 TEST(Digest, HexWritesTwoDigitsPerByteInOrder)

@@ -24,8 +24,7 @@ struct FileStoreFactory {
     }
 };
 
-template <typename Factory>
-class PreferencesContract : public ::testing::Test {
+template <typename Factory> class PreferencesContract : public ::testing::Test {
 protected:
     Factory factory;
     std::unique_ptr<Preferences> store { factory.Make() };

@@ -139,12 +139,12 @@ TEST_F(PreferencesFileStoreTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty
 {
     const std::string damaged[] = {
         "{\"tl\": 2, \"envSettings\": \"{\\\"environ", // cut off mid-write
-        "",                                             // created, never filled
-        "[1, 2, 3]",                                    // not an object
-        "{\"price\": 1.5}",                             // a number that is not an int
+        "", // created, never filled
+        "[1, 2, 3]", // not an object
+        "{\"price\": 1.5}", // a number that is not an int
         "{\"flag\": true}",
         "{\"nested\": {\"a\": 1}}",
-        "{\"big\": 4294967296}",                        // outside int
+        "{\"big\": 4294967296}", // outside int
         "\x89PNG\r\n",
     };
     for (const std::string& content : damaged) {

@@ -89,7 +89,8 @@ TEST(SystemLocale, AnInstalledLocaleHasTheLastWordOnTheSeparator)
         askedFor = localeName;
         return "'";
     };
-    EXPECT_EQ(platform::DecimalSeparator(EnvironmentTable({ { "LC_NUMERIC", "de_CH.UTF-8" } }), installed), "'");
+    EXPECT_EQ(
+        platform::DecimalSeparator(EnvironmentTable({ { "LC_NUMERIC", "de_CH.UTF-8" } }), installed), "'");
     EXPECT_EQ(askedFor, "de_CH.UTF-8");
 }
 
