@@ -23,7 +23,8 @@ public:
     void AddSink(std::shared_ptr<DevLogSink> sink);
     void Write(engine::LogLevel level, std::string_view text);
 
-    // Makes this log the engine's log sink (engine::LogInfo and friends).
+    // Makes this log the engine's log sink (engine::LogInfo and friends). The
+    // engine has one sink: the log installed last receives its lines.
     void Install();
 
 private:
