@@ -55,8 +55,12 @@ protected:
     virtual void Awake() { }
     virtual void OnEnable() { }
     virtual void Start() { }
-    virtual void Update() { }
-    virtual void LateUpdate() { }
+    // The base Update and LateUpdate do nothing; a component that keeps
+    // either one as it is drops out of that per-frame list after its first
+    // call, so static content (labels, images) costs nothing per frame.
+    // Overrides therefore never call these base versions.
+    virtual void Update() { m_keepsBaseUpdate = true; }
+    virtual void LateUpdate() { m_keepsBaseLateUpdate = true; }
     virtual void OnDisable() { }
     virtual void OnDestroy() { }
 
@@ -82,7 +86,10 @@ private:
     bool m_pendingStart { false };
     bool m_destroyRequested { false };
     bool m_tornDown { false };
-    std::ptrdiff_t m_liveIndex { -1 };
+    bool m_keepsBaseUpdate { false };
+    bool m_keepsBaseLateUpdate { false };
+    std::ptrdiff_t m_updateIndex { -1 };
+    std::ptrdiff_t m_lateUpdateIndex { -1 };
     std::vector<std::shared_ptr<CoroutineScope>> m_routines;
 };
 

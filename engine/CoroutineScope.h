@@ -49,7 +49,36 @@ private:
 struct ScopedPromise {
     std::shared_ptr<CoroutineScope> scope;
     std::coroutine_handle<> continuation;
+    // True while the awaiter is running this coroutine from inside its own
+    // await_suspend. If it ends right there, the awaiter simply does not
+    // suspend, instead of resuming the continuation one stack frame deeper:
+    // a loop over results that are already there keeps a flat stack.
+    bool runningInline { false };
 };
+
+// Starts `child` under `parent` and tells the awaiter whether to suspend.
+template <class ChildPromise, class ParentPromise>
+bool StartAwaited(std::coroutine_handle<ChildPromise> child, std::coroutine_handle<ParentPromise> parent)
+{
+    auto& promise = child.promise();
+    promise.scope = parent.promise().scope;
+    promise.continuation = parent;
+    promise.runningInline = true;
+    child.resume();
+    promise.runningInline = false;
+    return !child.done();
+}
+
+// Where a coroutine goes when it ends: back to its awaiter, or, for a root,
+// nowhere (its scope notes it and destroys the frame).
+inline std::coroutine_handle<> ContinuationAfterEnd(ScopedPromise& promise) noexcept
+{
+    if (promise.continuation)
+        return promise.runningInline ? std::noop_coroutine() : promise.continuation;
+    if (promise.scope)
+        promise.scope->MarkFinished();
+    return std::noop_coroutine();
+}
 
 template <class P>
 concept EnginePromise = std::is_base_of_v<ScopedPromise, P>;

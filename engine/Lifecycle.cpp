@@ -24,11 +24,8 @@ void Lifecycle::Enabled(Component& component)
 
 void Lifecycle::Disabled(Component& component)
 {
-    if (component.m_liveIndex < 0)
-        return;
-    m_live[static_cast<std::size_t>(component.m_liveIndex)] = nullptr;
-    component.m_liveIndex = -1;
-    ++m_liveHoles;
+    m_update.Remove(component, &Component::m_updateIndex);
+    m_lateUpdate.Remove(component, &Component::m_lateUpdateIndex);
 }
 
 void Lifecycle::Forget(Component& component)
@@ -42,10 +39,37 @@ void Lifecycle::Forget(Component& component)
 
 void Lifecycle::AddLive(Component& component)
 {
-    if (component.m_liveIndex >= 0)
+    if (!component.m_keepsBaseUpdate)
+        m_update.Add(component, &Component::m_updateIndex);
+    if (!component.m_keepsBaseLateUpdate)
+        m_lateUpdate.Add(component, &Component::m_lateUpdateIndex);
+}
+
+void Lifecycle::HookList::Add(Component& component, std::ptrdiff_t Component::*index)
+{
+    if (component.*index >= 0)
         return;
-    component.m_liveIndex = static_cast<std::ptrdiff_t>(m_live.size());
-    m_live.push_back(&component);
+    component.*index = static_cast<std::ptrdiff_t>(items.size());
+    items.push_back(&component);
+}
+
+void Lifecycle::HookList::Remove(Component& component, std::ptrdiff_t Component::*index)
+{
+    if (component.*index < 0)
+        return;
+    items[static_cast<std::size_t>(component.*index)] = nullptr;
+    component.*index = -1;
+    ++holes;
+}
+
+void Lifecycle::HookList::Compact(std::ptrdiff_t Component::*index)
+{
+    if (holes == 0)
+        return;
+    std::erase(items, nullptr);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->*index = static_cast<std::ptrdiff_t>(i);
+    holes = 0;
 }
 
 void Lifecycle::RunStarts()
@@ -66,31 +90,36 @@ void Lifecycle::RunStarts()
     m_pendingStart.clear();
 }
 
+void Lifecycle::RunHookList(HookList& list, void (Component::*hook)(), const char* hookName,
+    bool Component::*keepsBase, std::ptrdiff_t Component::*index)
+{
+    // Components that join the list during the loop start from the next frame.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list.items[i];
+        if (!component)
+            continue;
+        component->RunHook(hook, hookName);
+        if (component->*keepsBase)
+            list.Remove(*component, index);
+    }
+}
+
 void Lifecycle::RunUpdates()
 {
-    // Components that join the list during the loop update from the next frame.
-    const std::size_t count = m_live.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* component = m_live[i])
-            component->RunHook(&Component::Update, "Update");
+    RunHookList(m_update, &Component::Update, "Update", &Component::m_keepsBaseUpdate, &Component::m_updateIndex);
 }
 
 void Lifecycle::RunLateUpdates()
 {
-    const std::size_t count = m_live.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* component = m_live[i])
-            component->RunHook(&Component::LateUpdate, "LateUpdate");
+    RunHookList(m_lateUpdate, &Component::LateUpdate, "LateUpdate", &Component::m_keepsBaseLateUpdate,
+        &Component::m_lateUpdateIndex);
 }
 
 void Lifecycle::EndFrame()
 {
-    if (m_liveHoles == 0)
-        return;
-    std::erase(m_live, nullptr);
-    for (std::size_t i = 0; i < m_live.size(); ++i)
-        m_live[i]->m_liveIndex = static_cast<std::ptrdiff_t>(i);
-    m_liveHoles = 0;
+    m_update.Compact(&Component::m_updateIndex);
+    m_lateUpdate.Compact(&Component::m_lateUpdateIndex);
 }
 
 void Lifecycle::QueueDestroy(Node& node) { m_doomedNodes.emplace_back(node); }

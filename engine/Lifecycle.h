@@ -38,14 +38,30 @@ public:
     static void DestroyNow(Node& node);
     static void DestroyNow(Component& component);
 
-    std::size_t updatingCount() const { return m_live.size() - m_liveHoles; }
+    // Components that get Update every frame.
+    std::size_t updatingCount() const { return m_update.size() - m_update.holes; }
 
 private:
+    // Components receiving one per-frame hook, in the order they joined.
+    // Leaving only blanks the slot (the list may be walked at that moment);
+    // the blanks are squeezed out at the end of the frame.
+    struct HookList {
+        std::vector<Component*> items;
+        std::size_t holes { 0 };
+
+        std::size_t size() const { return items.size(); }
+        void Add(Component& component, std::ptrdiff_t Component::*index);
+        void Remove(Component& component, std::ptrdiff_t Component::*index);
+        void Compact(std::ptrdiff_t Component::*index);
+    };
+
     void AddLive(Component& component);
+    static void RunHookList(HookList& list, void (Component::*hook)(), const char* hookName,
+        bool Component::*keepsBase, std::ptrdiff_t Component::*index);
 
     std::vector<Component*> m_pendingStart;
-    std::vector<Component*> m_live;
-    std::size_t m_liveHoles { 0 };
+    HookList m_update;
+    HookList m_lateUpdate;
     std::vector<Handle<Node>> m_doomedNodes;
     std::vector<Handle<Component>> m_doomedComponents;
 };

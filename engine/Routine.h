@@ -36,12 +36,7 @@ public:
                 bool await_ready() noexcept { return false; }
                 std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept
                 {
-                    auto& promise = self.promise();
-                    if (promise.continuation)
-                        return promise.continuation;
-                    if (promise.scope)
-                        promise.scope->MarkFinished();
-                    return std::noop_coroutine();
+                    return ContinuationAfterEnd(self.promise());
                 }
                 void await_resume() noexcept { }
             };
@@ -84,13 +79,11 @@ private:
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
         template <EnginePromise P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept
+        bool await_suspend(std::coroutine_handle<P> parent)
         {
-            child.promise().scope = parent.promise().scope;
-            child.promise().continuation = parent;
             if constexpr (std::is_same_v<P, promise_type>)
                 child.promise().owner = parent.promise().owner;
-            return child;
+            return StartAwaited(child, parent);
         }
         void await_resume() const
         {

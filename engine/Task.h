@@ -30,12 +30,7 @@ struct TaskPromiseBase : ScopedPromise {
         template <class P>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> self) noexcept
         {
-            auto& promise = self.promise();
-            if (promise.continuation)
-                return promise.continuation;
-            if (promise.scope)
-                promise.scope->MarkFinished();
-            return std::noop_coroutine();
+            return ContinuationAfterEnd(self.promise());
         }
         void await_resume() noexcept { }
     };
@@ -142,12 +137,7 @@ private:
             return false;
         }
         template <EnginePromise P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent)
-        {
-            child.promise().scope = parent.promise().scope;
-            child.promise().continuation = parent;
-            return child;
-        }
+        bool await_suspend(std::coroutine_handle<P> parent) { return StartAwaited(child, parent); }
         T await_resume()
         {
             if constexpr (std::is_void_v<T>)

@@ -197,3 +197,37 @@ TEST_F(LifecycleTest, ReparentingIntoAnInactiveBranchDisablesAndBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ComponentsWithoutPerFrameWorkLeaveTheUpdateList)
+{
+    struct Static : Component { };
+    struct Ticker : Component {
+        int updates { 0 };
+        int lateUpdates { 0 };
+        void Update() override { ++updates; }
+        void LateUpdate() override { ++lateUpdates; }
+    };
+    Node& root = LoadScene("Main", [](Node& root) {
+        for (int i = 0; i < 5; ++i)
+            root.AddChild("static").AddComponent<Static>();
+        root.AddChild("ticker").AddComponent<Ticker>();
+    });
+    EXPECT_EQ(engine.lifecycle().updatingCount(), 1u);
+    Node& firstStatic = root.child(0);
+    firstStatic.SetActive(false);
+    firstStatic.SetActive(true);
+    StepFrames(3);
+    EXPECT_EQ(engine.lifecycle().updatingCount(), 1u);
+    auto& ticker = *root.Find("ticker")->GetComponent<Ticker>();
+    EXPECT_EQ(ticker.updates, 4);
+    EXPECT_EQ(ticker.lateUpdates, 4);
+    ticker.node().SetActive(false);
+    EXPECT_EQ(engine.lifecycle().updatingCount(), 0u);
+    ticker.node().SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(ticker.updates, 5);
+}
+
+} // namespace

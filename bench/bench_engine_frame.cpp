@@ -1,0 +1,82 @@
+// One engine frame over a screen-sized tree: 10 000 nodes, 2 000 of them
+// with a component that does a little work every Update, as list rows and
+// tweens do. Reports the time per frame and its share of the 60 fps budget.
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Scenes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kFrameBudgetSeconds = 0.0167;
+constexpr int kNodes = 10000;
+constexpr int kUpdating = 2000;
+constexpr int kRows = 100;
+
+// Moves its node a little every frame, the kind of work a tween does.
+class Drifter : public engine::Component {
+protected:
+    void Update() override
+    {
+        auto& rect = node().rect();
+        rect.position.y += 0.5f;
+        if (rect.position.y > 844.0f)
+            rect.position.y = 0.0f;
+    }
+};
+
+// Static content (labels, images): present in the tree, no per-frame work.
+class Decoration : public engine::Component { };
+
+// 100 rows of 99 cells: 10 000 nodes under the scene root, 2 000 of the
+// cells spread evenly among them updating.
+void BuildScreen(engine::Node& root)
+{
+    const int cellsPerRow = kNodes / kRows - 1;
+    const int cells = kRows * cellsPerRow;
+    int index = 0;
+    for (int r = 0; r < kRows; ++r) {
+        engine::Node& row = root.AddChild("row" + std::to_string(r));
+        row.AddComponent<Decoration>();
+        for (int c = 0; c < cellsPerRow; ++c, ++index) {
+            engine::Node& cell = row.AddChild("cell" + std::to_string(c));
+            if (index * kUpdating % cells < kUpdating)
+                cell.AddComponent<Drifter>();
+            else
+                cell.AddComponent<Decoration>();
+        }
+    }
+}
+
+void BM_EngineFrame(benchmark::State& state)
+{
+    engine::Engine engine;
+    engine::Scenes::Register("Bench", BuildScreen);
+    engine::Scenes::LoadAdditive("Bench");
+    engine.Step(kFrameSeconds);
+    if (engine.lifecycle().updatingCount() != kUpdating)
+        state.SkipWithError("the screen did not build the expected components");
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        engine.Step(kFrameSeconds);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+
+    state.counters["nodes"] = kNodes;
+    state.counters["updating"] = static_cast<double>(kUpdating);
+    // The share of a 60 fps frame that one step takes.
+    const double secondsPerFrame = elapsed.count() / static_cast<double>(state.iterations());
+    state.counters["budget_fraction"] = secondsPerFrame / kFrameBudgetSeconds;
+    state.counters["budget_percent"] = 100 * secondsPerFrame / kFrameBudgetSeconds;
+}
+BENCHMARK(BM_EngineFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
