@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include "engine/Component.h"
+#include "engine/DestroyedObject.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/TypeName.h"
@@ -18,6 +19,9 @@ void Routine::promise_type::unhandled_exception()
     std::string where = owner ? TypeName(typeid(*owner)) + " on '" + owner->node().path() + "'" : "a component";
     try {
         throw;
+    } catch (const DestroyedObject& e) {
+        // The object it worked on went away: the routine simply ends.
+        LogWarning("routine of " + where + " ended: " + e.what());
     } catch (const std::exception& e) {
         LogError("routine of " + where + " failed: " + e.what());
     } catch (...) {

@@ -21,6 +21,12 @@ class Component;
 // WaitUntil, Delay, an Operation, a Task, or another Routine (which then
 // runs as part of this one and is stopped with it). A routine that throws
 // is logged and ends; one nested in another passes its exception up.
+//
+// Member functions and free functions make the safest routines. A lambda
+// coroutine must not capture: its captures live in the closure object,
+// which is gone once the call returns, while the routine runs on. Pass
+// what it needs as parameters (copied into the coroutine frame) instead:
+//   StartRoutine([](Handle<Text> label) -> Routine { ... }(label));
 class Routine {
 public:
     struct promise_type : ScopedPromise {

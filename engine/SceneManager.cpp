@@ -117,6 +117,8 @@ void SceneManager::KeepAcrossScenes(Node& node)
 
 Node* SceneManager::Find(std::string_view path) const
 {
+    if (path.empty())
+        return nullptr;
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (Scene* scene : SearchOrder()) {
@@ -129,6 +131,27 @@ Node* SceneManager::Find(std::string_view path) const
                 return found;
         }
     }
+    return nullptr;
+}
+
+Node* SceneManager::FindByName(std::string_view name) const
+{
+    for (Scene* scene : SearchOrder())
+        for (Node* root : scene->roots())
+            if (Node* found = FindActiveByName(*root, name))
+                return found;
+    return nullptr;
+}
+
+Node* SceneManager::FindActiveByName(Node& node, std::string_view name)
+{
+    if (!node.activeInHierarchy())
+        return nullptr;
+    if (node.name() == name)
+        return &node;
+    for (Node* child : node.children())
+        if (Node* found = FindActiveByName(*child, name))
+            return found;
     return nullptr;
 }
 

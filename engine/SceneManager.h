@@ -43,6 +43,9 @@ public:
     // "Search/home/listenButton": the first name picks a root of a loaded
     // scene (or a kept node), the rest is looked up below it.
     Node* Find(std::string_view path) const;
+    // The first active node of that name anywhere, depth first in search
+    // order; for the few places that know a name but not where it lives.
+    Node* FindByName(std::string_view name) const;
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const
@@ -80,6 +83,7 @@ private:
         Operation operation;
     };
 
+    static Node* FindActiveByName(Node& node, std::string_view name);
     void Load(Request& request);
     void UnloadNow(Request& request);
 

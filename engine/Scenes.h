@@ -19,6 +19,7 @@ public:
     static bool IsLoaded(const std::string& name) { return Get().IsLoaded(name); }
     static void KeepAcrossScenes(Node& node) { Get().KeepAcrossScenes(node); }
     static Node* Find(std::string_view path) { return Get().Find(path); }
+    static Node* FindByName(std::string_view name) { return Get().FindByName(name); }
 
 private:
     static SceneManager& Get() { return Engine::Current().scenes(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Engine.h"
 #include "engine/Task.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ void Spawn(Task<T> task)
 {
     if (!task.valid() || task.started())
         throw std::logic_error("Spawn needs a task that has not been started");
+    Engine::Current(); // throws while no engine runs, before the task is let go
     auto handle = task.Release();
     auto scope = detail::StartSpawned(handle, [handle] { return handle.promise().error(); });
     handle.promise().scope = scope;

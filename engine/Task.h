@@ -86,6 +86,10 @@ struct TaskPromise<void> : TaskPromiseBase<void> {
 // its value or raises the exception it ended with. Tasks resume only on the
 // main thread: every wait they use is resolved by the frame loop or the
 // after-updates queue.
+//
+// As with routines, a lambda task must not capture anything: the closure
+// dies when the call returns. Take parameters instead, and keep objects of
+// the node tree as Handles, which raise DestroyedObject once they are gone.
 template <class T>
 class Task {
 public:

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 
 #include "engine/Delay.h"
+#include "engine/Handle.h"
 #include "engine/EndOfFrame.h"
 #include "engine/NextFrame.h"
 #include "engine/Task.h"
@@ -315,6 +316,24 @@ TEST_F(RoutineTest, FailingRoutineIsLoggedWithItsComponent)
     }());
     StepFrames(1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Host on 'Main/host' failed: bad step"));
+    EXPECT_EQ(host.runningRoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineReachingADestroyedObjectEndsWithAWarning)
+{
+    LogCapture log;
+    Host& host = MakeHost();
+    Node& other = host.node().AddChild("other");
+    host.StartRoutine([](Handle<Node> target) -> Routine {
+        co_await NextFrame {}; // the frame at whose end the node goes
+        co_await NextFrame {};
+        target->SetName("renamed");
+    }(Handle<Node>(other)));
+    other.Destroy();
+    StepFrames(2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Host on 'Main/host' ended: the engine::Node"));
+
     EXPECT_EQ(host.runningRoutineCount(), 0u);
 }
 

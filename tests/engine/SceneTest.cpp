@@ -153,6 +153,10 @@ TEST_F(SceneTest, FindResolvesPathsFromTheSceneRoot)
     EXPECT_EQ(Scenes::Find("Search"), engine.scenes().GetLoaded("Search")->roots()[0]);
     for (const char* missing : { "Search/home/nothing", "Search//home", "Other/home", "", "home" })
         EXPECT_EQ(Scenes::Find(missing), nullptr) << missing;
+
+    EXPECT_EQ(Scenes::FindByName("listenButton"), Scenes::Find("Search/home/listenButton"));
+    EXPECT_EQ(Scenes::FindByName("hidden"), nullptr); // inactive
+    EXPECT_EQ(Scenes::FindByName("nothing"), nullptr);
 }
 
 TEST_F(SceneTest, AwaitingALoadFromATaskAndARoutine)

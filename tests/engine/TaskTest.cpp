@@ -247,6 +247,18 @@ TEST_F(TaskTest, DroppedCompletionFailsTheAwaiterInsteadOfHangingIt)
     EXPECT_EQ(outcome, "broken");
 }
 
+TEST(TaskWithoutEngine, SpawnAndCompletionsAreRefused)
+{
+    bool freed = false;
+    auto task = [](bool& freed) -> Task<void> {
+        FrameGuard guard { &freed };
+        co_return;
+    }(freed);
+    EXPECT_THROW(Spawn(std::move(task)), std::logic_error);
+    EXPECT_FALSE(freed); // never ran (and its frame went with the refused argument)
+    EXPECT_THROW(TaskCompletion<int> {}, std::logic_error);
+}
+
 TEST(TaskShutdown, PendingTasksAreDroppedAndLateCompletionsAreHarmless)
 {
     bool freed = false;
