@@ -11,7 +11,10 @@
 
 namespace engine {
 
-Component::~Component() { StopAllRoutines(); }
+Component::~Component()
+{
+    StopAllRoutines();
+}
 
 void Component::SetEnabled(bool enabled)
 {
@@ -116,7 +119,10 @@ void Component::StopAllRoutines()
         scope->Stop();
 }
 
-std::size_t Component::runningRoutineCount() const { return m_routines.size(); }
+std::size_t Component::runningRoutineCount() const
+{
+    return m_routines.size();
+}
 
 void Component::ForgetRoutine(const CoroutineScope* scope)
 {

@@ -9,12 +9,14 @@ namespace engine {
 // the design's listeners first. RemoveAllListeners removes only the
 // run-time ones, so the design's wiring survives a controller resetting its
 // events.
-template <class... Args>
-class DesignEvent {
+template <class... Args> class DesignEvent {
 public:
     using Listener = typename Event<Args...>::Listener;
 
-    Subscription AddDesignListener(Listener listener) { return Tagged(m_design.Add(std::move(listener)), true); }
+    Subscription AddDesignListener(Listener listener)
+    {
+        return Tagged(m_design.Add(std::move(listener)), true);
+    }
     Subscription Add(Listener listener) { return Tagged(m_runtime.Add(std::move(listener)), false); }
 
     bool Remove(Subscription subscription)
@@ -35,7 +37,10 @@ public:
     }
 
 private:
-    static Subscription Tagged(Subscription inner, bool design) { return { (inner.id << 1) | (design ? 1u : 0u) }; }
+    static Subscription Tagged(Subscription inner, bool design)
+    {
+        return { (inner.id << 1) | (design ? 1u : 0u) };
+    }
 
     Event<Args...> m_design;
     Event<Args...> m_runtime;

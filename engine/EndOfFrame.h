@@ -10,8 +10,7 @@ namespace engine {
 class EndOfFrame : public SuspendPoint {
 public:
     bool await_ready() const noexcept { return false; }
-    template <EnginePromise P>
-    void await_suspend(std::coroutine_handle<P> handle)
+    template <EnginePromise P> void await_suspend(std::coroutine_handle<P> handle)
     {
         Engine::Current().scheduler().WaitEndOfFrame(Arm(handle));
     }

@@ -47,7 +47,10 @@ Engine& Engine::Current()
     return *currentEngine;
 }
 
-Engine* Engine::TryCurrent() { return currentEngine; }
+Engine* Engine::TryCurrent()
+{
+    return currentEngine;
+}
 
 void Engine::Step(double seconds)
 {
@@ -88,7 +91,10 @@ void Engine::Run(double framesPerSecond, const std::function<bool()>& shouldStop
     }
 }
 
-void Engine::AdoptSpawned(std::shared_ptr<CoroutineScope> scope) { m_spawned.push_back(std::move(scope)); }
+void Engine::AdoptSpawned(std::shared_ptr<CoroutineScope> scope)
+{
+    m_spawned.push_back(std::move(scope));
+}
 
 void Engine::ForgetSpawned(const CoroutineScope* scope)
 {

@@ -19,8 +19,7 @@ namespace engine {
 // skipped, one added during Invoke runs from the next Invoke on. A listener
 // that reaches a destroyed object through a handle (DestroyedObject) is
 // logged and the others still run; any other exception propagates.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Listener = std::function<void(Args...)>;
 

@@ -15,8 +15,7 @@ namespace engine {
 // across frames (lambdas, tasks, routines of other components) keeps a
 // handle, never a raw pointer: once the object is destroyed, get() raises
 // DestroyedObject instead of touching freed memory.
-template <class T>
-class Handle {
+template <class T> class Handle {
     static_assert(std::is_base_of_v<Object, T>, "handles refer to nodes and components");
 
 public:
@@ -34,8 +33,7 @@ public:
         }
     }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Handle(const Handle<U>& other)
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Handle(const Handle<U>& other)
         : m_life(other.m_life)
         , m_object(other.m_object)
     {
@@ -67,8 +65,7 @@ public:
     friend bool operator==(const Handle& a, const Handle& b) { return a.m_life == b.m_life; }
 
 private:
-    template <class U>
-    friend class Handle;
+    template <class U> friend class Handle;
 
     std::shared_ptr<const ObjectLife> m_life;
     T* m_object { nullptr };

@@ -32,7 +32,8 @@ void Lifecycle::Forget(Component& component)
 {
     Disabled(component);
     if (component.m_pendingStart) {
-        std::replace(m_pendingStart.begin(), m_pendingStart.end(), &component, static_cast<Component*>(nullptr));
+        std::replace(
+            m_pendingStart.begin(), m_pendingStart.end(), &component, static_cast<Component*>(nullptr));
         component.m_pendingStart = false;
     }
 }
@@ -107,7 +108,8 @@ void Lifecycle::RunHookList(HookList& list, void (Component::*hook)(), const cha
 
 void Lifecycle::RunUpdates()
 {
-    RunHookList(m_update, &Component::Update, "Update", &Component::m_keepsBaseUpdate, &Component::m_updateIndex);
+    RunHookList(
+        m_update, &Component::Update, "Update", &Component::m_keepsBaseUpdate, &Component::m_updateIndex);
 }
 
 void Lifecycle::RunLateUpdates()
@@ -122,9 +124,15 @@ void Lifecycle::EndFrame()
     m_lateUpdate.Compact(&Component::m_lateUpdateIndex);
 }
 
-void Lifecycle::QueueDestroy(Node& node) { m_doomedNodes.emplace_back(node); }
+void Lifecycle::QueueDestroy(Node& node)
+{
+    m_doomedNodes.emplace_back(node);
+}
 
-void Lifecycle::QueueDestroy(Component& component) { m_doomedComponents.emplace_back(component); }
+void Lifecycle::QueueDestroy(Component& component)
+{
+    m_doomedComponents.emplace_back(component);
+}
 
 void Lifecycle::RunDeferredDestruction()
 {

@@ -47,7 +47,10 @@ std::vector<Component*> Node::components() const
     return list;
 }
 
-Node& Node::AddChild(std::string name) { return AdoptChild(std::make_unique<Node>(std::move(name))); }
+Node& Node::AddChild(std::string name)
+{
+    return AdoptChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node& Node::AdoptChild(std::unique_ptr<Node> child)
 {
@@ -66,14 +69,16 @@ void Node::SetParent(Node& newParent)
     if (&newParent == m_parent)
         return;
     if (&newParent == this || IsAncestorOf(newParent))
-        throw std::invalid_argument("SetParent: '" + m_name + "' cannot be moved under itself or its descendants");
+        throw std::invalid_argument(
+            "SetParent: '" + m_name + "' cannot be moved under itself or its descendants");
     std::unique_ptr<Node> owned;
     if (m_parent)
         owned = m_parent->DetachChild(*this);
     else if (m_scene)
         owned = m_scene->DetachRoot(*this);
     else
-        throw std::logic_error("SetParent: '" + m_name + "' is owned by no tree; hand it over with AdoptChild");
+        throw std::logic_error(
+            "SetParent: '" + m_name + "' is owned by no tree; hand it over with AdoptChild");
     newParent.AdoptChild(std::move(owned));
 }
 
@@ -128,7 +133,10 @@ void Node::SetSiblingIndex(std::ptrdiff_t index)
         std::rotate(begin + current, begin + current + 1, begin + target + 1);
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(static_cast<std::ptrdiff_t>(m_parent ? m_parent->childCount() : 0)); }
+void Node::SetAsLastSibling()
+{
+    SetSiblingIndex(static_cast<std::ptrdiff_t>(m_parent ? m_parent->childCount() : 0));
+}
 
 Node* Node::Find(std::string_view path) const
 {

@@ -60,8 +60,7 @@ public:
     RectTransform& rect() { return m_rect; }
     const RectTransform& rect() const { return m_rect; }
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args)
+    template <class T, class... Args> T& AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -70,8 +69,7 @@ public:
         return added;
     }
 
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (const auto& component : m_components)
             if (auto* match = dynamic_cast<T*>(component.get()))
@@ -79,8 +77,7 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> found;
         for (const auto& component : m_components)
@@ -91,8 +88,7 @@ public:
 
     // This node first, then its descendants depth first; inactive nodes only
     // when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !m_activeInHierarchy)
             return nullptr;
@@ -104,8 +100,7 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> found;
         CollectComponents<T>(found, includeInactive);
@@ -128,8 +123,7 @@ private:
     friend class Scene;
     friend class SceneManager;
 
-    template <class T>
-    void CollectComponents(std::vector<T*>& found, bool includeInactive) const
+    template <class T> void CollectComponents(std::vector<T*>& found, bool includeInactive) const
     {
         if (!includeInactive && !m_activeInHierarchy)
             return;

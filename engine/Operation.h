@@ -41,8 +41,7 @@ private:
         {
         }
         bool await_ready() const noexcept { return state->done; }
-        template <EnginePromise P>
-        void await_suspend(std::coroutine_handle<P> handle)
+        template <EnginePromise P> void await_suspend(std::coroutine_handle<P> handle)
         {
             state->waiters.push_back(Arm(handle));
         }

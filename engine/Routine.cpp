@@ -16,7 +16,8 @@ void Routine::promise_type::unhandled_exception()
         error = std::current_exception();
         return;
     }
-    std::string where = owner ? TypeName(typeid(*owner)) + " on '" + owner->node().path() + "'" : "a component";
+    std::string where
+        = owner ? TypeName(typeid(*owner)) + " on '" + owner->node().path() + "'" : "a component";
     try {
         throw;
     } catch (const DestroyedObject& e) {

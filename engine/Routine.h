@@ -84,8 +84,7 @@ private:
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        template <EnginePromise P>
-        bool await_suspend(std::coroutine_handle<P> parent)
+        template <EnginePromise P> bool await_suspend(std::coroutine_handle<P> parent)
         {
             if constexpr (std::is_same_v<P, promise_type>)
                 child.promise().owner = parent.promise().owner;

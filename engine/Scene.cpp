@@ -37,8 +37,8 @@ Node& Scene::AdoptRoot(std::unique_ptr<Node> root)
 
 std::unique_ptr<Node> Scene::DetachRoot(Node& root)
 {
-    auto found
-        = std::find_if(m_roots.begin(), m_roots.end(), [&root](const auto& held) { return held.get() == &root; });
+    auto found = std::find_if(
+        m_roots.begin(), m_roots.end(), [&root](const auto& held) { return held.get() == &root; });
     if (found == m_roots.end())
         throw std::logic_error("DetachRoot: '" + root.name() + "' is not a root of scene '" + m_name + "'");
     std::unique_ptr<Node> owned = std::move(*found);

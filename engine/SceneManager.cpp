@@ -21,7 +21,10 @@ void SceneManager::Register(std::string name, SceneBuilder builder)
     m_builders[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(const std::string& name) const { return m_builders.contains(name); }
+bool SceneManager::IsRegistered(const std::string& name) const
+{
+    return m_builders.contains(name);
+}
 
 Operation SceneManager::LoadAdditive(const std::string& name)
 {
@@ -39,7 +42,10 @@ Operation SceneManager::Unload(const std::string& name)
     return request.operation;
 }
 
-bool SceneManager::IsLoaded(const std::string& name) const { return GetLoaded(name) != nullptr; }
+bool SceneManager::IsLoaded(const std::string& name) const
+{
+    return GetLoaded(name) != nullptr;
+}
 
 Scene* SceneManager::GetLoaded(const std::string& name) const
 {

@@ -47,8 +47,7 @@ public:
     // order; for the few places that know a name but not where it lives.
     Node* FindByName(std::string_view name) const;
 
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const
     {
         for (Scene* scene : SearchOrder())
             for (Node* root : scene->roots())
@@ -57,8 +56,7 @@ public:
         return nullptr;
     }
 
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
     {
         std::vector<T*> found;
         for (Scene* scene : SearchOrder())

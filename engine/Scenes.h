@@ -13,7 +13,10 @@ namespace engine {
 // Engine::Current().scenes().
 class Scenes {
 public:
-    static void Register(std::string name, SceneBuilder builder) { Get().Register(std::move(name), std::move(builder)); }
+    static void Register(std::string name, SceneBuilder builder)
+    {
+        Get().Register(std::move(name), std::move(builder));
+    }
     static Operation LoadAdditive(const std::string& name) { return Get().LoadAdditive(name); }
     static Operation Unload(const std::string& name) { return Get().Unload(name); }
     static bool IsLoaded(const std::string& name) { return Get().IsLoaded(name); }
@@ -27,14 +30,12 @@ private:
 
 // Over the loaded scenes and the kept nodes, in load order; only active
 // nodes unless `includeInactive`.
-template <class T>
-T* FindObjectOfType(bool includeInactive = false)
+template <class T> T* FindObjectOfType(bool includeInactive = false)
 {
     return Engine::Current().scenes().FindObjectOfType<T>(includeInactive);
 }
 
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false)
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false)
 {
     return Engine::Current().scenes().FindObjectsOfType<T>(includeInactive);
 }

@@ -19,8 +19,7 @@ std::shared_ptr<CoroutineScope> StartSpawned(
 // If it fails, the failure is logged (a DestroyedObject as a warning: the
 // object the task worked for went away) and the app goes on. Tasks still
 // pending when the engine shuts down are dropped.
-template <class T>
-void Spawn(Task<T> task)
+template <class T> void Spawn(Task<T> task)
 {
     if (!task.valid() || task.started())
         throw std::logic_error("Spawn needs a task that has not been started");

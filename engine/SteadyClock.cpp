@@ -12,7 +12,8 @@ double SteadyClock::Now() const
 void SteadyClock::SleepUntil(double seconds)
 {
     const auto deadline = m_origin
-        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(seconds));
     std::this_thread::sleep_until(deadline);
 }
 

@@ -11,24 +11,20 @@
 
 namespace engine {
 
-template <class T>
-class Task;
+template <class T> class Task;
 
 namespace detail {
 
 // Storage for a task's outcome; void tasks keep an empty value.
-template <class T>
-using TaskValue = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+template <class T> using TaskValue = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-template <class T>
-struct TaskPromiseBase : ScopedPromise {
+template <class T> struct TaskPromiseBase : ScopedPromise {
     std::variant<std::monostate, TaskValue<T>, std::exception_ptr> outcome;
 
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> self) noexcept
+        template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> self) noexcept
         {
             return ContinuationAfterEnd(self.promise());
         }
@@ -53,19 +49,14 @@ struct TaskPromiseBase : ScopedPromise {
     }
 };
 
-template <class T>
-struct TaskPromise : TaskPromiseBase<T> {
+template <class T> struct TaskPromise : TaskPromiseBase<T> {
     Task<T> get_return_object();
     template <class U>
-        requires std::is_convertible_v<U&&, T>
-    void return_value(U&& value)
-    {
-        this->outcome.template emplace<1>(std::forward<U>(value));
-    }
+    requires std::is_convertible_v<U&&, T>
+    void return_value(U&& value) { this->outcome.template emplace<1>(std::forward<U>(value)); }
 };
 
-template <>
-struct TaskPromise<void> : TaskPromiseBase<void> {
+template <> struct TaskPromise<void> : TaskPromiseBase<void> {
     Task<void> get_return_object();
     void return_void() { outcome.emplace<1>(); }
 };
@@ -90,8 +81,7 @@ struct TaskPromise<void> : TaskPromiseBase<void> {
 // As with routines, a lambda task must not capture anything: the closure
 // dies when the call returns. Take parameters instead, and keep objects of
 // the node tree as Handles, which raise DestroyedObject once they are gone.
-template <class T>
-class Task {
+template <class T> class Task {
 public:
     using promise_type = detail::TaskPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
@@ -140,8 +130,10 @@ private:
                 throw std::logic_error("a task can be awaited only once");
             return false;
         }
-        template <EnginePromise P>
-        bool await_suspend(std::coroutine_handle<P> parent) { return StartAwaited(child, parent); }
+        template <EnginePromise P> bool await_suspend(std::coroutine_handle<P> parent)
+        {
+            return StartAwaited(child, parent);
+        }
         T await_resume()
         {
             if constexpr (std::is_void_v<T>)
@@ -161,8 +153,7 @@ private:
 
 namespace detail {
 
-template <class T>
-Task<T> TaskPromise<T>::get_return_object()
+template <class T> Task<T> TaskPromise<T>::get_return_object()
 {
     return Task<T>(Task<T>::Handle::from_promise(*this));
 }

@@ -30,8 +30,7 @@ namespace engine {
 // Only the first result counts. If every copy is dropped without one, the
 // awaiter gets BrokenPromise. If the engine is gone by then, the result is
 // dropped.
-template <class T>
-class TaskCompletion {
+template <class T> class TaskCompletion {
     using Value = detail::TaskValue<T>;
 
     struct State {
@@ -45,10 +44,7 @@ class TaskCompletion {
     // Lives as long as some copy of the TaskCompletion does.
     struct Producer {
         std::shared_ptr<State> state;
-        ~Producer()
-        {
-            Settle(state, std::make_exception_ptr(BrokenPromise {}));
-        }
+        ~Producer() { Settle(state, std::make_exception_ptr(BrokenPromise {})); }
     };
 
 public:
@@ -65,8 +61,7 @@ public:
     }
 
     // Any thread. Returns false when a result was already given.
-    template <class... V>
-    bool SetResult(V&&... value) const
+    template <class... V> bool SetResult(V&&... value) const
     {
         return Settle(m_producer->state, Value(std::forward<V>(value)...));
     }
@@ -77,8 +72,7 @@ public:
     Task<T> task() const { return AwaitOutcome(m_producer->state); }
 
 private:
-    template <class Outcome>
-    static bool Settle(const std::shared_ptr<State>& state, Outcome&& outcome)
+    template <class Outcome> static bool Settle(const std::shared_ptr<State>& state, Outcome&& outcome)
     {
         {
             std::lock_guard lock(state->mutex);
@@ -113,8 +107,7 @@ private:
             std::lock_guard lock(state->mutex);
             return state->delivered;
         }
-        template <EnginePromise P>
-        bool await_suspend(std::coroutine_handle<P> handle)
+        template <EnginePromise P> bool await_suspend(std::coroutine_handle<P> handle)
         {
             std::lock_guard lock(state->mutex);
             if (state->delivered)

@@ -13,9 +13,15 @@ Time::Time(const Clock& clock)
 {
 }
 
-Time& Time::Current() { return Engine::Current().time(); }
+Time& Time::Current()
+{
+    return Engine::Current().time();
+}
 
-double Time::realtimeSinceStartup() const { return m_clock.Now() - m_startReading; }
+double Time::realtimeSinceStartup() const
+{
+    return m_clock.Now() - m_startReading;
+}
 
 void Time::SetTimeScale(double scale)
 {

@@ -15,8 +15,7 @@ public:
     }
 
     bool await_ready() const noexcept { return false; }
-    template <EnginePromise P>
-    void await_suspend(std::coroutine_handle<P> handle)
+    template <EnginePromise P> void await_suspend(std::coroutine_handle<P> handle)
     {
         Engine& engine = Engine::Current();
         const double target = engine.time().time() + m_seconds - engine.config().waitToleranceSeconds;

@@ -19,8 +19,7 @@ public:
     }
 
     bool await_ready() const noexcept { return false; }
-    template <EnginePromise P>
-    void await_suspend(std::coroutine_handle<P> handle)
+    template <EnginePromise P> void await_suspend(std::coroutine_handle<P> handle)
     {
         Engine& engine = Engine::Current();
         engine.scheduler().WaitFrames(Arm(handle), engine.time().frameCount(), [this] { return Test(); });

@@ -43,8 +43,7 @@ public:
     }
 
 protected:
-    template <EnginePromise P>
-    const std::shared_ptr<Wakeup>& Arm(std::coroutine_handle<P> handle)
+    template <EnginePromise P> const std::shared_ptr<Wakeup>& Arm(std::coroutine_handle<P> handle)
     {
         m_wakeup = std::make_shared<Wakeup>(Wakeup { handle, handle.promise().scope });
         return m_wakeup;

@@ -45,7 +45,8 @@ TEST_F(DestructionTest, DestroyTakesEffectAtTheEndOfTheFrame)
     EXPECT_FALSE(inner.alive());
     EXPECT_EQ(root.Find("doomed"), nullptr);
     EXPECT_EQ(root.childCount(), 0u);
-    EXPECT_THAT(journal, ElementsAre("doomed.OnDisable", "inner.OnDisable", "doomed.OnDestroy", "inner.OnDestroy"));
+    EXPECT_THAT(
+        journal, ElementsAre("doomed.OnDisable", "inner.OnDisable", "doomed.OnDestroy", "inner.OnDestroy"));
 }
 
 TEST_F(DestructionTest, DestroyedNodeStillUpdatesInItsLastFrame)

@@ -19,7 +19,8 @@ TEST(EventTest, ListenersRunInOrderAndCanBeRemoved)
     Event<int, const std::string&> event;
     std::vector<std::string> calls;
     event.Invoke(1, "nobody listens"); // raising an empty event does nothing
-    auto first = event.Add([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
+    auto first
+        = event.Add([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
     event.Add([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
     EXPECT_EQ(event.Count(), 2u);
     event.Invoke(1, "x");

@@ -2,8 +2,8 @@
 #include "LogCapture.h"
 
 #include "engine/Delay.h"
-#include "engine/Handle.h"
 #include "engine/EndOfFrame.h"
+#include "engine/Handle.h"
 #include "engine/NextFrame.h"
 #include "engine/Task.h"
 #include "engine/WaitRealtime.h"
@@ -46,7 +46,10 @@ struct Host : Component {
     }
 };
 
-std::int64_t CurrentFrame() { return Engine::Current().time().frameCount(); }
+std::int64_t CurrentFrame()
+{
+    return Engine::Current().time().frameCount();
+}
 
 class RoutineTest : public EngineFixture {
 protected:
@@ -145,8 +148,8 @@ TEST_F(RoutineTest, WaitsResumeAtTheirPlaceInTheFrame)
     }(journal));
     StepFrames(2);
     EXPECT_THAT(journal,
-        ElementsAre("Update", "after NextFrame", "LateUpdate", "after EndOfFrame", "Update", "LateUpdate", "queued",
-            "after second EndOfFrame"));
+        ElementsAre("Update", "after NextFrame", "LateUpdate", "after EndOfFrame", "Update", "LateUpdate",
+            "queued", "after second EndOfFrame"));
 }
 
 TEST_F(RoutineTest, EveryWaitLastsAtLeastOneFrame)
@@ -213,7 +216,8 @@ TEST_F(RoutineTest, NestedRoutineRunsInsideItsParentAndPassesErrorsUp)
     }(steps));
     StepFrames(3);
     EXPECT_THAT(steps,
-        ElementsAre("inner start", "inner end", "outer after ok", "inner start", "outer caught inner failed"));
+        ElementsAre(
+            "inner start", "inner end", "outer after ok", "inner start", "outer caught inner failed"));
     EXPECT_EQ(host.runningRoutineCount(), 0u);
 }
 
@@ -294,9 +298,8 @@ TEST_F(RoutineTest, DestroyingTheOwnerCancelsTheTaskItsRoutineAwaits)
     Host& host = MakeHost();
     bool taskResumed = false;
     bool taskFreed = false;
-    host.StartRoutine([](bool& resumed, bool& freed) -> Routine {
-        co_await SlowTask(resumed, freed);
-    }(taskResumed, taskFreed));
+    host.StartRoutine([](bool& resumed, bool& freed) -> Routine { co_await SlowTask(resumed, freed); }(
+                                                         taskResumed, taskFreed));
     StepFrames(2);
     host.node().Destroy();
     StepFrames(1);

@@ -27,7 +27,8 @@ protected:
     void SetUp() override
     {
         Scenes::Register("Home", [](Node& root) { root.AddChild("title").AddComponent<Marker>("home"); });
-        Scenes::Register("Overlay", [](Node& root) { root.AddChild("panel").AddComponent<Marker>("overlay"); });
+        Scenes::Register(
+            "Overlay", [](Node& root) { root.AddChild("panel").AddComponent<Marker>("overlay"); });
     }
 };
 
@@ -173,7 +174,8 @@ TEST_F(SceneTest, AwaitingALoadFromATaskAndARoutine)
         Routine Load()
         {
             co_await Scenes::LoadAdditive("Overlay");
-            out->push_back(std::string("routine sees overlay: ") + (Scenes::IsLoaded("Overlay") ? "yes" : "no"));
+            out->push_back(
+                std::string("routine sees overlay: ") + (Scenes::IsLoaded("Overlay") ? "yes" : "no"));
         }
     };
     LoadScene("Boot", [&seen](Node& root) { root.AddComponent<Loader>().out = &seen; });
@@ -219,7 +221,8 @@ TEST_F(SceneTest, UnloadingRunsTheHooksOfEveryComponent)
     Scenes::Unload("Screen");
     Scenes::Unload("Screen");
     StepFrames(1);
-    EXPECT_THAT(journal, ElementsAre("root.OnDisable", "child.OnDisable", "root.OnDestroy", "child.OnDestroy"));
+    EXPECT_THAT(
+        journal, ElementsAre("root.OnDisable", "child.OnDisable", "root.OnDestroy", "child.OnDestroy"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Screen\" is not loaded"));
 }
 
@@ -237,7 +240,8 @@ TEST(EngineShutdown, RunsTheFinalHooksOfLoadedAndKeptNodes)
         Scenes::KeepAcrossScenes(*Scenes::Find("Screen/kept"));
         journal.clear();
     }
-    EXPECT_THAT(journal, ElementsAre("screen.OnDisable", "screen.OnDestroy", "kept.OnDisable", "kept.OnDestroy"));
+    EXPECT_THAT(
+        journal, ElementsAre("screen.OnDisable", "screen.OnDestroy", "kept.OnDisable", "kept.OnDestroy"));
     EXPECT_EQ(Engine::TryCurrent(), nullptr);
 }
 

@@ -29,7 +29,10 @@ struct FrameGuard {
     ~FrameGuard() { *destroyed = true; }
 };
 
-std::int64_t CurrentFrame() { return Engine::Current().time().frameCount(); }
+std::int64_t CurrentFrame()
+{
+    return Engine::Current().time().frameCount();
+}
 
 class TaskTest : public EngineFixture { };
 
@@ -39,7 +42,10 @@ Task<int> DelayedValue(int value, std::chrono::milliseconds delay)
     co_return value;
 }
 
-Task<int> Immediate(int value) { co_return value; }
+Task<int> Immediate(int value)
+{
+    co_return value;
+}
 
 TEST_F(TaskTest, DelayRunsOnRealTimeWhateverTheTimeScale)
 {
@@ -185,7 +191,8 @@ TEST_F(TaskTest, CompletionFromOtherThreadsResumesOnTheMainThread)
     int resumedOffMain = 0;
     for (int i = 0; i < kWorkers; ++i) {
         TaskCompletion<int> completion;
-        Spawn([](Task<int> reply, std::vector<int>& results, int& offMain, std::thread::id mainThread) -> Task<void> {
+        Spawn([](Task<int> reply, std::vector<int>& results, int& offMain,
+                  std::thread::id mainThread) -> Task<void> {
             results.push_back(co_await std::move(reply));
             offMain += std::this_thread::get_id() != mainThread ? 1 : 0;
         }(completion.task(), results, resumedOffMain, mainThread));
