@@ -3,6 +3,7 @@
 // tweens do. Reports the time per frame and its share of the 60 fps budget.
 
 #include "engine/Engine.h"
+#include "engine/NextFrame.h"
 #include "engine/Node.h"
 #include "engine/Scenes.h"
 
@@ -31,6 +32,19 @@ protected:
     }
 };
 
+// Waits a frame, forever: the cost of a routine step through the scheduler.
+class Waiter : public engine::Component {
+protected:
+    void Start() override { StartRoutine(Loop()); }
+
+private:
+    engine::Routine Loop()
+    {
+        while (true)
+            co_await engine::NextFrame {};
+    }
+};
+
 // Static content (labels, images): present in the tree, no per-frame work.
 class Decoration : public engine::Component { };
 
@@ -54,6 +68,22 @@ void BuildScreen(engine::Node& root)
     }
 }
 
+void ReportBudget(benchmark::State& state, std::chrono::duration<double> elapsed)
+{
+    // The share of a 60 fps frame that one step takes.
+    const double secondsPerFrame = elapsed.count() / static_cast<double>(state.iterations());
+    state.counters["budget_fraction"] = secondsPerFrame / kFrameBudgetSeconds;
+    state.counters["budget_percent"] = 100 * secondsPerFrame / kFrameBudgetSeconds;
+}
+
+void StepFrames(benchmark::State& state, engine::Engine& engine)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        engine.Step(kFrameSeconds);
+    ReportBudget(state, std::chrono::steady_clock::now() - start);
+}
+
 void BM_EngineFrame(benchmark::State& state)
 {
     engine::Engine engine;
@@ -62,20 +92,30 @@ void BM_EngineFrame(benchmark::State& state)
     engine.Step(kFrameSeconds);
     if (engine.lifecycle().updatingCount() != kUpdating)
         state.SkipWithError("the screen did not build the expected components");
-
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        engine.Step(kFrameSeconds);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-
+    StepFrames(state, engine);
     state.counters["nodes"] = kNodes;
-    state.counters["updating"] = static_cast<double>(kUpdating);
-    // The share of a 60 fps frame that one step takes.
-    const double secondsPerFrame = elapsed.count() / static_cast<double>(state.iterations());
-    state.counters["budget_fraction"] = secondsPerFrame / kFrameBudgetSeconds;
-    state.counters["budget_percent"] = 100 * secondsPerFrame / kFrameBudgetSeconds;
+    state.counters["updating"] = kUpdating;
 }
 BENCHMARK(BM_EngineFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The same screen with one more child per updating cell running a routine
+// that resumes every frame.
+void BM_EngineFrameWithRoutines(benchmark::State& state)
+{
+    engine::Engine engine;
+    engine::Scenes::Register("Bench", [](engine::Node& root) {
+        BuildScreen(root);
+        for (int i = 0; i < kUpdating; ++i)
+            root.AddChild("waiter").AddComponent<Waiter>();
+    });
+    engine::Scenes::LoadAdditive("Bench");
+    engine.Step(kFrameSeconds);
+    if (engine.scheduler().pendingCount() != kUpdating)
+        state.SkipWithError("the routines did not start");
+    StepFrames(state, engine);
+    state.counters["routines"] = kUpdating;
+}
+BENCHMARK(BM_EngineFrameWithRoutines)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
