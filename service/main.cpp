@@ -1,7 +1,15 @@
-#include <cstdio>
+#include "service/cli/CommandLine.h"
 
-int main()
+#include <iostream>
+#include <stdexcept>
+
+int main(int argc, char** argv)
 {
-    std::puts("quorin-service: usage: quorin-service [--help]");
-    return 0;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    try {
+        return service::RunCommand(service::ParseCommandLine(arguments));
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "quorin-service: " << error.what() << "\n\n" << service::UsageText();
+        return 2;
+    }
 }

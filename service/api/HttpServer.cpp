@@ -90,6 +90,7 @@ void HttpServer::Start()
         }
         _port = _config.port;
     }
+    _service.SetDefaultOrigin(Origin());
     _listener = std::thread([server = _server.get()] { server->listen_after_bind(); });
 }
 

@@ -21,6 +21,8 @@ Service::~Service() = default;
 
 Response Service::Handle(const Request& request) { return _state->Handle(request); }
 
+void Service::SetDefaultOrigin(std::string origin) { _state->SetDefaultOrigin(std::move(origin)); }
+
 const ServiceConfig& Service::Config() const { return _state->Config(); }
 
 } // namespace service

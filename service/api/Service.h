@@ -24,6 +24,11 @@ public:
 
     const ServiceConfig& Config() const;
 
+    // Where picture links point when a request carries no usable "Host"
+    // header, e.g. "http://127.0.0.1:40123". The HTTP server sets it when it
+    // binds; in-process embedders may set it themselves.
+    void SetDefaultOrigin(std::string origin);
+
 private:
     std::unique_ptr<ServiceState> _state;
 };

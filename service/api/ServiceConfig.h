@@ -29,16 +29,23 @@ struct ServiceConfig {
     // The app drops its stored session after 10 hours; expiring later here keeps the
     // app's own renewal the usual path.
     double sessionHours { 12.0 };
+    // Seconds between writes of a session's last-access time: a write per request
+    // would serialise every reader behind the database's write lock.
+    double sessionTouchInterval { 60.0 };
 
     bool demo { false };
     std::uint64_t demoSeed { 1 };
-    // Length of each demo soundtrack; short values keep test start-ups cheap.
+    // Length of each demo soundtrack; short values keep test start-ups cheap and
+    // 0 leaves the soundtracks out of the recogniser's index.
     double demoSoundtrackSeconds { 180.0 };
 
     std::size_t maxJsonBodyBytes { 64 * 1024 };
     // 10 s of 44.1 kHz 16-bit stereo is 1.7 MB; chunks are a few seconds of mono.
     std::size_t maxAudioChunkBytes { 4 * 1024 * 1024 };
 
+    // PBKDF2 rounds over the client's digest; tests lower it to stay fast.
+    int passwordHashIterations { 210000 };
+    std::string mailFrom { "Quorin <no-reply@quorin.invalid>" };
     // A forgotten-password link stays usable this long.
     std::chrono::seconds passwordResetValidity { std::chrono::hours(1) };
 

@@ -1,15 +1,150 @@
 #include "service/api/ServiceState.h"
 
+#include "service/api/ApiError.h"
+#include "service/api/MultipartParser.h"
+#include "service/demo/DemoSeeder.h"
+#include "service/demo/ReferenceData.h"
+#include "service/store/SqliteStore.h"
+
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
 namespace service {
+
+namespace {
+
+// Room for the multipart framing around an audio chunk.
+constexpr std::size_t multipartOverheadBytes = 64 * 1024;
+constexpr const char* referenceVersionKey = "reference_data_version";
+
+std::size_t ConnectionCount()
+{
+    // Readers run in parallel under WAL; beyond the cores there is nothing to gain.
+    constexpr std::size_t minimum = 4;
+    return std::max<std::size_t>(minimum, std::thread::hardware_concurrency());
+}
+
+std::unique_ptr<Store> OpenStore(const ServiceConfig& config)
+{
+    const auto parent = std::filesystem::path(config.databasePath).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent);
+    auto store = std::make_unique<SqliteStore>(config.databasePath, ConnectionCount());
+    if (store->Setting(referenceVersionKey) != std::to_string(demo::referenceDataVersion)) {
+        store->ImportReferenceData(demo::BuiltInReferenceData());
+        store->PutSetting(referenceVersionKey, std::to_string(demo::referenceDataVersion));
+    }
+    return store;
+}
+
+// Only host names, addresses and ports; anything else falls back to the default origin.
+bool IsPlainHost(std::string_view host)
+{
+    if (host.empty() || host.size() > 255)
+        return false;
+    for (const char c : host) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+            || c == '-' || c == ':' || c == '[' || c == ']';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 ServiceState::ServiceState(ServiceConfig config)
     : _config(std::move(config))
+    , _store(OpenStore(_config))
+    , _recognizer(std::make_unique<recognition::Recognizer>(_config.databasePath))
+    , _hasher(_config.passwordHashIterations)
+    , _outbox(std::filesystem::path(_config.dataDirectory) / "outbox")
+    , _pictures(*_store, std::filesystem::path(_config.dataDirectory) / "pictures")
+    , _parts { _config, *_store, *_recognizer, _pictures, _outbox, _hasher, ListLimits {} }
+    , _sessions(*_store, _config)
+    , _identity(_parts)
+    , _media(_parts)
+    , _products(_parts)
+    , _accounts(_parts)
+    , _reference(_parts)
+    , _recognition(_parts)
+    , _assets(_parts)
 {
+    _identity.Register(_router);
+    _media.Register(_router);
+    _products.Register(_router);
+    _accounts.Register(_router);
+    _reference.Register(_router);
+    _recognition.Register(_router);
+    _assets.Register(_router);
+    if (_config.demo) {
+        demo::SeedDemo(*_store, *_recognizer,
+            demo::DemoSeedConfig { _config.demoSeed, _config.demoSoundtrackSeconds,
+                static_cast<std::int64_t>(_config.clock()), [this](std::string_view line) { Log(line); } });
+    }
+}
+
+void ServiceState::SetDefaultOrigin(std::string origin)
+{
+    std::lock_guard lock(_originMutex);
+    _defaultOrigin = std::move(origin);
+}
+
+void ServiceState::Log(std::string_view line) const
+{
+    if (_config.log)
+        _config.log(line);
+    else
+        std::cerr << "quorin-service: " << line << '\n';
+}
+
+std::string ServiceState::PublicBase(const Request& request) const
+{
+    if (!_config.publicBaseUrl.empty())
+        return _config.publicBaseUrl;
+    const auto host = request.headers.Get("Host");
+    if (host && IsPlainHost(*host))
+        return std::string(request.secure ? "https://" : "http://") + *host + _config.basePath;
+    std::lock_guard lock(_originMutex);
+    return _defaultOrigin + _config.basePath;
 }
 
 Response ServiceState::Handle(const Request& request)
 {
-    return Response::Text(404, "Unknown endpoint: " + request.method + " " + request.path);
+    try {
+        return Route(request);
+    } catch (const ApiError& error) {
+        return Response::Text(error.Status(), error.what());
+    } catch (const std::exception& error) {
+        Log(std::string("internal error on ") + request.method + " " + request.path + ": " + error.what());
+        return Response::Text(500, "Internal service error");
+    }
+}
+
+Response ServiceState::Route(const Request& request)
+{
+    const std::string contentType = request.headers.Get("Content-Type").value_or("");
+    const bool multipart = IsMultipart(contentType);
+    const std::size_t bodyCap = multipart ? _config.maxAudioChunkBytes + multipartOverheadBytes : _config.maxJsonBodyBytes;
+    if (request.body.size() > bodyCap)
+        throw ApiError(413, "Request body too large (limit " + std::to_string(bodyCap) + " bytes)");
+
+    const auto match = _router.Find(request.method, Router::Segments(request.path, _config.basePath));
+
+    // A multipart body handed over whole is split here, so routes only see file parts.
+    std::optional<Request> split;
+    if (multipart && request.files.empty() && !request.body.empty()) {
+        split = request;
+        split->files = ParseMultipart(contentType, request.body);
+        split->body.clear();
+    }
+    const Request& effective = split ? *split : request;
+
+    RequestContext context { effective, match.params, std::nullopt, _config.clock(), PublicBase(request) };
+    if (match.route->access == Router::Access::Session)
+        context.session = _sessions.Check(effective, context.now);
+    return match.route->handler(context);
 }
 
 } // namespace service

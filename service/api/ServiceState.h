@@ -1,21 +1,63 @@
 #pragma once
 
+#include "service/accounts/Outbox.h"
+#include "service/accounts/PasswordHasher.h"
+#include "service/api/AccountRoutes.h"
+#include "service/api/AssetRoutes.h"
 #include "service/api/HttpTypes.h"
+#include "service/api/IdentityRoutes.h"
+#include "service/api/MediaRoutes.h"
+#include "service/api/ProductRoutes.h"
+#include "service/api/RecognitionRoutes.h"
+#include "service/api/ReferenceRoutes.h"
+#include "service/api/Router.h"
 #include "service/api/ServiceConfig.h"
+#include "service/api/ServiceParts.h"
+#include "service/api/SessionGuard.h"
+#include "service/pictures/PictureLibrary.h"
+#include "service/recognition/Recognizer.h"
+#include "service/store/Store.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace service {
 
-// Everything the running service owns. Kept out of Service.h so that
-// embedders include only the request and response types.
+// Everything the running service owns, in construction order. Kept out of
+// Service.h so that embedders include only the request and response types.
 class ServiceState {
 public:
     explicit ServiceState(ServiceConfig config);
 
     Response Handle(const Request& request);
     const ServiceConfig& Config() const { return _config; }
+    void SetDefaultOrigin(std::string origin);
 
 private:
+    Response Route(const Request& request);
+    std::string PublicBase(const Request& request) const;
+    void Log(std::string_view line) const;
+
     ServiceConfig _config;
+    std::unique_ptr<Store> _store;
+    std::unique_ptr<recognition::Recognizer> _recognizer;
+    PasswordHasher _hasher;
+    Outbox _outbox;
+    PictureLibrary _pictures;
+    ServiceParts _parts;
+    SessionGuard _sessions;
+    IdentityRoutes _identity;
+    MediaRoutes _media;
+    ProductRoutes _products;
+    AccountRoutes _accounts;
+    ReferenceRoutes _reference;
+    RecognitionRoutes _recognition;
+    AssetRoutes _assets;
+    Router _router;
+
+    mutable std::mutex _originMutex;
+    std::string _defaultOrigin { "http://127.0.0.1" };
 };
 
 } // namespace service

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace service {
+
+// A refusal the client should see: the status (400 or above) and a text that
+// says what went wrong. The app reacts to some of these texts word for word.
+class ApiError : public std::runtime_error {
+public:
+    ApiError(int status, const std::string& text)
+        : std::runtime_error(text)
+        , _status(status)
+    {
+    }
+    int Status() const { return _status; }
+
+private:
+    int _status;
+};
+
+// The texts the app's error handling looks for.
+namespace ErrorText {
+inline constexpr const char* sessionExpired = "Session expired";
+inline constexpr const char* otherAddress = "Recognition session initiated from IP different than ";
+inline constexpr const char* notTheSessionsProfile = "Can't return the authenticated UserProfile";
+inline constexpr const char* noLogin = "No UserProfile authenticated on that RecognitionSession";
+inline constexpr const char* wrongPassword = "Wrong password";
+inline constexpr const char* unknownProfile = "Can't find the UserProfile";
+} // namespace ErrorText
+
+} // namespace service

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "service/api/Router.h"
+#include "service/api/ServiceParts.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace service {
+
+// Recognition jobs and their chunks. A job belongs to the session that made
+// it; other sessions are refused.
+class RecognitionRoutes {
+public:
+    explicit RecognitionRoutes(ServiceParts& parts)
+        : _parts(parts)
+    {
+    }
+    void Register(Router& router);
+
+private:
+    struct Owner {
+        std::string session;
+        double lastUse { 0.0 };
+    };
+
+    Response CreateJob(RequestContext& context);
+    Response Status(RequestContext& context);
+    Response Results(RequestContext& context);
+    Response AddChunk(RequestContext& context);
+
+    // Throws ApiError 404 for an unknown job and 403 for another session's.
+    void RequireOwnJob(const RequestContext& context, const std::string& jobId);
+    void ForgetIdleJobs(double now);
+
+    ServiceParts& _parts;
+    std::mutex _mutex;
+    std::map<std::string, Owner> _owners;
+};
+
+} // namespace service

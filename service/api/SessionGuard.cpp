@@ -1,0 +1,31 @@
+#include "service/api/SessionGuard.h"
+
+#include "service/api/ApiError.h"
+
+namespace service {
+
+SessionRecord SessionGuard::Check(const Request& request, double now) const
+{
+    const auto guid = request.headers.Get("recognition_session");
+    if (!guid || guid->empty())
+        throw ApiError(401, "Missing recognition_session header");
+    auto session = _store.FindSession(*guid);
+    // An unknown session reads as expired so that the app simply asks for a new
+    // one (for instance after the service's database was reset).
+    if (!session)
+        throw ApiError(401, std::string(ErrorText::sessionExpired) + ": unknown recognition session");
+    if (now - static_cast<double>(session->creationTime) > _config.sessionHours * 3600.0)
+        throw ApiError(401, ErrorText::sessionExpired);
+    if (session->clientAddress != request.clientAddress)
+        throw ApiError(401, ErrorText::otherAddress + session->clientAddress);
+    if (session->mustUpgrade)
+        throw ApiError(426, "This app version must be upgraded");
+    const auto nowSeconds = static_cast<std::int64_t>(now);
+    if (static_cast<double>(nowSeconds - session->lastAccessTime) >= _config.sessionTouchInterval) {
+        _store.TouchSession(session->guid, nowSeconds);
+        session->lastAccessTime = nowSeconds;
+    }
+    return *session;
+}
+
+} // namespace service

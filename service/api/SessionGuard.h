@@ -1,0 +1,27 @@
+#pragma once
+
+#include "service/api/HttpTypes.h"
+#include "service/api/ServiceConfig.h"
+#include "service/store/Store.h"
+
+namespace service {
+
+// Checks the "recognition_session" header of a request: known, not expired,
+// used from the address that created it, not refused for its app version.
+// Throws ApiError with the texts the app reacts to.
+class SessionGuard {
+public:
+    SessionGuard(Store& store, const ServiceConfig& config)
+        : _store(store)
+        , _config(config)
+    {
+    }
+
+    SessionRecord Check(const Request& request, double now) const;
+
+private:
+    Store& _store;
+    const ServiceConfig& _config;
+};
+
+} // namespace service

@@ -1,0 +1,195 @@
+#include "service/cli/CommandLine.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace service {
+
+namespace {
+
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string>& items)
+        : _items(items)
+    {
+    }
+    bool Done() const { return _next >= _items.size(); }
+    const std::string& Take() { return _items[_next++]; }
+    std::string Value(const std::string& option)
+    {
+        if (Done())
+            throw std::invalid_argument(option + " needs a value");
+        return Take();
+    }
+
+private:
+    const std::vector<std::string>& _items;
+    std::size_t _next { 0 };
+};
+
+template <class T> T Number(const std::string& option, const std::string& text)
+{
+    T value {};
+    const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || last != text.data() + text.size())
+        throw std::invalid_argument(option + " needs a number, not '" + text + "'");
+    return value;
+}
+
+void ParseListen(const std::string& text, HttpServerConfig& server)
+{
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        throw std::invalid_argument("--listen needs HOST:PORT, not '" + text + "'");
+    std::string host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const int port = Number<int>("--listen", text.substr(colon + 1));
+    if (port < 0 || port > 65535)
+        throw std::invalid_argument("--listen needs a port from 0 to 65535");
+    server.host = host;
+    server.port = port;
+}
+
+bool ParseServiceOption(const std::string& option, Arguments& args, Command& command)
+{
+    auto& service = command.service;
+    auto& server = command.server;
+    if (option == "--listen")
+        ParseListen(args.Value(option), server);
+    else if (option == "--db")
+        service.databasePath = args.Value(option);
+    else if (option == "--data-dir")
+        service.dataDirectory = args.Value(option);
+    else if (option == "--public-url")
+        service.publicBaseUrl = args.Value(option);
+    else if (option == "--min-app-version")
+        service.minAppVersion = args.Value(option);
+    else if (option == "--session-hours")
+        service.sessionHours = Number<double>(option, args.Value(option));
+    else if (option == "--demo")
+        service.demo = true;
+    else if (option == "--demo-seed")
+        service.demoSeed = Number<std::uint64_t>(option, args.Value(option));
+    else if (option == "--soundtrack-seconds")
+        service.demoSoundtrackSeconds = Number<double>(option, args.Value(option));
+    else if (option == "--max-json-bytes")
+        service.maxJsonBodyBytes = Number<std::size_t>(option, args.Value(option));
+    else if (option == "--max-chunk-bytes")
+        service.maxAudioChunkBytes = Number<std::size_t>(option, args.Value(option));
+    else if (option == "--tls-cert")
+        server.tlsCertificateFile = args.Value(option);
+    else if (option == "--tls-key")
+        server.tlsPrivateKeyFile = args.Value(option);
+    else if (option == "--workers")
+        server.workerThreads = Number<std::size_t>(option, args.Value(option));
+    else if (option == "--timeout")
+        server.readTimeout = server.writeTimeout = std::chrono::seconds(Number<int>(option, args.Value(option)));
+    else
+        return false;
+    return true;
+}
+
+void ParseRenderOption(const std::string& option, Arguments& args, RenderAudioOptions& render)
+{
+    if (option == "--from")
+        render.from = Number<double>(option, args.Value(option));
+    else if (option == "--seconds")
+        render.seconds = Number<double>(option, args.Value(option));
+    else if (option == "--out")
+        render.out = args.Value(option);
+    else if (option == "--snr")
+        render.snrDb = Number<double>(option, args.Value(option));
+    else if (option == "--rate")
+        render.sampleRate = Number<int>(option, args.Value(option));
+    else
+        throw std::invalid_argument("unknown option for render-audio: " + option);
+}
+
+} // namespace
+
+Command ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    Command command;
+    Arguments args(arguments);
+    if (!args.Done() && (arguments.front() == "ingest" || arguments.front() == "render-audio")) {
+        const std::string verb = args.Take();
+        if (args.Done())
+            throw std::invalid_argument(verb + " needs a MEDIA_GUID");
+        if (verb == "ingest") {
+            command.kind = CommandKind::Ingest;
+            command.ingestMediaGuid = args.Take();
+            if (args.Done())
+                throw std::invalid_argument("ingest needs a WAV file after the MEDIA_GUID");
+            command.ingestFile = args.Take();
+            while (!args.Done()) {
+                const std::string option = args.Take();
+                if (!ParseServiceOption(option, args, command))
+                    throw std::invalid_argument("unknown option for ingest: " + option);
+            }
+            return command;
+        }
+        command.kind = CommandKind::RenderAudio;
+        command.render.mediaGuid = args.Take();
+        while (!args.Done())
+            ParseRenderOption(args.Take(), args, command.render);
+        if (command.render.out.empty() || command.render.seconds <= 0)
+            throw std::invalid_argument("render-audio needs --seconds N (above 0) and --out FILE.wav");
+        if (command.render.from < 0)
+            throw std::invalid_argument("--from must be 0 or more");
+        return command;
+    }
+    while (!args.Done()) {
+        const std::string option = args.Take();
+        if (option == "--help" || option == "-h") {
+            command.kind = CommandKind::Help;
+            return command;
+        }
+        if (option == "--generate-cert") {
+            command.kind = CommandKind::GenerateCertificate;
+            command.certificateDirectory = args.Value(option);
+        } else if (option == "--cert-host") {
+            command.certificateHost = args.Value(option);
+        } else if (!ParseServiceOption(option, args, command)) {
+            throw std::invalid_argument("unknown option: " + option + " (see --help)");
+        }
+    }
+    if (command.server.tlsCertificateFile.empty() != command.server.tlsPrivateKeyFile.empty())
+        throw std::invalid_argument("--tls-cert and --tls-key go together");
+    return command;
+}
+
+std::string UsageText()
+{
+    return R"(usage:
+  quorin-service [options]                 serve the API (HTTP, or HTTPS with --tls-cert/--tls-key)
+  quorin-service --generate-cert DIR [--cert-host NAME]
+                                           write a self-signed quorin-service.crt/.key pair into DIR
+  quorin-service ingest MEDIA_GUID FILE.wav [--db PATH]
+                                           fingerprint the soundtrack of a catalogue media
+  quorin-service render-audio MEDIA_GUID --from S --seconds N --out F.wav [--snr DB] [--rate HZ]
+                                           write a stretch of a demo soundtrack, optionally with pink noise
+  quorin-service --help                    this text
+
+options:
+  --listen HOST:PORT        address to serve on (default 127.0.0.1:8766; port 0 picks a free one)
+  --db PATH                 SQLite database file (default quorin-service.db)
+  --data-dir DIR            pictures and the mail outbox (default quorin-service-data)
+  --public-url URL          absolute base of picture links, e.g. https://example.org:8766/wapi
+  --tls-cert FILE           PEM certificate for HTTPS
+  --tls-key FILE            PEM private key for HTTPS
+  --min-app-version V       app versions below V get must_upgrade (default 0)
+  --session-hours H         session lifetime (default 12)
+  --demo                    seed the demo catalogue and its soundtracks at first start
+  --demo-seed N             seed of the demo catalogue (default 1)
+  --soundtrack-seconds S    length of each demo soundtrack (default 180)
+  --workers N               worker threads (default 8)
+  --timeout S               read and write time-out per connection (default 10)
+  --max-json-bytes N        cap of JSON bodies (default 65536)
+  --max-chunk-bytes N       cap of audio chunks (default 4194304)
+
+SIGINT or SIGTERM stops the server after the requests in flight.
+)";
+}
+
+} // namespace service

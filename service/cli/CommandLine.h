@@ -1,0 +1,43 @@
+#pragma once
+
+#include "service/api/HttpServer.h"
+#include "service/api/ServiceConfig.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace service {
+
+enum class CommandKind { Serve, Help, GenerateCertificate, Ingest, RenderAudio };
+
+struct RenderAudioOptions {
+    std::string mediaGuid;
+    double from { 0.0 };
+    double seconds { 0.0 };
+    std::string out;
+    std::optional<double> snrDb;
+    int sampleRate { 44100 };
+};
+
+struct Command {
+    CommandKind kind { CommandKind::Serve };
+    ServiceConfig service;
+    HttpServerConfig server;
+    std::string certificateDirectory;
+    std::string certificateHost;
+    std::string ingestMediaGuid;
+    std::string ingestFile;
+    RenderAudioOptions render;
+};
+
+// Reads the arguments after the program name. Throws std::invalid_argument
+// with a text for the user when they do not make sense.
+Command ParseCommandLine(const std::vector<std::string>& arguments);
+
+std::string UsageText();
+
+// Runs the command; returns the process exit code.
+int RunCommand(const Command& command);
+
+} // namespace service

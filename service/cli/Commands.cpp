@@ -1,0 +1,120 @@
+#include "service/api/SelfSignedCertificate.h"
+#include "service/api/Service.h"
+#include "service/cli/CommandLine.h"
+#include "service/demo/Soundtrack.h"
+#include "service/recognition/Errors.h"
+#include "service/recognition/Recognizer.h"
+#include "service/recognition/Wav.h"
+#include "service/store/SqliteStore.h"
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <pthread.h>
+
+namespace service {
+
+namespace {
+
+constexpr std::size_t commandLineConnections = 1;
+
+int Serve(const Command& command)
+{
+    // Block the stop signals in every thread the server starts; this one waits for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    ServiceConfig config = command.service;
+    config.log = [](std::string_view line) { std::cerr << "quorin-service: " << line << std::endl; };
+    Service service(config);
+    HttpServer server(service, command.server);
+    server.Start();
+    std::cerr << "quorin-service: serving " << server.Origin() << config.basePath << std::endl;
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::cerr << "quorin-service: stopping (" << (signal == SIGINT ? "SIGINT" : "SIGTERM") << ")" << std::endl;
+    server.Stop();
+    return 0;
+}
+
+int GenerateCertificate(const Command& command)
+{
+    const auto files = GenerateSelfSignedCertificate(command.certificateDirectory, command.certificateHost);
+    std::cout << "certificate: " << files.certificate.string() << "\nprivate key: " << files.privateKey.string() << "\n";
+    return 0;
+}
+
+int Ingest(const Command& command)
+{
+    SqliteStore store(command.service.databasePath, commandLineConnections);
+    if (!store.FindMedia(command.ingestMediaGuid)) {
+        std::cerr << "quorin-service: no media " << command.ingestMediaGuid << " in " << command.service.databasePath
+                  << "; add it to the catalogue first\n";
+        return 1;
+    }
+    std::ifstream in(command.ingestFile, std::ios::binary);
+    if (!in) {
+        std::cerr << "quorin-service: cannot read " << command.ingestFile << "\n";
+        return 1;
+    }
+    const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    recognition::Recognizer recognizer(command.service.databasePath);
+    recognizer.IngestWav(command.ingestMediaGuid, bytes);
+    const auto stats = recognizer.Stats();
+    std::cout << "ingested " << command.ingestMediaGuid << "; the index holds " << stats.mediaCount << " media, "
+              << stats.audioSeconds << " s of audio\n";
+    return 0;
+}
+
+int RenderAudio(const Command& command)
+{
+    const auto& options = command.render;
+    const demo::Soundtrack track(demo::SoundtrackSeed(options.mediaGuid));
+    auto samples = track.Render(options.from, options.seconds, options.sampleRate);
+    if (options.snrDb)
+        samples = demo::MixPinkNoise(samples, *options.snrDb, track.seed() ^ 0x5EED);
+    const auto wav = recognition::EncodeWav(samples, options.sampleRate);
+    std::ofstream out(options.out, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    if (!out) {
+        std::cerr << "quorin-service: cannot write " << options.out << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << options.out << " (" << options.seconds << " s from " << options.from << " s)\n";
+    return 0;
+}
+
+} // namespace
+
+int RunCommand(const Command& command)
+{
+    try {
+        switch (command.kind) {
+        case CommandKind::Help:
+            std::cout << UsageText();
+            return 0;
+        case CommandKind::GenerateCertificate:
+            return GenerateCertificate(command);
+        case CommandKind::Ingest:
+            return Ingest(command);
+        case CommandKind::RenderAudio:
+            return RenderAudio(command);
+        case CommandKind::Serve:
+            return Serve(command);
+        }
+    } catch (const recognition::BadAudio& error) {
+        std::cerr << "quorin-service: " << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "quorin-service: " << error.what() << "\n";
+        return 1;
+    }
+    return 1;
+}
+
+} // namespace service

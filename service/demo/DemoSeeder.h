@@ -1,0 +1,24 @@
+#pragma once
+
+#include "service/recognition/Recognizer.h"
+#include "service/store/Store.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace service::demo {
+
+struct DemoSeedConfig {
+    std::uint64_t seed { 1 };
+    double soundtrackSeconds { 180.0 };
+    std::int64_t now { 0 };
+    std::function<void(std::string_view)> log;
+};
+
+// Writes the demo catalogue of the seed once per database, then fingerprints
+// every demo soundtrack the recogniser does not know yet, with a progress line
+// per media. A second start finds everything in place and does no work.
+void SeedDemo(Store& store, recognition::Recognizer& recognizer, const DemoSeedConfig& config);
+
+} // namespace service::demo

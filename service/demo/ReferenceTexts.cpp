@@ -1,0 +1,174 @@
+#include "service/demo/ReferenceData.h"
+
+#include <array>
+
+namespace service::demo {
+
+namespace {
+
+struct Trilingual {
+    int id;
+    const char* es;
+    const char* ca;
+    const char* en;
+};
+
+// Text IDs the app's code asks for (3, 4, 5, 73, 91, 112, 129 to 138, 143,
+// 151, 153) and the IDs the screen designs put on their labels. The label IDs
+// are ours to choose; each line says what shows it.
+constexpr std::array texts {
+    // Bottom bar, general words
+    Trilingual { 1, "Descubre", "Descobreix", "Discover" }, // tab
+    Trilingual { 2, "Buscar", "Cerca", "Search" }, // tab
+    Trilingual { 3, "Añadido recientemente", "Afegit recentment", "Recently added" },
+    Trilingual { 4, "Lo último que has visto", "L'últim que has vist", "What you saw last" },
+    Trilingual { 5, "Lo más visto", "El més vist", "Most seen" },
+    Trilingual { 6, "Perfil", "Perfil", "Profile" }, // tab
+    Trilingual { 7, "Atrás", "Enrere", "Back" },
+    Trilingual { 8, "Cerrar", "Tanca", "Close" },
+    Trilingual { 9, "Aceptar", "D'acord", "OK" },
+    Trilingual { 10, "Cancelar", "Cancel·la", "Cancel" },
+    Trilingual { 11, "Guardar", "Desa", "Save" },
+    Trilingual { 12, "Ver todo", "Mostra-ho tot", "See all" },
+    // Search screen
+    Trilingual { 20, "Toca para escuchar lo que estás viendo", "Toca per escoltar el que estàs veient",
+        "Tap to listen to what you are watching" },
+    Trilingual { 21, "Escuchando…", "Escoltant…", "Listening…" },
+    Trilingual { 22, "Acerca el móvil a la pantalla", "Apropa el mòbil a la pantalla", "Hold your phone near the screen" },
+    Trilingual { 23, "Analizando el sonido…", "Analitzant el so…", "Analysing the sound…" },
+    Trilingual { 24, "Ya casi lo tenemos…", "Ja gairebé ho tenim…", "Almost there…" },
+    Trilingual { 25, "Seguimos escuchando, no te muevas", "Continuem escoltant, no et moguis",
+        "Still listening, stay where you are" },
+    Trilingual { 26, "¡Lo tenemos!", "Ho tenim!", "Got it!" }, // end message
+    Trilingual { 27, "Busca una película o una serie", "Cerca una pel·lícula o una sèrie", "Search a film or a series" },
+    Trilingual { 28, "No hemos encontrado nada con ese nombre", "No hem trobat res amb aquest nom",
+        "Nothing found with that name" },
+    Trilingual { 29, "Psst… sube un poco el volumen", "Psst… apuja una mica el volum", "Psst… turn the volume up a little" },
+    Trilingual { 30, "Resultados", "Resultats", "Results" },
+    // Timeline
+    Trilingual { 35, "Sincronizar", "Sincronitza", "Sync" },
+    Trilingual { 36, "Fin de la línea de tiempo", "Final de la línia de temps", "End of the timeline" },
+    Trilingual { 37, "Similar", "Semblant", "Similar" }, // similar-product marker
+    Trilingual { 38, "No hemos podido reconocer lo que suena. ¿Lo intentamos otra vez?",
+        "No hem pogut reconèixer el que sona. Ho tornem a provar?", "We could not recognise what is playing. Try again?" },
+    Trilingual { 39, "Reintentar", "Torna-ho a provar", "Try again" },
+    // Media and product pages
+    Trilingual { 45, "Productos", "Productes", "Products" },
+    Trilingual { 46, "Episodios", "Episodis", "Episodes" },
+    Trilingual { 47, "Temporadas", "Temporades", "Seasons" },
+    Trilingual { 48, "Ver catálogo", "Mostra el catàleg", "See catalogue" },
+    Trilingual { 49, "Ver la serie", "Mostra la sèrie", "See the series" },
+    Trilingual { 50, "Comprar", "Compra", "Buy" },
+    Trilingual { 51, "Compartir", "Comparteix", "Share" },
+    Trilingual { 52, "Gratis", "Gratuït", "Free" }, // price 0
+    Trilingual { 53, "Dónde comprarlo", "On comprar-ho", "Where to buy it" },
+    Trilingual { 54, "Empezar a escuchar", "Comença a escoltar", "Start listening" }, // no-products button
+    // Favourites
+    Trilingual { 58, "Favoritos", "Preferits", "Favourites" },
+    Trilingual { 59, "Todavía no tienes favoritos", "Encara no tens preferits", "No favourites yet" },
+    Trilingual { 60, "Inicia sesión para guardar tus favoritos", "Inicia la sessió per desar els teus preferits",
+        "Log in to keep your favourites" },
+    // Accounts
+    Trilingual { 62, "Iniciar sesión", "Inicia la sessió", "Log in" },
+    Trilingual { 63, "Cerrar sesión", "Tanca la sessió", "Log out" },
+    Trilingual { 64, "Crear cuenta", "Crea un compte", "Create account" },
+    Trilingual { 65, "Correo electrónico", "Correu electrònic", "E-mail" },
+    Trilingual { 66, "Contraseña", "Contrasenya", "Password" },
+    Trilingual { 67, "¿Has olvidado la contraseña?", "Has oblidat la contrasenya?", "Forgot your password?" },
+    Trilingual { 68, "Nombre", "Nom", "First name" },
+    Trilingual { 69, "Apellidos", "Cognoms", "Surname" },
+    Trilingual { 70, "Fecha de nacimiento", "Data de naixement", "Date of birth" },
+    Trilingual { 71, "Género", "Gènere", "Gender" },
+    Trilingual { 72, "País", "País", "Country" },
+    Trilingual { 73, "Hombre", "Home", "Male" },
+    Trilingual { 74, "Acepto recibir comunicaciones comerciales", "Accepto rebre comunicacions comercials",
+        "I agree to receive commercial messages" },
+    Trilingual { 75, "Acepto los términos y condiciones", "Accepto els termes i condicions",
+        "I accept the terms and conditions" },
+    Trilingual { 76, "Términos y condiciones", "Termes i condicions", "Terms and conditions" },
+    Trilingual { 77, "Completar perfil", "Completa el perfil", "Complete profile" },
+    Trilingual { 78, "Editar perfil", "Edita el perfil", "Edit profile" },
+    Trilingual { 79, "Cambiar contraseña", "Canvia la contrasenya", "Change password" },
+    Trilingual { 80, "Contraseña actual", "Contrasenya actual", "Current password" },
+    Trilingual { 81, "Nueva contraseña", "Contrasenya nova", "New password" },
+    Trilingual { 82, "Eliminar cuenta", "Elimina el compte", "Delete account" },
+    Trilingual { 83, "¿Seguro que quieres eliminar tu cuenta? No se puede deshacer.",
+        "Segur que vols eliminar el teu compte? No es pot desfer.", "Delete your account? This cannot be undone." },
+    Trilingual { 84, "Tu cuenta se ha eliminado", "El teu compte s'ha eliminat", "Your account has been deleted" },
+    Trilingual { 85, "Te hemos enviado un correo para restablecer la contraseña",
+        "T'hem enviat un correu per restablir la contrasenya", "We have sent you an e-mail to reset your password" },
+    Trilingual { 86, "Enviar", "Envia", "Send" },
+    Trilingual { 87, "La contraseña no es correcta", "La contrasenya no és correcta", "The password is not right" },
+    Trilingual { 88, "Este correo ya tiene una cuenta", "Aquest correu ja té un compte",
+        "This e-mail already has an account" },
+    Trilingual { 89, "Continuar como invitado", "Continua com a convidat", "Continue as a guest" },
+    Trilingual { 90, "Ajustes", "Configuració", "Settings" },
+    Trilingual { 91, "Hola", "Hola", "Hello" },
+    Trilingual { 92, "Idioma", "Idioma", "Language" },
+    Trilingual { 93, "Día", "Dia", "Day" },
+    Trilingual { 94, "Mes", "Mes", "Month" },
+    Trilingual { 95, "Año", "Any", "Year" },
+    // Pop-ups and tutorial
+    Trilingual { 100, "Hay una versión nueva de Quorin. Actualízala para seguir.",
+        "Hi ha una versió nova de Quorin. Actualitza-la per continuar.",
+        "A new version of Quorin is out. Update it to carry on." },
+    Trilingual { 101, "Actualizar", "Actualitza", "Update" },
+    Trilingual { 102, "Tu sesión se ha cerrado. Vuelve a iniciarla.", "La teva sessió s'ha tancat. Torna-la a iniciar.",
+        "You have been logged out. Please log in again." },
+    Trilingual { 103, "Añadido a favoritos", "Afegit als preferits", "Added to favourites" },
+    Trilingual { 104, "Quitado de favoritos", "Tret dels preferits", "Removed from favourites" },
+    Trilingual { 105, "Mientras ves una película o una serie, Quorin la escucha y te dice qué sale en pantalla.",
+        "Mentre mires una pel·lícula o una sèrie, Quorin l'escolta i et diu què surt a la pantalla.",
+        "While you watch a film or a series, Quorin listens and tells you what is on screen." },
+    Trilingual { 106, "Toca el botón, deja que escuche unos segundos y sigue la línea de tiempo.",
+        "Toca el botó, deixa que escolti uns segons i segueix la línia de temps.",
+        "Tap the button, let it listen for a few seconds and follow the timeline." },
+    Trilingual { 107, "Guarda lo que te guste y cómpralo cuando quieras.", "Desa el que t'agradi i compra-ho quan vulguis.",
+        "Keep what you like and buy it whenever you want." },
+    Trilingual { 108, "Empezar", "Comença", "Start" },
+    Trilingual { 109, "Siguiente", "Següent", "Next" },
+    Trilingual { 110, "Saltar", "Omet", "Skip" },
+    // Texts the app's code asks for by number
+    Trilingual { 112, "todavía no tiene productos. ¡Pronto los tendrá!", "encara no té productes. Aviat en tindrà!",
+        "has no products yet. They are coming soon!" },
+    Trilingual { 129, "Mujer", "Dona", "Female" },
+    Trilingual { 130, "Otro", "Altre", "Other" },
+    Trilingual { 131, "Tu cuenta se ha creado. ¡Bienvenido a Quorin!", "El teu compte s'ha creat. Benvingut a Quorin!",
+        "Your account has been created. Welcome to Quorin!" },
+    Trilingual { 132, "Has iniciado sesión", "Has iniciat la sessió", "You are logged in" },
+    Trilingual { 133, "No existe ninguna cuenta con este correo", "No hi ha cap compte amb aquest correu",
+        "There is no account with this e-mail" },
+    Trilingual { 134, "No se ha podido iniciar sesión. Revisa el correo y la contraseña.",
+        "No s'ha pogut iniciar la sessió. Revisa el correu i la contrasenya.",
+        "Could not log in. Check your e-mail and password." },
+    Trilingual { 135, "Algo ha fallado. Inténtalo de nuevo.", "Alguna cosa ha fallat. Torna-ho a provar.",
+        "Something went wrong. Please try again." },
+    Trilingual { 136, "No hay conexión. Revisa tu red e inténtalo de nuevo.",
+        "No hi ha connexió. Revisa la xarxa i torna-ho a provar.", "No connection. Check your network and try again." },
+    Trilingual { 137, "No hemos podido atender la petición. Revisa los datos e inténtalo de nuevo.",
+        "No hem pogut atendre la petició. Revisa les dades i torna-ho a provar.",
+        "We could not handle that request. Check the details and try again." },
+    Trilingual { 138, "Nuestro servicio tiene problemas. Inténtalo en unos minutos.",
+        "El nostre servei té problemes. Torna-ho a provar d'aquí a uns minuts.",
+        "Our service is having trouble. Please try again in a few minutes." },
+    Trilingual { 143, "Temporada", "Temporada", "Season" },
+    Trilingual { 151, "Temporadas", "Temporades", "Seasons" },
+    Trilingual { 153, "Mira lo que he encontrado con Quorin", "Mira què he trobat amb Quorin",
+        "Look what I found with Quorin" },
+};
+
+} // namespace
+
+std::vector<LocalisedText> BuiltInTexts()
+{
+    std::vector<LocalisedText> out;
+    out.reserve(texts.size() * 3);
+    for (const auto& t : texts) {
+        out.push_back({ t.id, "es_ES", t.es });
+        out.push_back({ t.id, "ca_ES", t.ca });
+        out.push_back({ t.id, "en_US", t.en });
+    }
+    return out;
+}
+
+} // namespace service::demo
