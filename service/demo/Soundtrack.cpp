@@ -8,23 +8,31 @@
 namespace service::demo {
 namespace {
 
-// The musical choices behind every soundtrack. Ranges are drawn per seed, so media differ in
-// tempo, key, tuning and timbre as well as in their notes.
+// The musical choices behind every soundtrack. Ranges are drawn per seed, section or note, so
+// media differ in tempo, key, mode, tuning and timbre, and no stretch of one media repeats
+// another: tempo drifts from section to section, notes are played a little off the grid, and
+// textures (drums, arpeggios, melody density) come and go.
 struct MusicStyle {
     double minBpm { 84.0 }; // beats per minute
     double maxBpm { 156.0 };
-    double minConcertA { 432.0 }; // Hz: a slightly different tuning per media, as real recordings
-    double maxConcertA { 448.0 }; // have, keeps their pitches from lining up exactly.
+    double tempoDrift { 0.05 }; // each section plays up to 5 % faster or slower
+    double minConcertA { 425.0 }; // Hz: a different tuning per media, as real recordings have,
+    double maxConcertA { 455.0 }; // keeps their pitches from lining up exactly.
     int stepsPerBeat { 2 }; // the rhythm grid is eighth notes
     int beatsPerBar { 4 };
-    int barsPerSection { 8 }; // loudness changes section by section
+    int barsPerSection { 8 };
     double minSectionGain { 0.55 }; // quiet and loud passages, for the peak picker's sake
+    double timingJitterSeconds { 0.012 }; // notes land up to this far off the grid, as played
     int lowestRootMidi { 48 }; // C3: the key's root lies within the octave above
     int melodyLowestDegree { 7 }; // scale degrees above the root (one octave up)
     int melodyDegreeRange { 12 }; // a range of 1.7 octaves
-    double melodyNoteChance { 0.7 }; // per eighth-note step
+    double minMelodyChance { 0.35 }; // per eighth-note step, drawn per section
+    double maxMelodyChance { 0.85 };
     int melodyMaxSteps { 3 }; // longest melody note in steps
-    double hatChance { 0.75 }; // per step
+    double arpeggioChance { 0.4 }; // sections whose chords are broken into eighth notes
+    double drumsChance { 0.75 }; // sections with drums
+    double bassChance { 0.5 }; // a bass note on a beat other than the bar's strong ones
+    double hatChance { 0.75 }; // per step, in sections with drums
     double chordGain { 0.07 }; // per voice
     double bassGain { 0.16 };
     double melodyGain { 0.17 };
@@ -32,7 +40,6 @@ struct MusicStyle {
     double hatGain { 0.05 };
     double kickGain { 0.2 };
     double kickHz { 55.0 }; // below the band that recognition listens to, like a real kick
-    double snareToneHz { 185.0 };
     double noiseGridHz { 16000.0 }; // the percussion's noise is defined on this time grid, so it
                                     // sounds the same at every output rate
     double attackSeconds { 0.012 };
@@ -45,8 +52,12 @@ struct MusicStyle {
 };
 
 constexpr MusicStyle kStyle;
-constexpr std::array<int, 7> kMajorScale { 0, 2, 4, 5, 7, 9, 11 };
-constexpr std::array<int, 7> kMinorScale { 0, 2, 3, 5, 7, 8, 10 };
+constexpr std::array<std::array<int, 7>, 4> kModes { {
+    { 0, 2, 4, 5, 7, 9, 11 }, // major
+    { 0, 2, 3, 5, 7, 8, 10 }, // natural minor
+    { 0, 2, 3, 5, 7, 9, 10 }, // dorian
+    { 0, 2, 4, 5, 7, 9, 10 }, // mixolydian
+} };
 constexpr std::array<int, 6> kChordDegrees { 0, 3, 4, 5, 1, 2 }; // I IV V vi ii iii
 constexpr int kChordVoices = 3;
 constexpr int kMaxPartials = 3;
@@ -71,7 +82,28 @@ double Unit(std::uint64_t key) { return static_cast<double>(key >> 11) * 0x1.0p-
 
 double Between(std::uint64_t key, double low, double high) { return low + (high - low) * Unit(key); }
 
-enum What : std::uint64_t { Tempo = 1, Tuning, Tonic, Mode, Timbre, Chord, Bass, Melody, MelodyPitch, MelodyLength, Hat, Noise, Section, Velocity };
+enum What : std::uint64_t {
+    Tempo = 1,
+    Tuning,
+    Tonic,
+    Mode,
+    Timbre,
+    Chord,
+    Inversion,
+    Bass,
+    Melody,
+    MelodyPitch,
+    MelodyLength,
+    Hat,
+    Noise,
+    SectionGain,
+    SectionTempo,
+    SectionMelody,
+    SectionArpeggio,
+    SectionDrums,
+    Velocity,
+    Jitter,
+};
 
 const std::array<float, (1 << kSineTableBits) + 1>& SineTable()
 {
@@ -108,22 +140,26 @@ struct Hit {
     std::uint64_t noiseKey { 0 };
 };
 
+int StepsPerBar() { return kStyle.stepsPerBeat * kStyle.beatsPerBar; }
+int StepsPerSection() { return StepsPerBar() * kStyle.barsPerSection; }
+
 // The per-seed constants of one soundtrack.
 struct Piece {
-    double stepSeconds { 0.0 };
+    std::uint64_t seed { 0 };
+    double stepSeconds { 0.0 }; // at the piece's own tempo, before a section's drift
     double concertA { 440.0 };
     int rootMidi { 48 };
-    const std::array<int, 7>* scale { &kMajorScale };
+    const std::array<int, 7>* scale { &kModes[0] };
     std::array<double, kMaxPartials> melodyPartials { 1.0, 0.5, 0.25 };
     std::array<double, kMaxPartials> chordPartials { 1.0, 0.3, 0.0 };
     std::array<double, kMaxPartials> bassPartials { 1.0, 0.5, 0.3 };
 
-    explicit Piece(std::uint64_t seed)
+    explicit Piece(std::uint64_t pieceSeed) : seed(pieceSeed)
     {
         stepSeconds = 60.0 / Between(Key(seed, Tempo, 0), kStyle.minBpm, kStyle.maxBpm) / kStyle.stepsPerBeat;
         concertA = Between(Key(seed, Tuning, 0), kStyle.minConcertA, kStyle.maxConcertA);
         rootMidi = kStyle.lowestRootMidi + static_cast<int>(Key(seed, Tonic, 0) % 12);
-        scale = Key(seed, Mode, 0) % 2 == 0 ? &kMajorScale : &kMinorScale;
+        scale = &kModes[Key(seed, Mode, 0) % kModes.size()];
         melodyPartials = { 1.0, Between(Key(seed, Timbre, 0), 0.2, 0.7), Between(Key(seed, Timbre, 1), 0.05, 0.4) };
         chordPartials = { 1.0, Between(Key(seed, Timbre, 2), 0.1, 0.5), 0.0 };
     }
@@ -134,6 +170,43 @@ struct Piece {
         const int semitone = 12 * (octave + octaveShift) + (*scale)[static_cast<std::size_t>(degree % 7)];
         return concertA * std::pow(2.0, (rootMidi + semitone - 69) / 12.0);
     }
+
+    double SectionStepSeconds(std::int64_t section) const
+    {
+        return stepSeconds * (1.0 + kStyle.tempoDrift * (2.0 * Unit(Key(seed, SectionTempo, static_cast<std::uint64_t>(section))) - 1.0));
+    }
+
+    // Nothing lasts longer after its step than a chord: a bar at the slowest drift, its release
+    // and the timing jitter.
+    double LongestEventSeconds() const
+    {
+        return StepsPerBar() * stepSeconds * (1.0 + kStyle.tempoDrift) + kStyle.releaseSeconds + 2.0 * kStyle.timingJitterSeconds;
+    }
+};
+
+// What a section plays, drawn once for all its steps.
+struct Section {
+    std::int64_t index { 0 };
+    double startSeconds { 0.0 };
+    double stepSeconds { 0.0 };
+    double gain { 1.0 };
+    double melodyChance { 0.0 };
+    bool arpeggio { false };
+    bool drums { true };
+
+    Section(const Piece& piece, std::int64_t sectionIndex, double start)
+        : index(sectionIndex)
+        , startSeconds(start)
+        , stepSeconds(piece.SectionStepSeconds(sectionIndex))
+    {
+        const auto key = static_cast<std::uint64_t>(sectionIndex);
+        gain = Between(Key(piece.seed, SectionGain, key), kStyle.minSectionGain, 1.0);
+        melodyChance = Between(Key(piece.seed, SectionMelody, key), kStyle.minMelodyChance, kStyle.maxMelodyChance);
+        arpeggio = Unit(Key(piece.seed, SectionArpeggio, key)) < kStyle.arpeggioChance;
+        drums = Unit(Key(piece.seed, SectionDrums, key)) < kStyle.drumsChance;
+    }
+
+    double EndSeconds() const { return startSeconds + StepsPerSection() * stepSeconds; }
 };
 
 double Envelope(double t, double holdSeconds)
@@ -210,7 +283,7 @@ void AddHit(const Hit& hit, std::int64_t firstSample, std::span<float> out, int 
             value = std::sin(2.0 * std::numbers::pi * kStyle.kickHz * t);
             break;
         case Hit::Snare:
-            value = 0.7 * NoiseAt(hit.noiseKey, t) + 0.3 * std::sin(2.0 * std::numbers::pi * kStyle.snareToneHz * t);
+            value = NoiseAt(hit.noiseKey, t);
             break;
         default: // a difference of noise is brighter: the hi-hat's hiss
             value = NoiseAt(hit.noiseKey, t + noiseStep) - NoiseAt(hit.noiseKey, t);
@@ -220,57 +293,72 @@ void AddHit(const Hit& hit, std::int64_t firstSample, std::span<float> out, int 
     }
 }
 
-int StepsPerBar() { return kStyle.stepsPerBeat * kStyle.beatsPerBar; }
-
-double SectionGain(std::uint64_t seed, std::int64_t step)
-{
-    const std::int64_t section = step / (StepsPerBar() * kStyle.barsPerSection);
-    return Between(Key(seed, Section, static_cast<std::uint64_t>(section)), kStyle.minSectionGain, 1.0);
-}
-
 // Everything that starts on one step of the rhythm grid.
-void AddStep(std::uint64_t seed, const Piece& piece, std::int64_t step, std::int64_t firstSample, std::span<float> out,
-    int sampleRate)
-{
-    const auto index = static_cast<std::uint64_t>(step);
-    const double start = static_cast<double>(step) * piece.stepSeconds;
-    const double gain = SectionGain(seed, step) * Between(Key(seed, Velocity, index), 0.8, 1.0);
-    const int stepInBar = static_cast<int>(step % StepsPerBar());
-    const std::uint64_t bar = index / static_cast<std::uint64_t>(StepsPerBar());
-    const int chordDegree = kChordDegrees[Key(seed, Chord, bar) % kChordDegrees.size()];
+class StepRenderer {
+public:
+    StepRenderer(const Piece& piece, std::int64_t firstSample, std::span<float> out, int sampleRate)
+        : piece_(piece)
+        , firstSample_(firstSample)
+        , out_(out)
+        , sampleRate_(sampleRate)
+    {
+    }
 
-    if (stepInBar == 0) {
-        for (int voice = 0; voice < kChordVoices; ++voice) {
-            Tone tone { start, piece.stepSeconds * StepsPerBar(), piece.Hz(chordDegree + 2 * voice, 1),
-                gain * kStyle.chordGain, piece.chordPartials };
-            AddTone(tone, firstSample, out, sampleRate);
+    void Render(const Section& section, int stepInSection)
+    {
+        const std::int64_t step = section.index * StepsPerSection() + stepInSection;
+        const auto index = static_cast<std::uint64_t>(step);
+        const double onGrid = section.startSeconds + stepInSection * section.stepSeconds;
+        const double gain = section.gain * Between(Key(piece_.seed, Velocity, index), 0.8, 1.0);
+        const int stepInBar = stepInSection % StepsPerBar();
+        const bool onBeat = stepInBar % kStyle.stepsPerBeat == 0;
+        const int beat = stepInBar / kStyle.stepsPerBeat;
+        const std::uint64_t bar = index / static_cast<std::uint64_t>(StepsPerBar());
+        const int chordDegree = kChordDegrees[Key(piece_.seed, Chord, bar) % kChordDegrees.size()];
+        const int inversion = static_cast<int>(Key(piece_.seed, Inversion, bar) % kChordVoices);
+        auto played = [&](What part) { return onGrid + TimingError(part, index); };
+        auto voiceDegree = [&](int voice) { return chordDegree + 2 * ((voice + inversion) % kChordVoices) + (voice + inversion >= kChordVoices ? 7 : 0); };
+
+        if (section.arpeggio) {
+            const int voice = stepInBar % kChordVoices;
+            Add(Tone { played(Chord), 2.0 * section.stepSeconds, piece_.Hz(voiceDegree(voice), 1), 1.5 * gain * kStyle.chordGain, piece_.chordPartials });
+        } else if (stepInBar == 0) {
+            for (int voice = 0; voice < kChordVoices; ++voice)
+                Add(Tone { played(Chord), section.stepSeconds * StepsPerBar(), piece_.Hz(voiceDegree(voice), 1), gain * kStyle.chordGain,
+                    piece_.chordPartials });
         }
+        if (onBeat && (beat == 0 || Unit(Key(piece_.seed, Bass, index)) < kStyle.bassChance))
+            Add(Tone { played(Bass), section.stepSeconds * kStyle.stepsPerBeat, piece_.Hz(chordDegree, -1), gain * kStyle.bassGain,
+                piece_.bassPartials });
+        if (Unit(Key(piece_.seed, Melody, index)) < section.melodyChance) {
+            const int degree = kStyle.melodyLowestDegree
+                + static_cast<int>(Key(piece_.seed, MelodyPitch, index) % static_cast<std::uint64_t>(kStyle.melodyDegreeRange));
+            const int steps = 1 + static_cast<int>(Key(piece_.seed, MelodyLength, index) % static_cast<std::uint64_t>(kStyle.melodyMaxSteps));
+            Add(Tone { played(Melody), section.stepSeconds * steps, piece_.Hz(degree, 0), gain * kStyle.melodyGain, piece_.melodyPartials });
+        }
+        if (!section.drums)
+            return;
+        if (onBeat && beat % 2 == 0)
+            Add(Hit { Hit::Kick, played(Tempo), gain * kStyle.kickGain, 0 });
+        if (onBeat && beat % 2 == 1)
+            Add(Hit { Hit::Snare, played(Tempo), gain * kStyle.snareGain, Key(piece_.seed, Noise, index) });
+        if (Unit(Key(piece_.seed, Hat, index)) < kStyle.hatChance)
+            Add(Hit { Hit::HatNoise, played(Hat), gain * kStyle.hatGain, Key(piece_.seed, Noise, ~index) });
     }
-    if (stepInBar % kStyle.stepsPerBeat == 0 && (stepInBar % 4 == 0 || Key(seed, Bass, index) % 3 == 0)) {
-        Tone tone { start, piece.stepSeconds * kStyle.stepsPerBeat, piece.Hz(chordDegree, -1), gain * kStyle.bassGain,
-            piece.bassPartials };
-        AddTone(tone, firstSample, out, sampleRate);
-    }
-    if (Unit(Key(seed, Melody, index)) < kStyle.melodyNoteChance) {
-        const int degree = kStyle.melodyLowestDegree + static_cast<int>(Key(seed, MelodyPitch, index) % static_cast<std::uint64_t>(kStyle.melodyDegreeRange));
-        const int steps = 1 + static_cast<int>(Key(seed, MelodyLength, index) % static_cast<std::uint64_t>(kStyle.melodyMaxSteps));
-        Tone tone { start, piece.stepSeconds * steps, piece.Hz(degree, 0), gain * kStyle.melodyGain, piece.melodyPartials };
-        AddTone(tone, firstSample, out, sampleRate);
-    }
-    const int beat = stepInBar / kStyle.stepsPerBeat;
-    if (stepInBar % kStyle.stepsPerBeat == 0 && beat % 2 == 0)
-        AddHit({ Hit::Kick, start, gain * kStyle.kickGain, 0 }, firstSample, out, sampleRate);
-    if (stepInBar % kStyle.stepsPerBeat == 0 && beat % 2 == 1)
-        AddHit({ Hit::Snare, start, gain * kStyle.snareGain, Key(seed, Noise, index) }, firstSample, out, sampleRate);
-    if (Unit(Key(seed, Hat, index)) < kStyle.hatChance)
-        AddHit({ Hit::HatNoise, start, gain * kStyle.hatGain, Key(seed, Noise, ~index) }, firstSample, out, sampleRate);
-}
 
-// The longest anything lasts after the step it starts on: a chord holds a bar, then releases.
-int LongestEventSteps(const Piece& piece)
-{
-    return StepsPerBar() + static_cast<int>(std::ceil(kStyle.releaseSeconds / piece.stepSeconds)) + 1;
-}
+private:
+    const Piece& piece_;
+    std::int64_t firstSample_ { 0 };
+    std::span<float> out_;
+    int sampleRate_ { 0 };
+
+    double TimingError(What part, std::uint64_t step) const
+    {
+        return kStyle.timingJitterSeconds * (2.0 * Unit(Key(piece_.seed, Jitter, step * 32 + part)) - 1.0);
+    }
+    void Add(const Tone& tone) { AddTone(tone, firstSample_, out_, sampleRate_); }
+    void Add(const Hit& hit) { AddHit(hit, firstSample_, out_, sampleRate_); }
+};
 
 } // namespace
 
@@ -291,13 +379,20 @@ void Soundtrack::RenderSamples(std::int64_t firstSample, std::span<float> out, i
     if (out.empty() || sampleRate <= 0)
         return;
     const Piece piece(seed_);
-    const double fromSeconds = static_cast<double>(firstSample) / sampleRate;
+    const double fromSeconds = static_cast<double>(firstSample) / sampleRate - piece.LongestEventSeconds();
     const double toSeconds = static_cast<double>(firstSample + static_cast<std::int64_t>(out.size())) / sampleRate;
-    const auto firstStep = std::max<std::int64_t>(
-        0, static_cast<std::int64_t>(std::floor(fromSeconds / piece.stepSeconds)) - LongestEventSteps(piece));
-    const auto lastStep = static_cast<std::int64_t>(std::floor(toSeconds / piece.stepSeconds));
-    for (std::int64_t step = firstStep; step <= lastStep; ++step)
-        AddStep(seed_, piece, step, firstSample, out, sampleRate);
+    StepRenderer renderer(piece, firstSample, out, sampleRate);
+    // Sections follow each other at their own tempos, so where one starts is the sum of those
+    // before it.
+    for (Section section(piece, 0, 0.0); section.startSeconds <= toSeconds; section = Section(piece, section.index + 1, section.EndSeconds())) {
+        if (section.EndSeconds() < fromSeconds)
+            continue;
+        for (int step = 0; step < StepsPerSection(); ++step) {
+            const double onGrid = section.startSeconds + step * section.stepSeconds;
+            if (onGrid >= fromSeconds && onGrid <= toSeconds + kStyle.timingJitterSeconds)
+                renderer.Render(section, step);
+        }
+    }
     for (float& sample : out)
         sample = std::clamp(sample, -1.0f, 1.0f);
 }

@@ -19,40 +19,51 @@ struct RecognitionConfig {
     int resamplerHalfTaps { 8 }; // zero crossings of the windowed sinc on each side: ~-60 dB
                                  // aliasing, plenty for peak picking.
     int resamplerPhases { 256 }; // fractional positions tabulated for rates that do not divide.
+    double resamplerCutoff { 0.9 }; // of the output Nyquist: what folds back lands above
+                                    // maxFrequencyHz, where nothing is looked at.
 
     // --- spectrum
-    int frameSize { 1024 }; // samples at analysisRate (93 ms): resolves semitones above ~200 Hz.
-    int hopSize { 128 }; // samples (11.6 ms): the time resolution of every landmark and answer.
+    int frameSize { 4096 }; // samples at analysisRate (371 ms, 2.7 Hz per bin): fine enough that
+                            // media tuned a few hertz apart, or in other keys, hash apart.
+    int hopSize { 512 }; // samples (46 ms): coarse enough that a pair's frame difference
+                         // survives noise and a shifted frame grid, fine enough for a
+                         // position well within 0.1 s once votes are averaged.
 
     // --- peaks
     double minFrequencyHz { 150.0 }; // below this, room rumble and mains hum, little music.
     double maxFrequencyHz { 4500.0 }; // above this, phone microphones and TV speakers roll off.
-    int peakNeighbourhoodBins { 8 }; // ± bins (± 86 Hz) a peak must dominate in frequency.
-    int peakNeighbourhoodFrames { 8 }; // ± frames (± 93 ms) a peak must dominate in time.
-    float peakMinProminenceDb { 6.0f }; // dB above the frame's median level: rejects flat noise.
+    int peakNeighbourhoodBins { 32 }; // ± bins (± 86 Hz) a peak must dominate in frequency.
+    int peakNeighbourhoodFrames { 2 }; // ± frames (± 93 ms) a peak must dominate in time.
+    int floorHalfBins { 128 }; // ± bins (± 345 Hz) averaged into the local level a peak must
+                              // rise above: follows the tilt of pink noise and of the mix.
+    float peakMinProminenceDb { 6.0f }; // dB above that local level: rejects flat noise.
     double peaksPerSecond { 24.0 }; // a steady density whatever the loudness, so quiet scenes
                                     // still leave evidence and loud ones do not flood the index.
-    int peakRateWindowFrames { 43 }; // frames (0.5 s) over which that density is enforced.
+    int peakRateWindowFrames { 11 }; // frames (0.51 s) over which that density is enforced.
+    int segmentWindows { 128 }; // rate windows (65 s) fingerprinted at a time: bounds the memory
+                                // a two-hour soundtrack needs.
 
     // --- landmarks (pairs of peaks in a target zone ahead of the anchor)
     int fanOut { 6 }; // pairs per anchor: more pairs survive noise, at index size's cost.
-    int targetMinFrames { 2 }; // frames ahead (23 ms): skips the anchor's own smeared frames.
-    int targetMaxFrames { 40 }; // frames ahead (0.46 s): short enough that a 2 s chunk keeps
-                                // most of its pairs, and must fit targetTimeBits.
-    int targetMaxBins { 60 }; // ± bins (± 646 Hz) from the anchor, must fit targetDeltaBits.
-    int anchorFrequencyBits { 9 }; // hash bits for the anchor bin (up to 511 bins).
-    int targetDeltaBits { 7 }; // hash bits for the signed bin difference.
-    int targetTimeBits { 6 }; // hash bits for the frame difference.
+    int targetMinFrames { 2 }; // frames ahead (93 ms): skips the anchor's own smeared frames.
+    int targetMaxFrames { 15 }; // frames ahead (0.7 s): short enough that a 2 s chunk keeps
+                                // most of its pairs; must fit targetTimeBits.
+    int targetMaxBins { 240 }; // ± bins (± 646 Hz) from the anchor, must fit targetDeltaBits.
+    int anchorFrequencyBits { 11 }; // hash bits for the anchor bin (up to 2047 bins, 5.5 kHz).
+    int targetDeltaBits { 9 }; // hash bits for the signed bin difference.
+    int targetTimeBits { 4 }; // hash bits for the frame difference.
 
     // --- index
-    std::uint32_t maxPostingsPerHash { 4096 }; // a hash this common says little and costs much:
-                                               // it is skipped while matching.
-    std::uint32_t mediaGapFrames { 1u << 16 }; // frames (12.7 min) of empty time between media
-                                               // in the index's one timeline, longer than any job.
+    std::uint32_t mediaGapFrames { 1u << 14 }; // frames (12.7 min) of empty time between media
+                                               // on the index's one timeline: a search that
+                                               // starts before its media does still lands on it.
 
     // --- matching and status
+    double postingsPerQuerySecond { 8000.0 }; // postings read per second of query audio,
+                                              // rarest hashes first: keeps a 5 s match in a
+                                              // few milliseconds however large the index grows.
     int alignmentToleranceFrames { 1 }; // ± frames: query and index frames fall on different grids.
-    int distinctPeakFrames { 43 }; // frames (0.5 s): offsets closer than this are one alignment.
+    int distinctPeakFrames { 11 }; // frames (0.5 s): offsets closer than this are one alignment.
     int candidateMinVotes { 6 }; // aligned pairs before a media is worth showing (status 1).
     int exactMinVotes { 24 }; // aligned pairs for an exact match; chance alignments stay far below.
     double exactMinRatio { 3.0 }; // best alignment over the runner-up for an exact match.

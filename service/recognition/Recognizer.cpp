@@ -1,31 +1,91 @@
 #include "service/recognition/Recognizer.h"
 
 #include "service/recognition/Errors.h"
+#include "service/recognition/Fingerprinter.h"
+#include "service/recognition/Index.h"
+#include "service/recognition/Job.h"
+#include "service/recognition/Matcher.h"
+#include "service/recognition/RecognitionStore.h"
 #include "service/recognition/Wav.h"
 
 #include <map>
 #include <mutex>
-#include <set>
+#include <shared_mutex>
 #include <stdexcept>
 
 namespace service::recognition {
+namespace {
 
-// First cut: jobs and validation are in place, matching answers nothing yet.
-struct Recognizer::State {
-    RecognitionConfig config;
-    mutable std::mutex mutex;
-    std::set<std::string> media;
-    struct Job {
-        TimePoint lastActivity;
-        std::set<int> chunks;
-    };
-    std::map<std::string, Job> jobs;
+struct JobSlot {
+    std::mutex mutex;
+    Job job;
+    // The last answer, kept until a chunk arrives or the index changes; only its clock moves.
+    std::optional<Ranking> ranking;
+    std::uint64_t rankingGeneration { 0 };
+
+    JobSlot(const RecognitionConfig& config, TimePoint created) : job(config, created) { }
 };
 
-Recognizer::Recognizer(const std::string& /*databasePath*/, RecognitionConfig config)
-    : state_(std::make_unique<State>())
+void CheckRestriction(const Job& job, const std::string& jobId, const std::optional<std::string>& mediaGuid)
 {
-    state_->config = config;
+    const auto& restriction = job.restriction();
+    if (mediaGuid && restriction && *mediaGuid != *restriction)
+        throw BadAudio("Chunk names media " + *mediaGuid + " but job " + jobId + " is restricted to media " + *restriction);
+}
+
+} // namespace
+
+struct Recognizer::State {
+    const RecognitionConfig config;
+    const Fingerprinter fingerprinter;
+    RecognitionStore store;
+
+    mutable std::shared_mutex indexMutex;
+    Index index;
+
+    mutable std::mutex jobsMutex;
+    std::map<std::string, std::shared_ptr<JobSlot>> jobs;
+
+    State(const std::string& databasePath, const RecognitionConfig& configuration)
+        : config(configuration)
+        , fingerprinter(config)
+        , store(databasePath, Fingerprinter::SettingsSignature(config))
+        , index(config)
+    {
+        store.Load([this](const std::string& guid, Fingerprint&& fingerprint) { index.Add(guid, fingerprint); });
+        index.Freeze();
+    }
+
+    std::shared_ptr<JobSlot> FindJob(const std::string& jobId) const
+    {
+        std::lock_guard lock(jobsMutex);
+        const auto found = jobs.find(jobId);
+        if (found == jobs.end())
+            throw UnknownJob(jobId);
+        return found->second;
+    }
+
+    // A shared lock on an index that has taken in every ingest so far.
+    std::shared_lock<std::shared_mutex> ReadIndex()
+    {
+        std::shared_lock read(indexMutex);
+        while (index.NeedsFreeze()) {
+            read.unlock();
+            {
+                std::unique_lock write(indexMutex);
+                index.Freeze();
+            }
+            read.lock();
+        }
+        return read;
+    }
+
+    WavLimits ChunkLimits() const { return { config.minInputRate, config.maxInputRate, 2, config.maxChunkSeconds }; }
+};
+
+Recognizer::Recognizer(const std::string& databasePath, RecognitionConfig config)
+    : state_(std::make_unique<State>(databasePath, config))
+{
 }
 
 Recognizer::~Recognizer() = default;
@@ -34,14 +94,20 @@ const RecognitionConfig& Recognizer::config() const { return state_->config; }
 
 bool Recognizer::HasMedia(const std::string& mediaGuid) const
 {
-    std::lock_guard lock(state_->mutex);
-    return state_->media.contains(mediaGuid);
+    std::shared_lock read(state_->indexMutex);
+    return state_->index.Find(mediaGuid) != nullptr;
 }
 
-void Recognizer::IngestSamples(const std::string& mediaGuid, std::span<const float> /*samples*/, int /*sampleRate*/)
+void Recognizer::IngestSamples(const std::string& mediaGuid, std::span<const float> samples, int sampleRate)
 {
-    std::lock_guard lock(state_->mutex);
-    state_->media.insert(mediaGuid);
+    if (sampleRate < state_->config.minInputRate || sampleRate > state_->config.maxInputRate)
+        throw BadAudio("Sample rate " + std::to_string(sampleRate) + " Hz is outside " + std::to_string(state_->config.minInputRate)
+            + ".." + std::to_string(state_->config.maxInputRate) + " Hz");
+    const Fingerprint fingerprint = state_->fingerprinter.Make(samples, sampleRate);
+    // Stored first: an index entry that is not on disk would vanish at the next start.
+    state_->store.Save(mediaGuid, fingerprint);
+    std::unique_lock write(state_->indexMutex);
+    state_->index.Add(mediaGuid, fingerprint);
 }
 
 void Recognizer::IngestWav(const std::string& mediaGuid, std::span<const std::uint8_t> wavBytes)
@@ -52,48 +118,91 @@ void Recognizer::IngestWav(const std::string& mediaGuid, std::span<const std::ui
 
 IndexStats Recognizer::Stats() const
 {
-    std::lock_guard lock(state_->mutex);
+    const auto read = state_->ReadIndex();
     IndexStats stats;
-    stats.mediaCount = state_->media.size();
+    stats.mediaCount = state_->index.MediaCount();
+    stats.audioSeconds = state_->index.AudioSeconds();
+    stats.landmarkCount = state_->index.LandmarkCount();
+    stats.memoryBytes = state_->index.MemoryBytes();
     return stats;
 }
 
 void Recognizer::CreateJob(const std::string& jobId, TimePoint now)
 {
-    std::lock_guard lock(state_->mutex);
-    if (!state_->jobs.emplace(jobId, State::Job { now, {} }).second)
+    std::lock_guard lock(state_->jobsMutex);
+    if (state_->jobs.contains(jobId))
         throw std::invalid_argument("Recognition job " + jobId + " already exists");
+    state_->jobs.emplace(jobId, std::make_shared<JobSlot>(state_->config, now));
 }
 
 void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<const std::uint8_t> wavBytes,
-    std::optional<std::string> /*mediaGuid*/, TimePoint now)
+    std::optional<std::string> mediaGuid, TimePoint now)
 {
-    DecodeWav(wavBytes, WavLimits { state_->config.minInputRate, state_->config.maxInputRate, 2, state_->config.maxChunkSeconds });
-    std::lock_guard lock(state_->mutex);
-    const auto job = state_->jobs.find(jobId);
-    if (job == state_->jobs.end())
-        throw UnknownJob(jobId);
-    job->second.chunks.insert(chunkOrder);
-    job->second.lastActivity = now;
+    const std::shared_ptr<JobSlot> slot = state_->FindJob(jobId);
+    if (chunkOrder < 0 || chunkOrder > state_->config.maxChunkOrder)
+        throw BadAudio("chunk_order " + std::to_string(chunkOrder) + " is outside 0.." + std::to_string(state_->config.maxChunkOrder));
+    if (mediaGuid && mediaGuid->empty())
+        mediaGuid.reset();
+    WavAudio audio = DecodeWav(wavBytes, state_->ChunkLimits());
+
+    {
+        std::lock_guard lock(slot->mutex);
+        if (slot->job.HasChunk(chunkOrder))
+            return; // a retried upload: the first copy already counted
+        CheckRestriction(slot->job, jobId, mediaGuid);
+    }
+
+    ChunkEvidence evidence;
+    evidence.arrival = now;
+    {
+        Fingerprint fingerprint = state_->fingerprinter.Make(audio.samples, audio.sampleRate);
+        audio.samples = {}; // the audio is not kept a moment longer than its fingerprint needs it
+        evidence.seconds = fingerprint.seconds;
+        evidence.landmarks = std::move(fingerprint.landmarks);
+    }
+
+    std::lock_guard lock(slot->mutex);
+    if (slot->job.HasChunk(chunkOrder))
+        return;
+    CheckRestriction(slot->job, jobId, mediaGuid);
+    if (mediaGuid && !slot->job.restriction())
+        slot->job.Restrict(*mediaGuid);
+    slot->job.AddChunk(chunkOrder, std::move(evidence));
+    slot->ranking.reset();
 }
 
-JobReport Recognizer::Report(const std::string& jobId, TimePoint /*now*/)
+JobReport Recognizer::Report(const std::string& jobId, TimePoint now)
 {
-    std::lock_guard lock(state_->mutex);
-    if (!state_->jobs.contains(jobId))
-        throw UnknownJob(jobId);
-    return {};
+    const std::shared_ptr<JobSlot> slot = state_->FindJob(jobId);
+    const auto read = state_->ReadIndex();
+    std::lock_guard lock(slot->mutex);
+    if (!slot->ranking || slot->rankingGeneration != state_->index.generation()) {
+        const auto& restriction = slot->job.restriction();
+        const IndexedMedia* media = restriction ? state_->index.Find(*restriction) : nullptr;
+        if (restriction && !media)
+            slot->ranking = Ranking {};
+        else {
+            const Matcher matcher(state_->index, state_->config);
+            const auto budget = static_cast<std::size_t>(state_->config.postingsPerQuerySecond * slot->job.AudioSeconds());
+            slot->ranking = matcher.Rank(matcher.Vote(slot->job.CombinedQuery(), media, budget), media);
+        }
+        slot->rankingGeneration = state_->index.generation();
+    }
+    return slot->job.MakeReport(*slot->ranking, now);
 }
 
 void Recognizer::ForgetIdleJobs(TimePoint now)
 {
-    std::lock_guard lock(state_->mutex);
-    std::erase_if(state_->jobs, [&](const auto& entry) { return now - entry.second.lastActivity >= state_->config.jobIdleLifetime; });
+    std::lock_guard lock(state_->jobsMutex);
+    std::erase_if(state_->jobs, [&](const auto& entry) {
+        std::lock_guard jobLock(entry.second->mutex);
+        return now - entry.second->job.lastActivity() >= state_->config.jobIdleLifetime;
+    });
 }
 
 std::size_t Recognizer::JobCount() const
 {
-    std::lock_guard lock(state_->mutex);
+    std::lock_guard lock(state_->jobsMutex);
     return state_->jobs.size();
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "service/recognition/Landmark.h"
+
+#include <vector>
+
+namespace service::recognition {
+
+// What remains of a stretch of audio once fingerprinted: its landmarks, ordered by frame, and
+// its length.
+struct Fingerprint {
+    std::vector<Landmark> landmarks;
+    int frameCount { 0 };
+    double seconds { 0.0 };
+};
+
+} // namespace service::recognition

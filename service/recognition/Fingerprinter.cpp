@@ -1,0 +1,77 @@
+#include "service/recognition/Fingerprinter.h"
+
+#include "service/recognition/Landmarks.h"
+#include "service/recognition/PeakPicker.h"
+#include "service/recognition/Resampler.h"
+#include "service/recognition/Spectrum.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace service::recognition {
+namespace {
+
+int RoundUp(int value, int multiple) { return (value + multiple - 1) / multiple * multiple; }
+
+} // namespace
+
+std::int64_t Fingerprinter::SettingsSignature(const RecognitionConfig& c)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull; // FNV-1a over the settings' values
+    auto mix = [&](double value) {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        for (int shift = 0; shift < 64; shift += 8) {
+            hash ^= (bits >> shift) & 0xFF;
+            hash *= 0x100000001B3ull;
+        }
+    };
+    for (double value : { double(c.analysisRate), double(c.resamplerHalfTaps), double(c.resamplerPhases), c.resamplerCutoff,
+             double(c.frameSize), double(c.hopSize), c.minFrequencyHz, c.maxFrequencyHz, double(c.peakNeighbourhoodBins),
+             double(c.peakNeighbourhoodFrames), double(c.floorHalfBins), double(c.peakMinProminenceDb), c.peaksPerSecond,
+             double(c.peakRateWindowFrames), double(c.fanOut), double(c.targetMinFrames), double(c.targetMaxFrames),
+             double(c.targetMaxBins), double(c.anchorFrequencyBits), double(c.targetDeltaBits), double(c.targetTimeBits) })
+        mix(value);
+    return static_cast<std::int64_t>(hash >> 1);
+}
+
+Fingerprinter::Fingerprinter(const RecognitionConfig& config) : config_(config) { }
+
+Fingerprint Fingerprinter::Make(std::span<const float> samples, int sampleRate) const
+{
+    Fingerprint fingerprint;
+    if (sampleRate == config_.analysisRate) {
+        fingerprint = MakeAtAnalysisRate(samples);
+    } else {
+        const std::vector<float> resampled = Resampler(sampleRate, config_.analysisRate, config_).Process(samples);
+        fingerprint = MakeAtAnalysisRate(resampled);
+    }
+    fingerprint.seconds = sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
+    return fingerprint;
+}
+
+Fingerprint Fingerprinter::MakeAtAnalysisRate(std::span<const float> samples) const
+{
+    Spectrum spectrum(config_);
+    const PeakPicker picker(config_);
+    const Landmarks landmarks(config_);
+    const int totalFrames = Spectrum::FrameCount(samples.size(), config_);
+    const int segmentFrames = config_.segmentWindows * config_.peakRateWindowFrames;
+
+    Fingerprint fingerprint;
+    fingerprint.frameCount = totalFrames;
+    for (int segmentStart = 0; segmentStart < totalFrames; segmentStart += segmentFrames) {
+        const int segmentEnd = std::min(totalFrames, segmentStart + segmentFrames);
+        // Anchors near the end pair with peaks of the next segment; those peaks are picked here
+        // too, over whole rate windows, with their neighbourhood as context.
+        const int peaksEnd = std::min(totalFrames, RoundUp(segmentEnd + config_.targetMaxFrames, config_.peakRateWindowFrames));
+        const int contextStart = std::max(0, segmentStart - config_.peakNeighbourhoodFrames);
+        const int contextEnd = std::min(totalFrames, peaksEnd + config_.peakNeighbourhoodFrames);
+        const Spectrogram spectrogram = spectrum.Compute(samples, contextStart, contextEnd - contextStart);
+        const std::vector<Peak> peaks = picker.Pick(spectrogram, segmentStart, peaksEnd);
+        const std::vector<Landmark> pairs = landmarks.Pair(peaks, segmentStart, segmentEnd);
+        fingerprint.landmarks.insert(fingerprint.landmarks.end(), pairs.begin(), pairs.end());
+    }
+    return fingerprint;
+}
+
+} // namespace service::recognition

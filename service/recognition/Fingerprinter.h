@@ -1,0 +1,30 @@
+#pragma once
+
+#include "service/recognition/Fingerprint.h"
+#include "service/recognition/RecognitionConfig.h"
+
+#include <cstdint>
+#include <span>
+
+namespace service::recognition {
+
+// The whole extraction chain: resampling to the analysis rate, spectrum, peaks, landmarks.
+// Long audio is processed in segments so its spectrogram never has to be held whole; the
+// landmarks are the same as in one go.
+class Fingerprinter {
+public:
+    explicit Fingerprinter(const RecognitionConfig& config);
+
+    Fingerprint Make(std::span<const float> samples, int sampleRate) const;
+
+    // Identifies the settings that shape landmarks: fingerprints made under another signature
+    // do not match these.
+    static std::int64_t SettingsSignature(const RecognitionConfig& config);
+
+private:
+    RecognitionConfig config_;
+
+    Fingerprint MakeAtAnalysisRate(std::span<const float> samples) const;
+};
+
+} // namespace service::recognition

@@ -1,0 +1,195 @@
+#include "service/recognition/Index.h"
+
+#include "service/recognition/Landmarks.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace service::recognition {
+
+namespace {
+
+constexpr int kDirectoryBits = 16; // 256 KB of directory narrows a lookup to a handful of hashes
+
+// Sorts (hash, frame) pairs by hash, keeping the order of equal hashes: LSD radix on 12 bits at a
+// time, as a first load can bring tens of millions of them.
+void SortByHash(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, int hashBits)
+{
+    constexpr int bitsPerPass = 12;
+    constexpr std::uint32_t buckets = 1u << bitsPerPass;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> scratch(pairs.size());
+    std::vector<std::size_t> counts(buckets);
+    for (int shift = 0; shift < hashBits; shift += bitsPerPass) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const auto& pair : pairs)
+            ++counts[(pair.first >> shift) & (buckets - 1)];
+        std::size_t total = 0;
+        for (std::size_t& count : counts)
+            total += std::exchange(count, total);
+        for (const auto& pair : pairs)
+            scratch[counts[(pair.first >> shift) & (buckets - 1)]++] = pair;
+        pairs.swap(scratch);
+    }
+}
+
+} // namespace
+
+Index::Index(const RecognitionConfig& config)
+    : hashBits_(Landmarks(config).HashBits())
+    , directoryShift_(std::max(0, hashBits_ - kDirectoryBits))
+    , gapFrames_(config.mediaGapFrames)
+    , nextFirstFrame_(config.mediaGapFrames)
+{
+}
+
+const IndexedMedia& Index::Add(const std::string& guid, const Fingerprint& fingerprint)
+{
+    const std::uint64_t end = std::uint64_t { nextFirstFrame_ } + static_cast<std::uint64_t>(fingerprint.frameCount) + gapFrames_;
+    if (end > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("Recognition index timeline is full");
+    if (const auto old = byGuid_.find(guid); old != byGuid_.end()) {
+        old->second->retired = true;
+        purgePending_ = true;
+    }
+    IndexedMedia& media = media_.emplace_back();
+    media.guid = guid;
+    media.firstFrame = nextFirstFrame_;
+    media.frameCount = static_cast<std::uint32_t>(fingerprint.frameCount);
+    media.seconds = fingerprint.seconds;
+    media.landmarkCount = fingerprint.landmarks.size();
+    nextFirstFrame_ = static_cast<std::uint32_t>(end);
+    byGuid_[guid] = &media;
+    pending_.reserve(pending_.size() + fingerprint.landmarks.size());
+    for (const Landmark& landmark : fingerprint.landmarks) {
+        // Stored data is not trusted to stay inside its own media.
+        if ((landmark.hash >> hashBits_) == 0 && landmark.frame < media.frameCount)
+            pending_.emplace_back(landmark.hash, media.firstFrame + landmark.frame);
+    }
+    ++generation_;
+    return media;
+}
+
+bool Index::IsLive(std::uint32_t frame) const { return Owner(frame) != nullptr; }
+
+void Index::Freeze()
+{
+    if (!NeedsFreeze())
+        return;
+    SortByHash(pending_, hashBits_);
+    auto keep = [&](std::uint32_t frame) { return !purgePending_ || IsLive(frame); };
+
+    // Merge the frozen postings and the new ones hash by hash; within a hash the older media come
+    // first, as their frames are lower.
+    std::vector<std::uint32_t> hashes, starts, postings;
+    postings.reserve(postings_.size() + pending_.size());
+    std::size_t old = 0, added = 0;
+    while (old < hashes_.size() || added < pending_.size()) {
+        const std::uint32_t hash = added == pending_.size() ? hashes_[old]
+            : old == hashes_.size()                         ? pending_[added].first
+                                                            : std::min(hashes_[old], pending_[added].first);
+        const std::size_t first = postings.size();
+        if (old < hashes_.size() && hashes_[old] == hash) {
+            for (std::uint32_t at = starts_[old]; at < starts_[old + 1]; ++at)
+                if (keep(postings_[at]))
+                    postings.push_back(postings_[at]);
+            ++old;
+        }
+        for (; added < pending_.size() && pending_[added].first == hash; ++added)
+            if (keep(pending_[added].second))
+                postings.push_back(pending_[added].second);
+        if (postings.size() > first) {
+            hashes.push_back(hash);
+            starts.push_back(static_cast<std::uint32_t>(first));
+        }
+    }
+    starts.push_back(static_cast<std::uint32_t>(postings.size()));
+
+    hashes_ = std::move(hashes);
+    starts_ = std::move(starts);
+    postings_ = std::move(postings);
+    postings_.shrink_to_fit();
+    pending_.clear();
+    pending_.shrink_to_fit();
+    BuildDirectory();
+    if (purgePending_) {
+        std::erase_if(media_, [](const IndexedMedia& media) { return media.retired; });
+        byGuid_.clear();
+        for (IndexedMedia& media : media_)
+            byGuid_[media.guid] = &media;
+        purgePending_ = false;
+    }
+}
+
+void Index::BuildDirectory()
+{
+    directory_.assign((std::size_t { 1 } << (hashBits_ - directoryShift_)) + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t slot = 0; slot + 1 < directory_.size(); ++slot) {
+        directory_[slot] = static_cast<std::uint32_t>(at);
+        while (at < hashes_.size() && (hashes_[at] >> directoryShift_) == slot)
+            ++at;
+    }
+    directory_.back() = static_cast<std::uint32_t>(hashes_.size());
+}
+
+std::span<const std::uint32_t> Index::Postings(std::uint32_t hash) const
+{
+    const std::size_t slot = hash >> directoryShift_;
+    if (slot + 1 >= directory_.size())
+        return {};
+    const auto begin = hashes_.begin() + directory_[slot];
+    const auto end = hashes_.begin() + directory_[slot + 1];
+    const auto found = std::lower_bound(begin, end, hash);
+    if (found == end || *found != hash)
+        return {};
+    const auto entry = static_cast<std::size_t>(found - hashes_.begin());
+    return { postings_.data() + starts_[entry], postings_.data() + starts_[entry + 1] };
+}
+
+const IndexedMedia* Index::Find(const std::string& guid) const
+{
+    const auto found = byGuid_.find(guid);
+    return found == byGuid_.end() ? nullptr : found->second;
+}
+
+const IndexedMedia* Index::Owner(std::int64_t frame) const
+{
+    const auto after = std::upper_bound(media_.begin(), media_.end(), frame,
+        [](std::int64_t value, const IndexedMedia& media) { return value < static_cast<std::int64_t>(media.firstFrame); });
+    const std::int64_t halfGap = gapFrames_ / 2;
+    auto owns = [&](const IndexedMedia& media) {
+        return !media.retired && frame >= static_cast<std::int64_t>(media.firstFrame) - halfGap
+            && frame < static_cast<std::int64_t>(media.firstFrame) + media.frameCount + halfGap;
+    };
+    if (after != media_.end() && owns(*after))
+        return &*after;
+    if (after != media_.begin() && owns(*std::prev(after)))
+        return &*std::prev(after);
+    return nullptr;
+}
+
+double Index::AudioSeconds() const
+{
+    double seconds = 0.0;
+    for (const auto& [guid, media] : byGuid_)
+        seconds += media->seconds;
+    return seconds;
+}
+
+std::size_t Index::LandmarkCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [guid, media] : byGuid_)
+        count += media->landmarkCount;
+    return count;
+}
+
+std::size_t Index::MemoryBytes() const
+{
+    return (hashes_.capacity() + starts_.capacity() + directory_.capacity() + postings_.capacity()) * sizeof(std::uint32_t)
+        + pending_.capacity() * sizeof(pending_[0]) + media_.size() * sizeof(IndexedMedia);
+}
+
+} // namespace service::recognition

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "service/recognition/Fingerprint.h"
+#include "service/recognition/IndexedMedia.h"
+#include "service/recognition/RecognitionConfig.h"
+
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace service::recognition {
+
+// The inverted index: for every landmark hash, the frames (on the shared timeline) where it
+// occurs. Postings live in one array grouped by hash; the hashes that occur are kept sorted
+// beside it, with a small directory on their top bits, so memory follows the index's size and a
+// lookup is a few reads. New media are collected aside and merged in by Freeze(), so ingesting
+// many soundtracks costs one rebuild, not one each.
+//
+// Not thread-safe by itself: the recogniser guards it with a reader-writer lock.
+class Index {
+public:
+    explicit Index(const RecognitionConfig& config);
+
+    // Adds a media's landmarks; a guid already present is replaced. Lookups see it after Freeze().
+    const IndexedMedia& Add(const std::string& guid, const Fingerprint& fingerprint);
+    bool NeedsFreeze() const { return !pending_.empty() || purgePending_; }
+    void Freeze();
+
+    std::span<const std::uint32_t> Postings(std::uint32_t hash) const;
+    const IndexedMedia* Find(const std::string& guid) const;
+    // The live media whose stretch of the timeline (with half the gaps on either side) holds
+    // the frame, or none.
+    const IndexedMedia* Owner(std::int64_t frame) const;
+    // Bumped by every Add, so cached answers know when the media they name may have moved.
+    std::uint64_t generation() const { return generation_; }
+
+    std::size_t MediaCount() const { return byGuid_.size(); }
+    double AudioSeconds() const;
+    std::size_t LandmarkCount() const;
+    std::size_t MemoryBytes() const;
+
+private:
+    int hashBits_ { 0 };
+    int directoryShift_ { 0 }; // hash >> directoryShift_ is its directory slot
+    std::uint32_t gapFrames_ { 0 };
+    std::uint32_t nextFirstFrame_ { 0 };
+    std::deque<IndexedMedia> media_; // in timeline order; a deque keeps references stable
+    std::unordered_map<std::string, IndexedMedia*> byGuid_;
+    std::vector<std::uint32_t> hashes_; // distinct, ascending
+    std::vector<std::uint32_t> starts_; // hashes_.size() + 1: where each hash's postings begin
+    std::vector<std::uint32_t> directory_; // first entry of hashes_ for each top-bits slot, + 1
+    std::vector<std::uint32_t> postings_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pending_; // hash, frame
+    bool purgePending_ { false };
+    std::uint64_t generation_ { 0 };
+
+    bool IsLive(std::uint32_t frame) const;
+    void BuildDirectory();
+};
+
+} // namespace service::recognition

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "service/recognition/JobReport.h"
+#include "service/recognition/Landmark.h"
+#include "service/recognition/Matcher.h"
+#include "service/recognition/RecognitionConfig.h"
+#include "service/recognition/TimePoint.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace service::recognition {
+
+// What one chunk left behind: its length and its landmarks. The audio itself is gone by the time
+// this exists.
+struct ChunkEvidence {
+    double seconds { 0.0 };
+    std::vector<Landmark> landmarks; // frames counted from the chunk's own start
+    TimePoint arrival {};
+};
+
+// One recognition job: the chunks of one search, combined in chunk order whatever order they
+// arrive in. Each chunk's landmarks are moved by the audio that precedes it in the job, so the
+// job matches as one long query and all its chunks vote for one offset: the position at the
+// start of the job's audio.
+//
+// Not thread-safe by itself: the recogniser holds one lock per job.
+class Job {
+public:
+    Job(const RecognitionConfig& config, TimePoint created);
+
+    bool HasChunk(int order) const { return chunks_.contains(order); }
+    void AddChunk(int order, ChunkEvidence evidence);
+    const std::optional<std::string>& restriction() const { return restriction_; }
+    void Restrict(const std::string& mediaGuid) { restriction_ = mediaGuid; }
+    TimePoint lastActivity() const { return lastActivity_; }
+
+    // Every landmark received so far, with frames counted from the start of chunk 0.
+    std::vector<Landmark> CombinedQuery() const;
+    // The audio the job has heard, from the start of chunk 0 to the end of the last chunk; a chunk
+    // that never arrived counts as long as the chunk after it.
+    double AudioSeconds() const;
+    // When the audio's end was heard: the arrival of the chunk with the highest number.
+    TimePoint AudioEndArrival() const;
+
+    JobReport MakeReport(const Ranking& ranking, TimePoint now) const;
+
+private:
+    const RecognitionConfig& config_;
+    std::map<int, ChunkEvidence> chunks_;
+    std::optional<std::string> restriction_;
+    TimePoint lastActivity_ {};
+
+    double SecondsBefore(int order) const;
+    int Status(const Ranking& ranking) const;
+};
+
+} // namespace service::recognition

@@ -1,0 +1,54 @@
+#include "service/recognition/Landmarks.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace service::recognition {
+
+Landmarks::Landmarks(const RecognitionConfig& config)
+    : fanOut_(config.fanOut)
+    , minFrames_(config.targetMinFrames)
+    , maxFrames_(config.targetMaxFrames)
+    , maxBins_(config.targetMaxBins)
+    , anchorBits_(config.anchorFrequencyBits)
+    , deltaBits_(config.targetDeltaBits)
+    , timeBits_(config.targetTimeBits)
+{
+    const double binHz = static_cast<double>(config.analysisRate) / config.frameSize;
+    const auto highestBin = static_cast<int>(config.maxFrequencyHz / binHz);
+    if (maxFrames_ >= (1 << timeBits_) || 2 * maxBins_ >= (1 << deltaBits_) || highestBin >= (1 << anchorBits_))
+        throw std::invalid_argument("Landmark target zone does not fit the hash bits");
+}
+
+std::uint32_t Landmarks::Hash(int anchorBin, int targetBin, int frameDelta) const
+{
+    const auto delta = static_cast<std::uint32_t>(targetBin - anchorBin + (1 << (deltaBits_ - 1)));
+    return (static_cast<std::uint32_t>(anchorBin) << (deltaBits_ + timeBits_)) | (delta << timeBits_)
+        | static_cast<std::uint32_t>(frameDelta);
+}
+
+std::vector<Landmark> Landmarks::Pair(std::span<const Peak> peaks, int fromFrame, int toFrame) const
+{
+    std::vector<Landmark> landmarks;
+    landmarks.reserve(peaks.size() * static_cast<std::size_t>(fanOut_));
+    for (std::size_t anchor = 0; anchor < peaks.size(); ++anchor) {
+        const Peak& a = peaks[anchor];
+        if (a.frame < fromFrame || a.frame >= toFrame)
+            continue;
+        int paired = 0;
+        for (std::size_t target = anchor + 1; target < peaks.size() && paired < fanOut_; ++target) {
+            const Peak& b = peaks[target];
+            const int frames = b.frame - a.frame;
+            if (frames > maxFrames_)
+                break;
+            if (frames < minFrames_ || std::abs(b.bin - a.bin) > maxBins_)
+                continue;
+            landmarks.push_back({ Hash(a.bin, b.bin, frames), static_cast<std::uint32_t>(a.frame) });
+            ++paired;
+        }
+    }
+    return landmarks;
+}
+
+} // namespace service::recognition

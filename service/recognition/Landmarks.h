@@ -1,0 +1,36 @@
+#pragma once
+
+#include "service/recognition/Landmark.h"
+#include "service/recognition/Peak.h"
+#include "service/recognition/RecognitionConfig.h"
+
+#include <span>
+#include <vector>
+
+namespace service::recognition {
+
+// Pairs each anchor peak with the nearest peaks of its target zone (a little later, not far in
+// frequency) and hashes each pair. A pair's hash survives a shift in time, so matching hashes
+// whose frames differ by the same amount mean the same audio at that offset.
+class Landmarks {
+public:
+    explicit Landmarks(const RecognitionConfig& config);
+
+    // Landmarks of the anchors whose frames lie in [fromFrame, toFrame); peaks ordered by frame,
+    // holding the targets up to targetMaxFrames past toFrame.
+    std::vector<Landmark> Pair(std::span<const Peak> peaks, int fromFrame, int toFrame) const;
+
+    std::uint32_t Hash(int anchorBin, int targetBin, int frameDelta) const;
+    int HashBits() const { return anchorBits_ + deltaBits_ + timeBits_; }
+
+private:
+    int fanOut_ { 0 };
+    int minFrames_ { 0 };
+    int maxFrames_ { 0 };
+    int maxBins_ { 0 };
+    int anchorBits_ { 0 };
+    int deltaBits_ { 0 };
+    int timeBits_ { 0 };
+};
+
+} // namespace service::recognition

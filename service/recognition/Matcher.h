@@ -1,0 +1,52 @@
+#pragma once
+
+#include "service/recognition/Index.h"
+#include "service/recognition/Landmark.h"
+#include "service/recognition/OffsetVotes.h"
+#include "service/recognition/RecognitionConfig.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace service::recognition {
+
+// The best alignment of the query with one media.
+struct Candidate {
+    std::string mediaGuid;
+    int votes { 0 }; // matches within the alignment tolerance of the best offset
+    double framesIntoMedia { 0.0 }; // where the query's frame 0 falls in the media (vote-weighted)
+};
+
+struct Ranking {
+    std::vector<Candidate> candidates; // one per media, most votes first
+    int runnerUpVotes { 0 }; // the strongest alignment distinct from the best one, any media
+};
+
+// Matching by aligned offsets: every query landmark found in the index votes for
+// "index frame - query frame"; a true match piles its votes on one offset, chance spreads them.
+class Matcher {
+public:
+    Matcher(const Index& index, const RecognitionConfig& config);
+
+    // The votes of the query's landmarks, one entry per distinct offset, in offset order. With a
+    // restriction, only offsets inside that media count. Landmarks are looked up rarest hash
+    // first until postingsBudget postings have been read: common hashes say least about where
+    // the query is and cost the most, so this bounds the time a match takes at any index size.
+    std::vector<OffsetVotes> Vote(std::span<const Landmark> query, const IndexedMedia* restriction, std::size_t postingsBudget) const;
+
+    // Scores alignments of votes (in offset order, offsets distinct) and ranks the media.
+    Ranking Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
+
+    // Distinct offsets with their counts, in offset order.
+    static std::vector<OffsetVotes> CountOffsets(std::vector<std::uint32_t>& offsets);
+
+private:
+    const Index& index_;
+    int tolerance_ { 0 };
+    int distinctFrames_ { 0 };
+    int maxResults_ { 0 };
+    int minVotes_ { 0 };
+};
+
+} // namespace service::recognition

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "service/recognition/Peak.h"
+#include "service/recognition/RecognitionConfig.h"
+#include "service/recognition/Spectrogram.h"
+
+#include <vector>
+
+namespace service::recognition {
+
+// Picks spectral peaks: points that dominate their time-frequency neighbourhood and rise above
+// the local level by a margin, thinned to a steady number per second (the most prominent of
+// each rate window win). The answer for a frame depends only on the frames around it, so audio
+// fingerprinted in pieces gives the same peaks as in one go.
+class PeakPicker {
+public:
+    explicit PeakPicker(const RecognitionConfig& config);
+
+    // Peaks of frames [fromFrame, toFrame), ordered by frame then bin. fromFrame is a multiple of
+    // peakRateWindowFrames; the spectrogram holds peakNeighbourhoodFrames of context on both sides
+    // wherever the audio has it.
+    std::vector<Peak> Pick(const Spectrogram& spectrogram, int fromFrame, int toFrame) const;
+
+    int PeaksPerWindow() const { return peaksPerWindow_; }
+
+private:
+    int neighbourhoodBins_ { 0 };
+    int neighbourhoodFrames_ { 0 };
+    int floorHalfBins_ { 0 };
+    float minProminence_ { 0.0f };
+    int windowFrames_ { 0 };
+    int peaksPerWindow_ { 0 };
+
+    std::vector<float> FrequencyMaxima(const Spectrogram& spectrogram) const;
+};
+
+} // namespace service::recognition

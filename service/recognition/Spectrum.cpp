@@ -1,0 +1,100 @@
+#include "service/recognition/Spectrum.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cmath>
+#include <mutex>
+#include <numbers>
+#include <stdexcept>
+
+namespace service::recognition {
+namespace {
+
+// FFTW's planner is not thread-safe; executing a plan is.
+std::mutex& PlannerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Keeps the logarithm finite on digital silence; far below any 16-bit signal.
+constexpr float kPowerFloor = 1e-12f;
+constexpr float kDecibelsPerOctave = 3.0103f; // 10 log10(2)
+
+// log2 from the float's exponent and a cubic on its mantissa: within 0.05 dB, monotonic, and cheap enough
+// that the level of every bin of every frame costs little more than reading it.
+float FastLog2(float value)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto exponent = static_cast<float>(static_cast<int>((bits >> 23) & 0xFF) - 127);
+    const float m = std::bit_cast<float>((bits & 0x007FFFFFu) | 0x3F800000u) - 1.0f; // 0..1
+    return exponent + m * (1.4425449f + m * (-0.7181452f + m * 0.2757002f));
+}
+
+} // namespace
+
+Spectrum::Spectrum(const RecognitionConfig& config)
+    : frameSize_(config.frameSize)
+    , hopSize_(config.hopSize)
+{
+    const double binHz = static_cast<double>(config.analysisRate) / frameSize_;
+    firstBin_ = std::max(1, static_cast<int>(std::ceil(config.minFrequencyHz / binHz)));
+    const int lastBin = std::min(frameSize_ / 2, static_cast<int>(std::floor(config.maxFrequencyHz / binHz)));
+    binCount_ = lastBin - firstBin_ + 1;
+    window_.resize(static_cast<std::size_t>(frameSize_));
+    for (int i = 0; i < frameSize_; ++i)
+        window_[static_cast<std::size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / frameSize_));
+
+    std::lock_guard lock(PlannerMutex());
+    input_ = fftwf_alloc_real(static_cast<std::size_t>(frameSize_));
+    output_ = fftwf_alloc_complex(static_cast<std::size_t>(frameSize_ / 2 + 1));
+    plan_ = fftwf_plan_dft_r2c_1d(frameSize_, input_, static_cast<fftwf_complex*>(output_), FFTW_ESTIMATE);
+    if (!plan_)
+        throw std::runtime_error("FFTW could not plan a transform of " + std::to_string(frameSize_) + " samples");
+}
+
+Spectrum::~Spectrum()
+{
+    std::lock_guard lock(PlannerMutex());
+    fftwf_destroy_plan(plan_);
+    fftwf_free(output_);
+    fftwf_free(input_);
+}
+
+int Spectrum::FrameCount(std::size_t sampleCount, const RecognitionConfig& config)
+{
+    if (sampleCount < static_cast<std::size_t>(config.frameSize))
+        return 0;
+    return 1 + static_cast<int>((sampleCount - static_cast<std::size_t>(config.frameSize)) / static_cast<std::size_t>(config.hopSize));
+}
+
+Spectrogram Spectrum::Compute(std::span<const float> samples, int firstFrame, int frameCount)
+{
+    if (firstFrame < 0 || frameCount < 0 || firstFrame + frameCount > FrameCount(samples.size(), RecognitionConfig { .frameSize = frameSize_, .hopSize = hopSize_ }))
+        throw std::logic_error("Spectrum asked for frames beyond the audio");
+    Spectrogram spectrogram;
+    spectrogram.firstFrame = firstFrame;
+    spectrogram.frameCount = frameCount;
+    spectrogram.firstBin = firstBin_;
+    spectrogram.binCount = binCount_;
+    spectrogram.levels.resize(static_cast<std::size_t>(frameCount) * static_cast<std::size_t>(binCount_));
+    const auto* spectrum = static_cast<const fftwf_complex*>(output_);
+    for (int row = 0; row < frameCount; ++row) {
+        const float* frame = samples.data() + static_cast<std::ptrdiff_t>(firstFrame + row) * hopSize_;
+        for (int i = 0; i < frameSize_; ++i)
+            input_[i] = frame[i] * window_[static_cast<std::size_t>(i)];
+        fftwf_execute(plan_);
+        float* levels = spectrogram.levels.data() + static_cast<std::ptrdiff_t>(row) * binCount_;
+        for (int bin = 0; bin < binCount_; ++bin) {
+            const float re = spectrum[firstBin_ + bin][0];
+            const float im = spectrum[firstBin_ + bin][1];
+            levels[bin] = kDecibelsPerOctave * FastLog2(re * re + im * im + kPowerFloor);
+        }
+    }
+    return spectrogram;
+}
+
+} // namespace service::recognition

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "service/recognition/RecognitionConfig.h"
+#include "service/recognition/Spectrogram.h"
+
+#include <span>
+#include <vector>
+
+typedef struct fftwf_plan_s* fftwf_plan;
+
+namespace service::recognition {
+
+// Short-time spectrum: Hann-windowed frames of frameSize samples every hopSize samples, as levels
+// in dB. Frame f starts at sample f * hopSize. One instance per thread: it owns its FFT buffers.
+class Spectrum {
+public:
+    explicit Spectrum(const RecognitionConfig& config);
+    ~Spectrum();
+    Spectrum(const Spectrum&) = delete;
+    Spectrum& operator=(const Spectrum&) = delete;
+
+    static int FrameCount(std::size_t sampleCount, const RecognitionConfig& config);
+    // Frames [firstFrame, firstFrame + frameCount) of samples (analysis rate, from sample 0).
+    Spectrogram Compute(std::span<const float> samples, int firstFrame, int frameCount);
+
+private:
+    int frameSize_ { 0 };
+    int hopSize_ { 0 };
+    int firstBin_ { 0 };
+    int binCount_ { 0 };
+    std::vector<float> window_;
+    float* input_ { nullptr };
+    void* output_ { nullptr }; // fftwf_complex[frameSize / 2 + 1]
+    fftwf_plan plan_ { nullptr };
+};
+
+} // namespace service::recognition
