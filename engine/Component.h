@@ -4,6 +4,7 @@
 #include "engine/Routine.h"
 #include "engine/RoutineRef.h"
 
+#include <concepts>
 #include <memory>
 #include <vector>
 
@@ -55,18 +56,17 @@ protected:
     virtual void Awake() { }
     virtual void OnEnable() { }
     virtual void Start() { }
-    // The base Update and LateUpdate do nothing; a component that keeps
-    // either one as it is drops out of that per-frame list after its first
-    // call, so static content (labels, images) costs nothing per frame.
-    // Overrides therefore never call these base versions.
-    virtual void Update() { m_keepsBaseUpdate = true; }
-    virtual void LateUpdate() { m_keepsBaseLateUpdate = true; }
+    // A component type that overrides neither (labels, images) is left out
+    // of the per-frame lists altogether; AddComponent<T> tells from T.
+    virtual void Update() { }
+    virtual void LateUpdate() { }
     virtual void OnDisable() { }
     virtual void OnDestroy() { }
 
 private:
     friend class Node;
     friend class Lifecycle;
+    friend struct OverriddenHooks;
 
     bool CanRunRoutines() const;
     void RunHook(void (Component::*hook)(), const char* hookName);
@@ -86,11 +86,37 @@ private:
     bool m_pendingStart { false };
     bool m_destroyRequested { false };
     bool m_tornDown { false };
-    bool m_keepsBaseUpdate { false };
-    bool m_keepsBaseLateUpdate { false };
+    bool m_hasUpdate { true };
+    bool m_hasLateUpdate { true };
     std::ptrdiff_t m_updateIndex { -1 };
     std::ptrdiff_t m_lateUpdateIndex { -1 };
     std::vector<std::shared_ptr<CoroutineScope>> m_routines;
+};
+
+// Whether a component type declares its own Update or LateUpdate, found at
+// compile time: naming `&T::Update` gives a pointer to Component's own
+// member exactly when no class from Component down to T declares one. Any
+// doubt (an override T keeps private) counts as an override, which only
+// costs a call.
+struct OverriddenHooks {
+    template <class T> static constexpr bool Update()
+    {
+        return !requires
+        {
+            {
+                &T::Update
+                } -> std::same_as<void (Component::*)()>;
+        };
+    }
+    template <class T> static constexpr bool LateUpdate()
+    {
+        return !requires
+        {
+            {
+                &T::LateUpdate
+                } -> std::same_as<void (Component::*)()>;
+        };
+    }
 };
 
 } // namespace engine

@@ -40,9 +40,9 @@ void Lifecycle::Forget(Component& component)
 
 void Lifecycle::AddLive(Component& component)
 {
-    if (!component.m_keepsBaseUpdate)
+    if (component.m_hasUpdate)
         m_update.Add(component, &Component::m_updateIndex);
-    if (!component.m_keepsBaseLateUpdate)
+    if (component.m_hasLateUpdate)
         m_lateUpdate.Add(component, &Component::m_lateUpdateIndex);
 }
 
@@ -91,31 +91,23 @@ void Lifecycle::RunStarts()
     m_pendingStart.clear();
 }
 
-void Lifecycle::RunHookList(HookList& list, void (Component::*hook)(), const char* hookName,
-    bool Component::*keepsBase, std::ptrdiff_t Component::*index)
+void Lifecycle::RunHookList(HookList& list, void (Component::*hook)(), const char* hookName)
 {
     // Components that join the list during the loop start from the next frame.
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = list.items[i];
-        if (!component)
-            continue;
-        component->RunHook(hook, hookName);
-        if (component->*keepsBase)
-            list.Remove(*component, index);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* component = list.items[i])
+            component->RunHook(hook, hookName);
 }
 
 void Lifecycle::RunUpdates()
 {
-    RunHookList(
-        m_update, &Component::Update, "Update", &Component::m_keepsBaseUpdate, &Component::m_updateIndex);
+    RunHookList(m_update, &Component::Update, "Update");
 }
 
 void Lifecycle::RunLateUpdates()
 {
-    RunHookList(m_lateUpdate, &Component::LateUpdate, "LateUpdate", &Component::m_keepsBaseLateUpdate,
-        &Component::m_lateUpdateIndex);
+    RunHookList(m_lateUpdate, &Component::LateUpdate, "LateUpdate");
 }
 
 void Lifecycle::EndFrame()

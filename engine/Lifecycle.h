@@ -56,8 +56,7 @@ private:
     };
 
     void AddLive(Component& component);
-    static void RunHookList(HookList& list, void (Component::*hook)(), const char* hookName,
-        bool Component::*keepsBase, std::ptrdiff_t Component::*index);
+    static void RunHookList(HookList& list, void (Component::*hook)(), const char* hookName);
 
     std::vector<Component*> m_pendingStart;
     HookList m_update;

@@ -189,10 +189,12 @@ void Node::SetWorld(Scene* scene, bool leaving)
         child->SetWorld(scene, leaving);
 }
 
-void Node::AttachComponent(std::unique_ptr<Component> component)
+void Node::AttachComponent(std::unique_ptr<Component> component, bool hasUpdate, bool hasLateUpdate)
 {
     Component& attached = *component;
     attached.m_node = this;
+    attached.m_hasUpdate = hasUpdate;
+    attached.m_hasLateUpdate = hasLateUpdate;
     m_components.push_back(std::move(component));
     attached.SyncLifecycle();
 }

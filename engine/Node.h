@@ -65,7 +65,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
-        AttachComponent(std::move(component));
+        AttachComponent(std::move(component), OverriddenHooks::Update<T>(), OverriddenHooks::LateUpdate<T>());
         return added;
     }
 
@@ -134,7 +134,7 @@ private:
             child->CollectComponents<T>(found, includeInactive);
     }
 
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, bool hasUpdate, bool hasLateUpdate);
     std::unique_ptr<Node> DetachChild(Node& child);
     bool IsAncestorOf(const Node& node) const;
     // Recomputes activeInHierarchy and world membership below this node and

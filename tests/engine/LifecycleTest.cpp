@@ -200,34 +200,49 @@ TEST_F(LifecycleTest, ReparentingIntoAnInactiveBranchDisablesAndBack)
 
 namespace {
 
-TEST_F(LifecycleTest, ComponentsWithoutPerFrameWorkLeaveTheUpdateList)
+struct Label : Component { };
+struct AnimatedLabel : Label {
+    int updates { 0 };
+    void Update() override
+    {
+        Label::Update(); // the base's empty version: must not silence this override
+        ++updates;
+    }
+};
+class PrivateTicker : public Component {
+public:
+    int lateUpdates { 0 };
+
+private:
+    void LateUpdate() override { ++lateUpdates; }
+};
+
+TEST_F(LifecycleTest, OnlyComponentsWithPerFrameHooksAreCalledEachFrame)
 {
-    struct Static : Component { };
-    struct Ticker : Component {
-        int updates { 0 };
-        int lateUpdates { 0 };
-        void Update() override { ++updates; }
-        void LateUpdate() override { ++lateUpdates; }
-    };
+    static_assert(!OverriddenHooks::Update<Label>() && !OverriddenHooks::LateUpdate<Label>());
+    static_assert(OverriddenHooks::Update<AnimatedLabel>() && !OverriddenHooks::LateUpdate<AnimatedLabel>());
+    static_assert(!OverriddenHooks::Update<PrivateTicker>() && OverriddenHooks::LateUpdate<PrivateTicker>());
+
     Node& root = LoadScene("Main", [](Node& root) {
         for (int i = 0; i < 5; ++i)
-            root.AddChild("static").AddComponent<Static>();
-        root.AddChild("ticker").AddComponent<Ticker>();
+            root.AddChild("label").AddComponent<Label>();
+        root.AddChild("animated").AddComponent<AnimatedLabel>();
+        root.AddChild("private").AddComponent<PrivateTicker>();
     });
     EXPECT_EQ(engine.lifecycle().updatingCount(), 1u);
-    Node& firstStatic = root.child(0);
-    firstStatic.SetActive(false);
-    firstStatic.SetActive(true);
     StepFrames(3);
-    EXPECT_EQ(engine.lifecycle().updatingCount(), 1u);
-    auto& ticker = *root.Find("ticker")->GetComponent<Ticker>();
-    EXPECT_EQ(ticker.updates, 4);
+    auto& animated = *root.Find("animated")->GetComponent<AnimatedLabel>();
+    auto& ticker = *root.Find("private")->GetComponent<PrivateTicker>();
+    EXPECT_EQ(animated.updates, 4);
     EXPECT_EQ(ticker.lateUpdates, 4);
-    ticker.node().SetActive(false);
+
+    animated.node().SetActive(false);
     EXPECT_EQ(engine.lifecycle().updatingCount(), 0u);
-    ticker.node().SetActive(true);
     StepFrames(1);
-    EXPECT_EQ(ticker.updates, 5);
+    animated.node().SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(animated.updates, 5);
+    EXPECT_EQ(engine.lifecycle().updatingCount(), 1u);
 }
 
 } // namespace
