@@ -3,12 +3,17 @@
 #include "engine/Log.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace engine {
 
 void MainThreadQueue::Post(Action action)
 {
+    // Caught here, on the poster's stack, rather than as a failure at drain
+    // time far from the code that made it.
+    if (!action)
+        throw std::invalid_argument("MainThreadQueue::Post: empty action");
     std::lock_guard lock(m_mutex);
     m_actions.push_back(std::move(action));
 }

@@ -66,6 +66,7 @@ TEST(MainThreadQueueTest, AFailingActionIsLoggedAndTheOthersRun)
     queue.Post([] { throw std::runtime_error("decode failed"); });
     queue.Post([] { throw 42; });
     queue.Post([&] { ++runs; });
+    EXPECT_THROW(queue.Post(nullptr), std::invalid_argument);
     EXPECT_EQ(queue.Drain(), 3u);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "decode failed"));
