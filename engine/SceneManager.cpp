@@ -121,6 +121,24 @@ void SceneManager::KeepAcrossScenes(Node& node)
     m_kept->AdoptRoot(std::move(owned));
 }
 
+Scene* SceneManager::activeScene() const
+{
+    return m_loaded.empty() ? nullptr : m_loaded.front().get();
+}
+
+Node& SceneManager::CreateNode(std::string name)
+{
+    Scene* scene = activeScene();
+    if (!scene)
+        throw std::logic_error("no scene is loaded to hold the new node '" + name + "'");
+    return scene->AdoptRoot(std::make_unique<Node>(std::move(name)));
+}
+
+Node& SceneManager::CreateKeptNode(std::string name)
+{
+    return m_kept->AdoptRoot(std::make_unique<Node>(std::move(name)));
+}
+
 Node* SceneManager::Find(std::string_view path) const
 {
     if (path.empty())

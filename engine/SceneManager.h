@@ -38,6 +38,16 @@ public:
     // Moves `node` out of its scene to a root of its own that no unload
     // touches. It keeps its components and state.
     void KeepAcrossScenes(Node& node);
+
+    // The scene that takes nodes created by code: the earliest loaded scene
+    // that is still loaded, nullptr while none is.
+    Scene* activeScene() const;
+    // A new, empty root node in the active scene, live at once (components
+    // added to it awake right away). Throws std::logic_error when no scene
+    // is loaded.
+    Node& CreateNode(std::string name);
+    // A new root node among the kept ones, which no unload touches.
+    Node& CreateKeptNode(std::string name);
     Scene& keptScene() { return *m_kept; }
 
     // "Search/home/listenButton": the first name picks a root of a loaded

@@ -21,6 +21,8 @@ public:
     static Operation Unload(const std::string& name) { return Get().Unload(name); }
     static bool IsLoaded(const std::string& name) { return Get().IsLoaded(name); }
     static void KeepAcrossScenes(Node& node) { Get().KeepAcrossScenes(node); }
+    static Node& CreateNode(std::string name) { return Get().CreateNode(std::move(name)); }
+    static Node& CreateKeptNode(std::string name) { return Get().CreateKeptNode(std::move(name)); }
     static Node* Find(std::string_view path) { return Get().Find(path); }
     static Node* FindByName(std::string_view name) { return Get().FindByName(name); }
 

@@ -122,6 +122,29 @@ TEST_F(SceneTest, KeptNodeSurvivesTheUnloadOfItsScene)
     EXPECT_THAT(journal, ElementsAre("service.Awake", "service.OnEnable", "service.Start"));
 }
 
+TEST_F(SceneTest, CodeCreatesNodesInTheFirstLoadedSceneOrAmongTheKeptOnes)
+{
+    EXPECT_EQ(engine.scenes().activeScene(), nullptr);
+    EXPECT_THROW(Scenes::CreateNode("MainThreadRunner"), std::logic_error);
+
+    Scenes::LoadAdditive("Home");
+    Scenes::LoadAdditive("Overlay");
+    StepFrames(1);
+    Node& runner = Scenes::CreateNode("MainThreadRunner");
+    runner.AddComponent<HookRecorder>(journal, "runner");
+    EXPECT_THAT(journal, ElementsAre("runner.Awake", "runner.OnEnable"));
+    EXPECT_EQ(runner.scene(), engine.scenes().GetLoaded("Home"));
+    EXPECT_EQ(Scenes::Find("MainThreadRunner"), &runner);
+
+    Handle<Node> requester(Scenes::CreateKeptNode("APIRequester"));
+    Scenes::Unload("Home");
+    StepFrames(1);
+    EXPECT_EQ(Scenes::Find("MainThreadRunner"), nullptr);
+    EXPECT_TRUE(requester.alive());
+    EXPECT_EQ(engine.scenes().activeScene(), engine.scenes().GetLoaded("Overlay"));
+    EXPECT_EQ(Scenes::CreateNode("next").scene(), engine.scenes().GetLoaded("Overlay"));
+}
+
 TEST_F(SceneTest, FindsObjectsOverLoadedScenesActiveOnlyUnlessAsked)
 {
     Scenes::LoadAdditive("Home");
