@@ -35,6 +35,15 @@
 //            Tasks always resume on the main thread. A task that outlives its
 //            screen keeps Handles, not pointers: a destroyed object raises
 //            DestroyedObject, which ends only that task.
+//   Either way, a coroutine lambda takes what it needs as parameters and
+//   captures nothing: the closure is gone once the call returns.
+//   A Routine may co_await a Task (stopping the routine drops the task) and
+//   a Task may co_await an Operation, a Delay or any routine wait.
+//
+// Scenes: Scenes::Register a builder per scene name, LoadAdditive / Unload
+// (done next frame), Scenes::Find("Scene/path/to/node"), FindObjectOfType<T>.
+// Nodes made by code at run time: Scenes::CreateNode (first loaded scene) or
+// Scenes::CreateKeptNode (survives every unload).
 //
 // Tests build an Engine on a ManualClock and Step it; the app uses
 // SteadyClock and Run(60, shouldStop).
