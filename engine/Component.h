@@ -6,6 +6,7 @@
 
 #include <concepts>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace engine {
@@ -30,7 +31,13 @@ public:
     Component() = default;
     virtual ~Component();
 
-    Node& node() const { return *m_node; }
+    Node& node() const
+    {
+        if (!m_node)
+            throw std::logic_error(
+                "Component::node() used before the component was attached (in its constructor?)");
+        return *m_node;
+    }
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);

@@ -37,6 +37,25 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossTheFirstFrames)
             "a.OnDestroy", "b.OnDestroy"));
 }
 
+TEST(ComponentTest, NodeIsNotThereYetInTheConstructor)
+{
+    struct Eager : Component {
+        bool refused { false };
+        Eager()
+        {
+            try {
+                (void)node();
+            } catch (const std::logic_error&) {
+                refused = true;
+            }
+        }
+    };
+    Node node("n");
+    auto& eager = node.AddComponent<Eager>();
+    EXPECT_TRUE(eager.refused);
+    EXPECT_EQ(&eager.node(), &node);
+}
+
 TEST_F(LifecycleTest, BuilderValuesAreInPlaceWhenAwakeRuns)
 {
     struct Configured : Component {
