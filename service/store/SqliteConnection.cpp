@@ -83,6 +83,8 @@ std::string Statement::Text(int column) const
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(_statement, column) == SQLITE_NULL; }
 
+int Statement::Columns() const { return sqlite3_column_count(_statement); }
+
 SqliteConnection::SqliteConnection(const std::string& path)
 {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;

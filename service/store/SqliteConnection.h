@@ -51,6 +51,7 @@ public:
     double Real(int column) const;
     std::string Text(int column) const;
     bool IsNull(int column) const;
+    int Columns() const;
 
 private:
     sqlite3* _db { nullptr };
@@ -84,6 +85,7 @@ public:
     double Real(int column) const { return _statement->Real(column); }
     std::string Text(int column) const { return _statement->Text(column); }
     bool IsNull(int column) const { return _statement->IsNull(column); }
+    int Columns() const { return _statement->Columns(); }
     std::optional<std::string> OptionalText(int column) const
     {
         return IsNull(column) ? std::nullopt : std::optional<std::string>(Text(column));
