@@ -117,6 +117,23 @@ void BM_EngineFrameWithRoutines(benchmark::State& state)
 }
 BENCHMARK(BM_EngineFrameWithRoutines)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// Loading the 10 000-node screen (builder, Awake, OnEnable, Start) and
+// unloading it again (OnDisable, OnDestroy, deletion): two frames.
+void BM_SceneLoadAndUnload(benchmark::State& state)
+{
+    engine::Engine engine;
+    engine::Scenes::Register("Bench", BuildScreen);
+    for (auto _ : state) {
+        engine::Scenes::LoadAdditive("Bench");
+        engine.Step(kFrameSeconds);
+        engine::Scenes::Unload("Bench");
+        engine.Step(kFrameSeconds);
+    }
+    if (engine::Scenes::IsLoaded("Bench"))
+        state.SkipWithError("the screen did not unload");
+}
+BENCHMARK(BM_SceneLoadAndUnload)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -143,10 +143,15 @@ void Lifecycle::TearDownHooks(Node& node)
 {
     node.SetWorld(node.m_scene, true);
     node.Refresh(true);
+    TearDownComponents(node);
+}
+
+void Lifecycle::TearDownComponents(Node& node)
+{
     for (Component* component : node.components())
         component->TearDown();
     for (Node* child : node.children())
-        TearDownHooks(*child);
+        TearDownComponents(*child);
 }
 
 void Lifecycle::DestroyNow(Node& node)

@@ -56,6 +56,7 @@ private:
     };
 
     void AddLive(Component& component);
+    static void TearDownComponents(Node& node);
     static void RunHookList(HookList& list, void (Component::*hook)(), const char* hookName);
 
     std::vector<Component*> m_pendingStart;
