@@ -77,6 +77,9 @@ void SceneManager::Load(Request& request)
     // A copy: the builder may register scenes.
     const SceneBuilder builder = m_builders.at(request.name);
     auto root = std::make_unique<Node>(request.name);
+    // A screen fills the canvas unless its builder places its root otherwise.
+    root->rect().anchorMin = { 0.0f, 0.0f };
+    root->rect().anchorMax = { 1.0f, 1.0f };
     try {
         builder(*root);
     } catch (const std::exception& e) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Vec2.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAlignment.h"
+#include "engine/ui/TextStyle.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A label. `font` is a resource name ("Fonts/Montserrat/Montserrat-Bold");
+// a name with "Bold" in it draws bold, like `bold`. With `richText`, the
+// markup of RichText styles parts of the text.
+class Text : public Graphic {
+public:
+    static constexpr const char* regularFont = "Fonts/Montserrat/Montserrat-Regular";
+    static constexpr const char* boldFont = "Fonts/Montserrat/Montserrat-Bold";
+
+    std::string text;
+    std::string font { regularFont };
+    int fontSize { 15 };
+    bool bold { false };
+    TextAlignment alignment { TextAlignment::UpperLeft };
+    // Break lines at spaces to fit the width; otherwise one line per '\n'.
+    bool wrap { true };
+    bool richText { true };
+    // Line advance as a multiple of the font's line height.
+    float lineSpacing { 1.0f };
+
+    bool isBold() const;
+    TextStyle baseStyle() const;
+    std::vector<TextRun> runs() const;
+    // What the label reads, without markup.
+    std::string plainText() const;
+    // The size the text needs when wrapped at `wrapWidth` (no wrapping when
+    // `wrap` is off or the width is not positive).
+    Vec2 PreferredSize(float wrapWidth) const;
+};
+
+} // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/Node.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/HorizontalLayout.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectGeometry.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class LayoutTest : public ::testing::Test {
+protected:
+    LayoutTest()
+    {
+        StretchToParent(*root);
+        PlaceAt(panel, { 0, 1 }, { 0, 0 }, { 300, 400 });
+    }
+
+    Node& AddBox(const std::string& name, Vec2 size)
+    {
+        Node& box = panel.AddChild(name);
+        PlaceAt(box, { 0.5f, 0.5f }, {}, size);
+        return box;
+    }
+
+    // Top-left corner relative to the panel's top-left corner, y down.
+    Vec2 TopLeftInPanel(const Node& node) const
+    {
+        const Rect panelRect = WorldRect(panel);
+        const Rect rect = WorldRect(node);
+        return { rect.xMin - panelRect.xMin, panelRect.yMax - rect.yMax };
+    }
+
+    std::unique_ptr<Node> root { std::make_unique<Node>("Screen") };
+    Node& panel { root->AddChild("panel") };
+};
+
+TEST_F(LayoutTest, VerticalLayoutStacksChildrenFromTheTopWithPaddingAndSpacing)
+{
+    auto& layout = panel.AddComponent<VerticalLayout>();
+    layout.padding = { 16, 16, 8, 8 };
+    layout.spacing = 8;
+    Node& a = AddBox("a", { 100, 40 });
+    Node& hidden = AddBox("hidden", { 100, 500 });
+    hidden.SetActive(false);
+    Node& ignored = AddBox("ignored", { 10, 10 });
+    ignored.AddComponent<LayoutElement>().ignoreLayout = true;
+    Node& b = AddBox("b", { 50, 20 });
+
+    LayoutRebuilder::Rebuild(*root);
+
+    EXPECT_EQ(TopLeftInPanel(a), (Vec2 { 16, 8 }));
+    EXPECT_EQ(TopLeftInPanel(b), (Vec2 { 16, 56 }));
+    EXPECT_EQ(RectSize(b), (Vec2 { 50, 20 }));
+    // Left where it was: centred in the panel.
+    EXPECT_EQ(TopLeftInPanel(ignored), (Vec2 { 145, 195 }));
+    EXPECT_EQ(layout.PreferredSize(), (Vec2 { 100 + 32, 40 + 8 + 20 + 16 }));
+}
+
+TEST_F(LayoutTest, HorizontalLayoutWithControlAndExpandSharesTheWidthAndFillsTheHeight)
+{
+    auto& layout = panel.AddComponent<HorizontalLayout>();
+    layout.spacing = 10;
+    layout.childControlWidth = layout.childControlHeight = true;
+    layout.childForceExpandWidth = layout.childForceExpandHeight = true;
+    Node& a = AddBox("a", { 1, 1 });
+    a.AddComponent<LayoutElement>().preferredWidth = 50;
+    Node& b = AddBox("b", { 1, 1 });
+    b.AddComponent<LayoutElement>().preferredWidth = 150;
+
+    LayoutRebuilder::Rebuild(*root);
+
+    // 300 - 10 spacing - 200 preferred leaves 90, 45 each.
+    EXPECT_EQ(RectSize(a), (Vec2 { 95, 400 }));
+    EXPECT_EQ(RectSize(b), (Vec2 { 195, 400 }));
+    EXPECT_EQ(TopLeftInPanel(b), (Vec2 { 105, 0 }));
+}
+
+TEST_F(LayoutTest, AlignmentCentresTheBlockOfChildren)
+{
+    auto& layout = panel.AddComponent<VerticalLayout>();
+    layout.childAlignment = TextAlignment::MiddleCenter;
+    Node& a = AddBox("a", { 100, 100 });
+    Node& b = AddBox("b", { 200, 100 });
+    LayoutRebuilder::Rebuild(*root);
+    EXPECT_EQ(TopLeftInPanel(a), (Vec2 { 100, 100 }));
+    EXPECT_EQ(TopLeftInPanel(b), (Vec2 { 50, 200 }));
+}
+
+TEST_F(LayoutTest, GridPlacesCellsRowByRowAndReportsItsSize)
+{
+    auto& grid = panel.AddComponent<GridLayout>();
+    grid.cellSize = { 100, 50 };
+    grid.spacing = { 10, 5 };
+    grid.padding = { 4, 4, 2, 2 };
+    grid.constraint = GridLayout::Constraint::FixedColumnCount;
+    grid.constraintCount = 2;
+    std::vector<Node*> cells;
+    for (int i = 0; i < 5; ++i)
+        cells.push_back(&AddBox("cell" + std::to_string(i), { 1, 1 }));
+
+    LayoutRebuilder::Rebuild(*root);
+
+    EXPECT_EQ(TopLeftInPanel(*cells[0]), (Vec2 { 4, 2 }));
+    EXPECT_EQ(TopLeftInPanel(*cells[1]), (Vec2 { 114, 2 }));
+    EXPECT_EQ(TopLeftInPanel(*cells[4]), (Vec2 { 4, 112 }));
+    EXPECT_EQ(RectSize(*cells[3]), (Vec2 { 100, 50 }));
+    EXPECT_EQ(grid.PreferredSize(), (Vec2 { 4 + 210 + 4, 2 + 160 + 2 }));
+
+    grid.constraint = GridLayout::Constraint::Flexible;
+    // 300 wide fits two 100-unit cells with 10 between, not three.
+    EXPECT_EQ(grid.ColumnsFor(5), 2);
+}
+
+TEST_F(LayoutTest, FitterSizesAContentColumnWhoseRowsFitTheirOwnText)
+{
+    // A scroll content: stretched across, as tall as its rows.
+    panel.rect().anchorMin = { 0, 1 };
+    panel.rect().anchorMax = { 1, 1 };
+    panel.rect().size = { 0, 10 };
+    auto& column = panel.AddComponent<VerticalLayout>();
+    column.spacing = 8;
+    column.childControlWidth = column.childForceExpandWidth = true;
+    panel.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    std::vector<Node*> rows;
+    for (int i = 0; i < 3; ++i) {
+        Node& row = AddBox("row" + std::to_string(i), { 10, 10 });
+        auto& label = row.AddComponent<Text>();
+        label.text = "a label that is long enough to wrap over a few lines at this width";
+        label.fontSize = 15;
+        row.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        rows.push_back(&row);
+    }
+
+    LayoutRebuilder::Rebuild(*root);
+
+    const float rowHeight = RectSize(*rows[0]).y;
+    const float oneLine = rows[0]->GetComponent<Text>()->PreferredSize(0).y;
+    EXPECT_GT(rowHeight, oneLine * 1.5f) << "rows wrap at the column's width";
+    EXPECT_FLOAT_EQ(RectSize(*rows[2]).x, RectSize(panel).x);
+    EXPECT_FLOAT_EQ(RectSize(panel).y, 3 * rowHeight + 16);
+    EXPECT_FLOAT_EQ(TopLeftInPanel(*rows[2]).y, 2 * (rowHeight + 8));
+}
+
+} // namespace
