@@ -1,0 +1,56 @@
+#include "platform/audio/MakeMicrophone.h"
+
+#include "platform/audio/MediaSoundtrackSource.h"
+#include "platform/audio/MicrophoneSpec.h"
+#include "platform/audio/NoisyMicrophone.h"
+#include "platform/audio/PlaybackMicrophone.h"
+#include "platform/audio/SdlMicrophone.h"
+#include "platform/audio/WavFileSource.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<Microphone> MakeBare(
+    const MicrophoneSpec& spec, std::string_view text, const MicrophoneContext& context)
+{
+    switch (spec.kind) {
+    case MicrophoneSpec::Kind::Device:
+        return std::make_shared<SdlMicrophone>(
+            context.config.sdl, spec.target.empty() ? std::nullopt : std::optional<std::string>(spec.target));
+    case MicrophoneSpec::Kind::File:
+        if (!context.clock)
+            throw std::invalid_argument("A file microphone needs the engine's clock");
+        return std::make_shared<PlaybackMicrophone>(std::string(text),
+            std::make_unique<WavFileSource>(spec.target), spec.startSeconds, context.clock,
+            context.config.playback);
+    case MicrophoneSpec::Kind::Media:
+        if (!context.clock || !context.transport || context.serviceBaseUrl.empty())
+            throw std::invalid_argument(
+                "A media microphone needs the engine's clock, an HTTP transport and the service's address");
+        return std::make_shared<PlaybackMicrophone>(std::string(text),
+            std::make_unique<MediaSoundtrackSource>(*context.transport, context.serviceBaseUrl, spec.target,
+                context.clock, context.config.soundtrack),
+            spec.startSeconds, context.clock, context.config.playback);
+    }
+    throw std::logic_error("unknown microphone kind");
+}
+
+} // namespace
+
+std::shared_ptr<Microphone> MakeMicrophone(
+    std::string_view spec, std::optional<double> noiseSnrDb, const MicrophoneContext& context)
+{
+    if (noiseSnrDb && !std::isfinite(*noiseSnrDb))
+        throw std::invalid_argument(
+            "Bad microphone noise: the signal-to-noise ratio must be a finite number of dB");
+    auto microphone = MakeBare(ParseMicrophoneSpec(spec), spec, context);
+    if (noiseSnrDb)
+        return std::make_shared<NoisyMicrophone>(std::move(microphone), *noiseSnrDb, context.config.noise);
+    return microphone;
+}
+
+} // namespace platform
