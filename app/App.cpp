@@ -1,6 +1,11 @@
 #include "app/App.h"
 
+#include "app/core/ApplicationQuitHandler.h"
+#include "app/screens/Screens.h"
+
 #include "engine/Log.h"
+
+#include <exception>
 
 namespace quorin {
 
@@ -11,9 +16,14 @@ App::App(PlatformServices services, std::shared_ptr<engine::Clock> clock, AppCon
 {
 }
 
+App::~App()
+{
+    End();
+}
+
 void App::Start()
 {
-    m_engine.scenes().Register(std::string(firstSceneName), [](engine::Node&) {});
+    RegisterScreens(m_engine.scenes());
     m_engine.scenes().LoadAdditive(std::string(firstSceneName));
 }
 
@@ -21,9 +31,24 @@ std::int64_t App::Run(const std::function<bool()>& shouldStop, std::optional<std
 {
     const std::int64_t framesBefore = m_engine.time().frameCount();
     auto framesRun = [&] { return m_engine.time().frameCount() - framesBefore; };
-    m_engine.Run(
-        m_config.framesPerSecond, [&] { return shouldStop() || (maxFrames && framesRun() >= *maxFrames); });
+    m_engine.Run(m_config.framesPerSecond,
+        [&] { return quitRequested() || shouldStop() || (maxFrames && framesRun() >= *maxFrames); });
     return framesRun();
+}
+
+void App::End()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    for (ApplicationQuitHandler* handler :
+        m_engine.scenes().FindObjectsOfType<ApplicationQuitHandler>(true)) {
+        try {
+            handler->OnApplicationQuit();
+        } catch (const std::exception& error) {
+            engine::LogError(std::string("a quit handler failed: ") + error.what());
+        }
+    }
 }
 
 } // namespace quorin

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/PlatformServices.h"
+#include "app/core/ProcessScope.h"
+#include "app/screens/Screens.h"
 
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -25,18 +27,25 @@ struct AppConfig {
 class App {
 public:
     // The scene the engine loads first; the app's start-up grows from it.
-    static constexpr std::string_view firstSceneName = "Main";
+    static constexpr std::string_view firstSceneName = mainSceneName;
 
     App(PlatformServices services, std::shared_ptr<engine::Clock> clock, AppConfig config = {});
+    // Ends the app (End) if that has not happened yet.
+    ~App();
 
     // Registers the scenes and asks for the first one (it loads on the next
     // frame).
     void Start();
 
-    // Runs frames until `shouldStop` says so or `maxFrames` have run.
-    // Returns the frames run.
+    // Runs frames until `shouldStop` says so, the app asks to quit or
+    // `maxFrames` have run. Returns the frames run.
     std::int64_t Run(
         const std::function<bool()>& shouldStop, std::optional<std::int64_t> maxFrames = std::nullopt);
+    bool quitRequested() const { return m_services.systemServices->quitRequested(); }
+
+    // The app quits: the components of the loaded scenes that want to know
+    // are told, once.
+    void End();
 
     engine::Engine& engine() { return m_engine; }
     PlatformServices& services() { return m_services; }
@@ -44,7 +53,11 @@ public:
 private:
     PlatformServices m_services;
     AppConfig m_config;
+    // Between the two: the process-wide state needs the services and is
+    // still reached while the engine shuts down.
+    ProcessScope m_process { m_services };
     engine::Engine m_engine;
+    bool m_ended { false };
 };
 
 } // namespace quorin

@@ -1,8 +1,10 @@
 #include "app/PlatformServices.h"
 
+#include "platform/AnalyticsJsonLines.h"
 #include "platform/DevLogFileSink.h"
 #include "platform/DevLogStderrSink.h"
 #include "platform/PreferencesFileStore.h"
+#include "platform/SystemServicesDesktop.h"
 
 namespace quorin {
 
@@ -21,7 +23,9 @@ PlatformServices MakePlatformServices(const AppOptions& options, platform::DevLo
 
     auto preferences = std::make_unique<platform::PreferencesFileStore>(dataDirectory);
     auto deviceInfo = platform::DeviceInfo::Read(dataDirectory, environment);
-    return { std::move(dataDirectory), std::move(preferences), std::move(deviceInfo), std::move(console) };
+    auto analytics = std::make_shared<platform::AnalyticsJsonLines>(dataDirectory);
+    return { std::move(dataDirectory), std::move(preferences), std::move(deviceInfo), std::move(console),
+        std::make_shared<platform::SystemServicesDesktop>(), std::move(analytics) };
 }
 
 } // namespace quorin

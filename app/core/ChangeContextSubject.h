@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/core/BaseSubject.h"
+#include "app/core/ChangeContextObserver.h"
+
+namespace quorin {
+
+// Tells the context observers (the bottom bar, the pop-up view) that the
+// current screen changed.
+class ChangeContextSubject final : public BaseSubject<ChangeContextObserver> { };
+
+} // namespace quorin

@@ -1,0 +1,17 @@
+#include "app/core/ContextData.h"
+
+#include "app/screens/ScreenDataAssets.h"
+
+#include <stdexcept>
+
+namespace quorin {
+
+ContextData ContextData::Load(std::string_view resourcePath)
+{
+    const ScreenDataAsset* asset = FindScreenDataAsset(resourcePath);
+    if (!asset)
+        throw std::out_of_range("no screen data at resource path \"" + std::string(resourcePath) + "\"");
+    return { std::string(asset->sceneName), std::string(asset->shortDescription), {} };
+}
+
+} // namespace quorin

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/core/SingletonNode.h"
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+namespace quorin {
+
+// As SceneSingleton, but a node it makes survives every scene load and
+// unload, and a failed creation is not caught: it reaches the caller.
+template <class T> class GlobalSceneSingleton : public engine::Component {
+public:
+    static T& Instance()
+    {
+        if (T* alive = mInstance.getIfAlive())
+            return *alive;
+        T& made = FindOrCreateSingleton<T>(true);
+        mInstance = &made;
+        return made;
+    }
+
+private:
+    static inline engine::Handle<T> mInstance;
+};
+
+} // namespace quorin

@@ -1,0 +1,25 @@
+#include "app/core/OpenContextHelper.h"
+
+#include "app/core/QuorinManager.h"
+
+namespace quorin {
+
+void OpenContextHelper::OnClick()
+{
+    if (contextName == "Descubre" && lastContext == "Tutorial" && cameToTutorialFromProfile) {
+        contextName = "Profile";
+        cameToTutorialFromProfile = false;
+    }
+    if (contextName == "Tutorial" && lastContext == "Profile")
+        cameToTutorialFromProfile = true;
+    QuorinManager::Instance().ChangeContext(contextName);
+    lastContext = contextName;
+}
+
+void OpenContextHelper::OpenByEvent(const std::string& contextToOpen)
+{
+    QuorinManager::Instance().ChangeContext(contextToOpen);
+    lastContext = contextToOpen;
+}
+
+} // namespace quorin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <string>
+
+namespace quorin {
+
+// A button that opens a screen by name. A tutorial opened from the profile
+// screen leads back to the profile screen through its button to the
+// discover screen.
+class OpenContextHelper final : public engine::Component {
+public:
+    void OnClick();
+    // For events wired in the screen designs.
+    void OpenByEvent(const std::string& contextToOpen);
+
+    // Set in the screen design.
+    std::string contextName;
+
+    // Shared by every such button.
+    static inline std::string lastContext;
+    static inline bool cameToTutorialFromProfile { false };
+};
+
+} // namespace quorin

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/PlatformServices.h"
+
+namespace quorin {
+
+// The process-wide state of the system (the manager and its controllers,
+// the persisted environment in memory, the start-up flags, the response
+// cache, the installed platform services) belongs to one running app. The
+// scope sets it up for the app's services and clears it all when the app
+// goes, so that tests can run one app after another in one process.
+//
+// It must end after the engine (whose teardown still reaches the manager)
+// and before the services it installed.
+class ProcessScope {
+public:
+    explicit ProcessScope(PlatformServices& services);
+    ~ProcessScope();
+    ProcessScope(const ProcessScope&) = delete;
+    ProcessScope& operator=(const ProcessScope&) = delete;
+
+private:
+    static void ClearProcessState();
+};
+
+} // namespace quorin

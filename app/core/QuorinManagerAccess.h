@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/core/ChangeContextSubject.h"
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+
+namespace quorin {
+
+class QuorinManager;
+
+// The manager's companion in the app's first scene. Its first frame starts
+// the app: the response cache, the developer console, the link to the
+// manager, the foreground scene, the context broadcast, the start-up
+// routine that opens the first screen, and the screen kept awake.
+class QuorinManagerAccess final : public engine::Component {
+public:
+    // Raised by the manager after every change of the current screen.
+    engine::Event<> onChangeContext;
+
+    // Set in the screen design.
+    engine::Handle<ChangeContextSubject> changeContextSubject;
+    engine::Handle<engine::Node> debugConsole;
+
+    // Waits for a recognition session, opens the first screen, waits for
+    // the bottom bar and then routes network errors to the pop-up hub.
+    engine::Routine initializeMenus();
+
+    // Seconds between two looks for a recognition session at start-up.
+    static constexpr double sessionPollSeconds = 0.5;
+    // Seconds between two looks for the bottom bar.
+    static constexpr double bottomBarPollSeconds = 0.01;
+    // The unlock level of the developer tools that shows the log console
+    // from start-up.
+    static constexpr int consoleUnlockLevel = 2;
+
+protected:
+    void Start() override;
+
+private:
+    QuorinManager* _manager { nullptr };
+};
+
+} // namespace quorin

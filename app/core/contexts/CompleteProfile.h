@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class CompleteProfile final : public Context {
+public:
+    CompleteProfile()
+        : Context("UI/CompleteProfile")
+    {
+    }
+};
+
+} // namespace quorin

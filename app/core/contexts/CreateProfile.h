@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class CreateProfile final : public Context {
+public:
+    CreateProfile()
+        : Context("UI/CreateProfile")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class Descubre final : public Context {
+public:
+    Descubre()
+        : Context("UI/Descubre")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class EditProfile final : public Context {
+public:
+    EditProfile()
+        : Context("UI/EditProfile")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class ForgotPassword final : public Context {
+public:
+    ForgotPassword()
+        : Context("UI/ForgotPassword")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class Guest final : public Context {
+public:
+    Guest()
+        : Context("UI/Guest")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class Login final : public Context {
+public:
+    Login()
+        : Context("UI/Login")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+#include <string>
+
+namespace quorin {
+
+// Shown when a media has no products; the lists that find none fill it.
+class NoProductsPage final : public Context {
+public:
+    NoProductsPage()
+        : Context("UI/NoProductsPage")
+    {
+    }
+
+    std::string title;
+    std::string imageUrl;
+};
+
+} // namespace quorin

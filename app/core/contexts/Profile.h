@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class Profile final : public Context {
+public:
+    Profile()
+        : Context("UI/Profile")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class Search final : public Context {
+public:
+    Search()
+        : Context("UI/Search")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class Settings final : public Context {
+public:
+    Settings()
+        : Context("UI/Settings")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class TermsAndConditions final : public Context {
+public:
+    TermsAndConditions()
+        : Context("UI/TermsAndConditions")
+    {
+    }
+};
+
+} // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/core/Context.h"
+
+namespace quorin {
+
+class Tutorial final : public Context {
+public:
+    Tutorial()
+        : Context("UI/Tutorial")
+    {
+    }
+};
+
+} // namespace quorin

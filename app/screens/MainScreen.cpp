@@ -1,0 +1,29 @@
+#include "app/screens/MainScreen.h"
+
+#include "app/core/ChangeContextSubject.h"
+#include "app/core/QuorinManagerAccess.h"
+#include "app/screens/Theme.h"
+#include "app/telemetry/GoogleAnalytics.h"
+#include "app/telemetry/GoogleAnalyticsAccess.h"
+#include "app/telemetry/GoogleAnalyticsBlackboard.h"
+
+namespace quorin {
+
+void BuildMainScreen(engine::Node& root)
+{
+    engine::Node& manager = root.AddChild("manager");
+    auto& access = manager.AddComponent<QuorinManagerAccess>();
+    access.changeContextSubject = manager.AddComponent<ChangeContextSubject>();
+
+    engine::Node& analytics = root.AddChild("analytics");
+    analytics.AddComponent<GoogleAnalyticsBlackboard>();
+    analytics.AddComponent<GoogleAnalytics>();
+    analytics.AddComponent<GoogleAnalyticsAccess>();
+
+    engine::Node& console = root.AddChild("debugConsole");
+    console.rect().size = { theme::canvasWidth, theme::canvasHeight };
+    console.SetActive(false);
+    access.debugConsole = console;
+}
+
+} // namespace quorin

@@ -1,0 +1,22 @@
+#include "app/screens/Screens.h"
+
+#include "app/core/ScreenNames.h"
+#include "app/screens/ForegroundScreen.h"
+#include "app/screens/MainScreen.h"
+#include "app/screens/PlaceholderScreen.h"
+
+#include <string>
+
+namespace quorin {
+
+void RegisterScreens(engine::SceneManager& scenes)
+{
+    scenes.Register(std::string(mainSceneName), BuildMainScreen);
+    scenes.Register(std::string(foregroundSceneName), BuildForegroundScreen);
+    // Every screen starts as a placeholder; a screen's own builder replaces
+    // its entry here when the screen is designed.
+    for (std::string_view name : screenNames)
+        scenes.Register(std::string(name), BuildPlaceholderScreen);
+}
+
+} // namespace quorin

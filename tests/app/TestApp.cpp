@@ -1,0 +1,105 @@
+#include "app/TestApp.h"
+
+#include "app/api/NetworkController.h"
+#include "app/core/EnvironmentDataManager.h"
+
+#include "engine/Scenes.h"
+
+#include <cmath>
+
+namespace apptest {
+
+TestApp::TestApp(TestAppOptions options)
+{
+    m_devLog.AddSink(m_log);
+    m_devLog.Install();
+
+    auto preferences = std::make_unique<platform::PreferencesMemoryStore>(std::move(options.preferences));
+    m_preferences = preferences.get();
+    platform::DeviceInfo device;
+    device.deviceUniqueIdentifier = "test-device";
+    device.systemLanguage = options.systemLanguage;
+    quorin::PlatformServices services { platform::DataDirectory(m_folder.path()), std::move(preferences),
+        std::move(device) };
+    services.systemServices = m_system;
+    services.analytics = m_analytics;
+    m_app = std::make_unique<quorin::App>(std::move(services), m_clock);
+
+    quorin::EnvironmentDataManager::SetClock([this] { return wallClock; });
+    if (options.start)
+        m_app->Start();
+}
+
+TestApp::~TestApp() = default;
+
+void TestApp::Run(double seconds)
+{
+    RunFrames(std::max(1, static_cast<int>(std::lround(seconds / frameSeconds))));
+}
+
+void TestApp::RunFrames(int frames)
+{
+    for (int i = 0; i < frames && !m_ended; ++i) {
+        engine().Step(frameSeconds);
+        EndIfQuit();
+    }
+}
+
+bool TestApp::RunUntil(const std::function<bool()>& condition, double maxSeconds)
+{
+    const auto maxFrames = static_cast<int>(std::lround(maxSeconds / frameSeconds));
+    for (int i = 0; i < maxFrames && !m_ended; ++i) {
+        if (condition())
+            return true;
+        RunFrames(1);
+    }
+    return condition();
+}
+
+void TestApp::EndIfQuit()
+{
+    if (!m_ended && m_app->quitRequested()) {
+        m_app->End();
+        m_ended = true;
+    }
+}
+
+void TestApp::GiveRecognitionSession()
+{
+    quorin::NetworkController::isRSInitialized = true;
+}
+
+void TestApp::StartUp()
+{
+    GiveRecognitionSession();
+    RunUntil([this] { return !currentScreen().empty() && manager().bottom_bar.alive(); }, 5.0);
+    // One more frame: the first screen's scene loads on the frame after it
+    // is asked for.
+    RunFrames(1);
+}
+
+engine::Node* TestApp::Find(std::string_view path) const
+{
+    return m_app->engine().scenes().Find(path);
+}
+
+bool TestApp::IsShown(std::string_view path) const
+{
+    const engine::Node* node = Find(path);
+    return node && node->activeInHierarchy();
+}
+
+bool TestApp::IsLoaded(std::string_view sceneName) const
+{
+    return m_app->engine().scenes().IsLoaded(std::string(sceneName));
+}
+
+std::string TestApp::currentScreen() const
+{
+    if (!quorin::QuorinManager::HasInstance())
+        return {};
+    const quorin::Context* current = quorin::QuorinManager::Instance().contexts_controller->GetCurrent();
+    return current ? current->getContextName() : std::string();
+}
+
+} // namespace apptest

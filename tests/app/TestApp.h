@@ -1,0 +1,109 @@
+#pragma once
+
+#include "app/App.h"
+#include "app/core/QuorinManager.h"
+
+#include "platform/AnalyticsRecorder.h"
+#include "platform/DevLog.h"
+#include "platform/DevLogRecorder.h"
+#include "platform/PreferencesMemoryStore.h"
+#include "platform/SystemServicesRecorder.h"
+
+#include "engine/ManualClock.h"
+
+#include "support/TempFolder.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace apptest {
+
+struct TestAppOptions {
+    // The preferences the app finds when it starts (those of an earlier run,
+    // for a restart).
+    platform::PreferenceMap preferences;
+    std::string systemLanguage { "English" };
+    // Register the scenes and ask for the first one, as the program does.
+    bool start { true };
+};
+
+// The whole app, headless, on doubles: in-memory preferences, a temporary
+// data directory, recorders for the system services, analytics and the
+// developer log, the engine on a manual clock and a wall clock that moves
+// only when told. Tests drive it frame by frame, as a user would.
+class TestApp {
+public:
+    static constexpr double frameSeconds = 1.0 / 60;
+
+    explicit TestApp(TestAppOptions options = {});
+    ~TestApp();
+    TestApp(const TestApp&) = delete;
+    TestApp& operator=(const TestApp&) = delete;
+
+    // Runs frames of 1/60 s for `seconds` (at least one frame), stopping
+    // after a frame in which the app asked to quit; the app then ends.
+    void Run(double seconds);
+    void RunFrames(int frames);
+    // Runs frames until `condition` holds or `maxSeconds` have passed;
+    // whether it held.
+    bool RunUntil(const std::function<bool()>& condition, double maxSeconds);
+
+    // The start-up routine waits for a recognition session; this hands it
+    // one the way the network controller does once it has one.
+    void GiveRecognitionSession();
+    // Gives the session and runs until the first screen is open.
+    void StartUp();
+
+    // Nodes by their names from a scene root ("Foreground/bottomBar").
+    engine::Node* Find(std::string_view path) const;
+    // The node exists and is active with all its parents.
+    bool IsShown(std::string_view path) const;
+    bool IsLoaded(std::string_view sceneName) const;
+
+    quorin::QuorinManager& manager() { return quorin::QuorinManager::Instance(); }
+    // The name of the current screen, "" before the first one.
+    std::string currentScreen() const;
+    bool quitRequested() const { return m_app->quitRequested(); }
+    bool ended() const { return m_ended; }
+
+    quorin::App& app() { return *m_app; }
+    engine::Engine& engine() { return m_app->engine(); }
+    engine::ManualClock& clock() { return *m_clock; }
+    platform::PreferencesMemoryStore& preferences() { return *m_preferences; }
+    platform::SystemServicesRecorder& system() { return *m_system; }
+    platform::AnalyticsRecorder& analytics() { return *m_analytics; }
+    platform::DevLogRecorder& log() { return *m_log; }
+    const std::filesystem::path& dataDirectory() const { return m_folder.path(); }
+
+    // The wall clock the app reads (session ages); starts at a fixed moment.
+    std::chrono::system_clock::time_point wallClock {
+        std::chrono::sys_days { std::chrono::year { 2024 } / 5 / 1 } + std::chrono::hours(10)
+    };
+    std::int64_t WallClockSeconds() const
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(wallClock.time_since_epoch()).count();
+    }
+
+private:
+    void EndIfQuit();
+
+    // Declared first: the app logs and writes here until it is gone.
+    testing_support::TempFolder m_folder;
+    std::shared_ptr<platform::DevLogRecorder> m_log { std::make_shared<platform::DevLogRecorder>() };
+    platform::DevLog m_devLog;
+    std::shared_ptr<engine::ManualClock> m_clock { std::make_shared<engine::ManualClock>() };
+    std::shared_ptr<platform::SystemServicesRecorder> m_system {
+        std::make_shared<platform::SystemServicesRecorder>()
+    };
+    std::shared_ptr<platform::AnalyticsRecorder> m_analytics {
+        std::make_shared<platform::AnalyticsRecorder>()
+    };
+    platform::PreferencesMemoryStore* m_preferences { nullptr };
+    std::unique_ptr<quorin::App> m_app;
+    bool m_ended { false };
+};
+
+} // namespace apptest

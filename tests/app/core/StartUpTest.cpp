@@ -1,0 +1,139 @@
+#include "app/TestApp.h"
+
+#include "app/api/NetworkController.h"
+#include "app/core/BottomBarController.h"
+#include "app/core/EnvironmentDataManager.h"
+#include "app/net/Cache.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using apptest::TestApp;
+using apptest::TestAppOptions;
+using engine::LogLevel;
+using ::testing::ElementsAre;
+
+namespace {
+
+int CountLines(const platform::DevLogRecorder& log, std::string_view text)
+{
+    int count = 0;
+    for (const auto& line : log.lines())
+        count += line.text == text ? 1 : 0;
+    return count;
+}
+
+TEST(StartUp, WaitsForARecognitionSessionPollingTwiceASecond)
+{
+    TestApp app;
+    app.RunFrames(1); // the first scene loads and its companion starts
+    app.Run(2.0);
+
+    EXPECT_EQ(app.currentScreen(), "");
+    EXPECT_EQ(CountLines(app.log(), "Waiting for initialization"), 4);
+    EXPECT_TRUE(app.IsLoaded("Foreground"));
+
+    app.GiveRecognitionSession();
+    app.Run(0.5);
+    EXPECT_EQ(app.currentScreen(), "Tutorial");
+}
+
+TEST(StartUp, FirstRunOpensTheTutorialWithoutTheBarAndTheNextRunOpensDiscover)
+{
+    platform::PreferenceMap stored;
+    {
+        TestApp first;
+        first.StartUp();
+        EXPECT_EQ(first.currentScreen(), "Tutorial");
+        EXPECT_TRUE(first.IsLoaded("Tutorial"));
+        EXPECT_EQ(first.preferences().GetInt("TutorialSeen"), 1);
+        EXPECT_FALSE(first.manager().bottom_bar->isVisible());
+        EXPECT_THAT(first.analytics().ValuesOf("page"), ElementsAre("ACTION_PAGE_TUTORIAL"));
+        stored = first.preferences().values();
+    }
+    TestApp next(TestAppOptions { .preferences = stored });
+    next.StartUp();
+    EXPECT_EQ(next.currentScreen(), "Descubre");
+    EXPECT_TRUE(next.manager().bottom_bar->isVisible());
+    EXPECT_THAT(next.analytics().ValuesOf("page"), ElementsAre("ACTION_PAGE_DISCOVER"));
+}
+
+TEST(StartUp, AUserKeyFromTheCacheOpensDiscoverEvenOnAFirstRun)
+{
+    TestApp app;
+    app.RunFrames(1);
+    // What the network controller's start does when its user-key reply came
+    // from the response cache.
+    app.manager().firstContext = "Descubre";
+    app.StartUp();
+
+    EXPECT_EQ(app.currentScreen(), "Descubre");
+    EXPECT_FALSE(app.preferences().HasKey("TutorialSeen"));
+}
+
+TEST(StartUp, AStoredSessionStartsAtOnceAndAnExpiredOneIsNotUsed)
+{
+    for (const int hoursOld : { 9, 11 }) {
+        TestApp app;
+        quorin::EnvironmentDataManager::setRecognitionSession(
+            "stored-session", app.WallClockSeconds() - hoursOld * 3600);
+        app.Run(1.0);
+        EXPECT_EQ(quorin::NetworkController::isRSInitialized, hoursOld <= 10) << hoursOld << " hours";
+        EXPECT_EQ(app.currentScreen().empty(), hoursOld > 10) << hoursOld << " hours";
+    }
+}
+
+TEST(StartUp, NetworkErrorsReachThePopUpHubOnlyOnceTheFirstScreenIsOpen)
+{
+    TestApp app;
+    app.RunFrames(1);
+    std::vector<std::pair<double, std::string>> shown;
+    app.manager().popUps_controller->onError.Add(
+        [&](double code, std::string message) { shown.emplace_back(code, message); });
+
+    app.manager().network_controller->DisplayError(500, "before");
+    app.StartUp();
+    app.manager().network_controller->DisplayError(404, "after");
+
+    EXPECT_THAT(shown, ElementsAre(std::pair<double, std::string> { 404, "after" }));
+}
+
+TEST(StartUp, TheLogConsoleShowsFromTheFirstFrameOnlyAtTheHigherUnlockLevel)
+{
+    for (const int level : { 0, 1, 2 }) {
+        // A run after this version's one-time clean-up, which wipes the level.
+        TestApp app(TestAppOptions {
+            .preferences = { { "tl", level }, { std::string(quorin::Cache::VERSION_CLEANUP_KEY), 1 } } });
+        app.RunFrames(1);
+        EXPECT_EQ(app.Find("Main/debugConsole")->activeSelf(), level == 2) << "tl " << level;
+    }
+}
+
+TEST(StartUp, TheFirstFrameOpensTheCacheAndKeepsTheScreenAwake)
+{
+    TestApp app;
+    EXPECT_FALSE(app.system().keepScreenAwake());
+    app.RunFrames(1);
+
+    EXPECT_TRUE(app.system().keepScreenAwake());
+    EXPECT_EQ(app.preferences().GetInt(quorin::Cache::VERSION_CLEANUP_KEY), 1);
+    EXPECT_TRUE(app.manager().access.alive());
+    EXPECT_TRUE(quorin::QuorinManager::isInitialized);
+}
+
+TEST(StartUp, TheManagerRegistersTheFourControllersAndTheScreens)
+{
+    TestApp app;
+    app.RunFrames(1);
+    quorin::QuorinManager& manager = app.manager();
+
+    EXPECT_EQ(&manager.GetController<quorin::NetworkController>(), manager.network_controller.get());
+    EXPECT_EQ(&manager.GetController<quorin::PopUpsController>(), manager.popUps_controller.get());
+    EXPECT_EQ(&manager.GetController<quorin::ProfileController>(), manager.profile_controller.get());
+    EXPECT_EQ(&manager.GetController<quorin::ContextsController>(), manager.contexts_controller.get());
+    EXPECT_EQ(manager.GetControllers().size(), 4u);
+    EXPECT_EQ(manager.contexts_controller->GetContext("Debug").ToString(), "DebugZunel");
+    EXPECT_EQ(manager.contexts_controller->GetContext("Timeline").getContextName(), "Timeline");
+}
+
+} // namespace
