@@ -27,7 +27,7 @@ std::int64_t Fingerprinter::SettingsSignature(const RecognitionConfig& c)
     };
     for (double value : { double(c.analysisRate), double(c.resamplerHalfTaps), double(c.resamplerPhases), c.resamplerCutoff,
              double(c.frameSize), double(c.hopSize), c.minFrequencyHz, c.maxFrequencyHz, double(c.peakNeighbourhoodBins),
-             double(c.peakNeighbourhoodFrames), double(c.floorHalfBins), double(c.peakMinProminenceDb), c.peaksPerSecond,
+             double(c.peakNeighbourhoodFrames), double(c.floorHalfBins), double(c.peakMinProminenceDb), double(c.peakMinLevelDb), c.peaksPerSecond,
              double(c.peakRateWindowFrames), double(c.fanOut), double(c.targetMinFrames), double(c.targetMaxFrames),
              double(c.targetMaxBins), double(c.anchorFrequencyBits), double(c.targetDeltaBits), double(c.targetTimeBits) })
         mix(value);

@@ -52,6 +52,14 @@ double Job::AudioSeconds() const
     return SecondsBefore(lastOrder) + last.seconds;
 }
 
+double Job::HeardSeconds() const
+{
+    double seconds = 0.0;
+    for (const auto& [order, chunk] : chunks_)
+        seconds += chunk.seconds;
+    return seconds;
+}
+
 TimePoint Job::AudioEndArrival() const { return chunks_.empty() ? lastActivity_ : chunks_.rbegin()->second.arrival; }
 
 int Job::Status(const Ranking& ranking) const
@@ -60,12 +68,14 @@ int Job::Status(const Ranking& ranking) const
         return 0;
     const int votes = ranking.candidates.front().votes;
     const double ratio = static_cast<double>(votes) / std::max(1, ranking.runnerUpVotes);
+    if (votes < config_.candidateMinVotes || ratio < config_.candidateMinRatio)
+        return 0;
     if (votes >= config_.exactMinVotes && ratio >= config_.exactMinRatio)
         return kExactMatch;
     // Confidence grows with the aligned evidence and with its lead over the runner-up; the
     // weaker of the two sets the level.
     const double byVotes = static_cast<double>(votes - config_.candidateMinVotes) / (config_.exactMinVotes - config_.candidateMinVotes);
-    const double byRatio = (ratio - 1.0) / (config_.exactMinRatio - 1.0);
+    const double byRatio = (ratio - config_.candidateMinRatio) / (config_.exactMinRatio - config_.candidateMinRatio);
     const double confidence = std::clamp(std::min(byVotes, byRatio), 0.0, 1.0);
     return kLowestConfidence + static_cast<int>(std::floor(confidence * (kHighestConfidence - kLowestConfidence)));
 }

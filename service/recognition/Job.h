@@ -42,6 +42,8 @@ public:
     // The audio the job has heard, from the start of chunk 0 to the end of the last chunk; a chunk
     // that never arrived counts as long as the chunk after it.
     double AudioSeconds() const;
+    // The audio actually received, without estimates for missing chunks.
+    double HeardSeconds() const;
     // When the audio's end was heard: the arrival of the chunk with the highest number.
     TimePoint AudioEndArrival() const;
 

@@ -13,7 +13,8 @@ struct MediaMatch {
 };
 
 struct JobReport {
-    // 0: nothing yet; 1..10: growing confidence in the best candidate; 11: exact match.
+    // 0: nothing yet; 1..10: growing confidence in the best candidate; 11: exact match, when the
+    // best candidate's evidence is far above chance and well ahead of any other alignment.
     int status { 0 };
     std::vector<MediaMatch> results; // one per media, best first; empty while status is 0.
 };

@@ -11,6 +11,7 @@ PeakPicker::PeakPicker(const RecognitionConfig& config)
     , neighbourhoodFrames_(config.peakNeighbourhoodFrames)
     , floorHalfBins_(config.floorHalfBins)
     , minProminence_(config.peakMinProminenceDb)
+    , minLevel_(config.peakMinLevelDb)
     , windowFrames_(config.peakRateWindowFrames)
 {
     const double windowSeconds = static_cast<double>(windowFrames_) * config.hopSize / config.analysisRate;
@@ -78,7 +79,7 @@ std::vector<Peak> PeakPicker::Pick(const Spectrogram& spectrogram, int fromFrame
                 sums[static_cast<std::size_t>(index) + 1] = sums[static_cast<std::size_t>(index)] + row[index];
             for (int index = 0; index < bins; ++index) {
                 const float level = row[index];
-                if (level != maximumAt(frame, index))
+                if (level != maximumAt(frame, index) || level < minLevel_)
                     continue;
                 const float prominence = level - localLevel(index);
                 if (prominence < minProminence_)

@@ -28,6 +28,7 @@ private:
     int neighbourhoodFrames_ { 0 };
     int floorHalfBins_ { 0 };
     float minProminence_ { 0.0f };
+    float minLevel_ { 0.0f };
     int windowFrames_ { 0 };
     int peaksPerWindow_ { 0 };
 

@@ -16,6 +16,8 @@ struct RecognitionConfig {
     double maxChunkSeconds { 60.0 }; // s: the app's recorder holds at most 60 s, so a longer chunk
                                      // is not one of ours.
     int maxChunkOrder { 999 }; // chunk numbers from 0; a search cuts a few dozen chunks at most.
+    double maxJobSeconds { 600.0 }; // s of audio one job may hold: a search lasts under a minute,
+                                    // and matching time grows with what a job holds.
     int resamplerHalfTaps { 8 }; // zero crossings of the windowed sinc on each side: ~-60 dB
                                  // aliasing, plenty for peak picking.
     int resamplerPhases { 256 }; // fractional positions tabulated for rates that do not divide.
@@ -37,6 +39,9 @@ struct RecognitionConfig {
     int floorHalfBins { 128 }; // ± bins (± 345 Hz) averaged into the local level a peak must
                               // rise above: follows the tilt of pink noise and of the mix.
     float peakMinProminenceDb { 6.0f }; // dB above that local level: rejects flat noise.
+    float peakMinLevelDb { -40.0f }; // dB on the spectrum's scale, where a full-scale sine reads
+                                     // +60: 100 dB down, below anything a microphone hears, so the
+                                     // rounding noise of digital silence yields no peaks.
     double peaksPerSecond { 24.0 }; // a steady density whatever the loudness, so quiet scenes
                                     // still leave evidence and loud ones do not flood the index.
     int peakRateWindowFrames { 11 }; // frames (0.51 s) over which that density is enforced.
@@ -64,9 +69,13 @@ struct RecognitionConfig {
                                               // few milliseconds however large the index grows.
     int alignmentToleranceFrames { 1 }; // ± frames: query and index frames fall on different grids.
     int distinctPeakFrames { 11 }; // frames (0.5 s): offsets closer than this are one alignment.
-    int candidateMinVotes { 6 }; // aligned pairs before a media is worth showing (status 1).
-    int exactMinVotes { 24 }; // aligned pairs for an exact match; chance alignments stay far below.
-    double exactMinRatio { 3.0 }; // best alignment over the runner-up for an exact match.
+    // Chance alignments of audio that is not in the index reach a couple of dozen votes against
+    // 100 hours, but never stand far above the next best alignment: both a count and a lead
+    // over the runner-up are asked for. Measured with bench/recognition_eval.
+    int candidateMinVotes { 8 }; // aligned pairs before a media is shown at all (status 1)
+    double candidateMinRatio { 1.3 }; // and its lead over the runner-up alignment
+    int exactMinVotes { 20 }; // aligned pairs for an exact match (status 11)
+    double exactMinRatio { 2.5 }; // and its lead; foreign audio stayed below 2.3
     int maxResults { 10 }; // candidates listed, best first.
 
     // --- jobs

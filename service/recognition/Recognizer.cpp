@@ -33,6 +33,13 @@ void CheckRestriction(const Job& job, const std::string& jobId, const std::optio
         throw BadAudio("Chunk names media " + *mediaGuid + " but job " + jobId + " is restricted to media " + *restriction);
 }
 
+void CheckRoom(const Job& job, const std::string& jobId, double chunkSeconds, const RecognitionConfig& config)
+{
+    if (job.HeardSeconds() + chunkSeconds > config.maxJobSeconds)
+        throw BadAudio("Recognition job " + jobId + " cannot take more than " + std::to_string(static_cast<int>(config.maxJobSeconds))
+            + " seconds of audio");
+}
+
 } // namespace
 
 struct Recognizer::State {
@@ -150,6 +157,7 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
         if (slot->job.HasChunk(chunkOrder))
             return; // a retried upload: the first copy already counted
         CheckRestriction(slot->job, jobId, mediaGuid);
+        CheckRoom(slot->job, jobId, static_cast<double>(audio.samples.size()) / audio.sampleRate, state_->config);
     }
 
     ChunkEvidence evidence;
@@ -165,6 +173,7 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
     if (slot->job.HasChunk(chunkOrder))
         return;
     CheckRestriction(slot->job, jobId, mediaGuid);
+    CheckRoom(slot->job, jobId, evidence.seconds, state_->config);
     if (mediaGuid && !slot->job.restriction())
         slot->job.Restrict(*mediaGuid);
     slot->job.AddChunk(chunkOrder, std::move(evidence));
@@ -183,7 +192,7 @@ JobReport Recognizer::Report(const std::string& jobId, TimePoint now)
             slot->ranking = Ranking {};
         else {
             const Matcher matcher(state_->index, state_->config);
-            const auto budget = static_cast<std::size_t>(state_->config.postingsPerQuerySecond * slot->job.AudioSeconds());
+            const auto budget = static_cast<std::size_t>(state_->config.postingsPerQuerySecond * slot->job.HeardSeconds());
             slot->ranking = matcher.Rank(matcher.Vote(slot->job.CombinedQuery(), media, budget), media);
         }
         slot->rankingGeneration = state_->index.generation();

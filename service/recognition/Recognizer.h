@@ -51,15 +51,21 @@ public:
 
     // A job id that already exists is refused with std::invalid_argument.
     void CreateJob(const std::string& jobId, TimePoint now);
-    // One microphone chunk of a job, numbered from 0 in recording order. Chunks may arrive late or
-    // twice: evidence is always combined in chunk order, and a repeated number is ignored. The
-    // first chunk naming a media restricts the job to it (a resync); an empty or absent guid means
-    // no restriction. The audio is fingerprinted here and discarded; only landmarks are kept.
+    // One microphone chunk of a job, numbered from 0 in recording order, as a 16-bit PCM WAV
+    // (mono or stereo, minInputRate..maxInputRate, at most maxChunkSeconds). Chunks may arrive
+    // late or twice: evidence is always combined in chunk order, and a repeated number is ignored.
+    // The first chunk naming a media restricts the job to it (a resync); an empty or absent guid
+    // means no restriction, and a chunk naming another media than the job's is refused. The
+    // audio is fingerprinted here and discarded; only its landmarks are kept.
     void AddChunk(const std::string& jobId, int chunkOrder, std::span<const std::uint8_t> wavBytes,
                   std::optional<std::string> mediaGuid, TimePoint now);
+    // The job's answer at `now`. Each result's time is where the media is estimated to be at
+    // `now`: its position at the start of chunk 0, plus the job's audio up to the end of its
+    // highest-numbered chunk (a missing chunk counts as long as the one after it), plus the time
+    // since that chunk arrived. Status 0 comes with no results.
     JobReport Report(const std::string& jobId, TimePoint now);
-    // Deletes every job whose last chunk (or creation, without chunks) is older than
-    // config().jobIdleLifetime.
+    // Deletes every job whose last chunk (or its creation, while it has none) is
+    // config().jobIdleLifetime old or older.
     void ForgetIdleJobs(TimePoint now);
     std::size_t JobCount() const;
 

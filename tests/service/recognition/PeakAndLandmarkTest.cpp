@@ -1,0 +1,152 @@
+#include "service/demo/Soundtrack.h"
+#include "service/recognition/Fingerprinter.h"
+#include "service/recognition/Landmarks.h"
+#include "service/recognition/PeakPicker.h"
+#include "service/recognition/Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+using namespace service::recognition;
+
+namespace {
+
+struct Burst {
+    int bin; // a frequency exactly on an FFT bin
+    double centreSeconds;
+};
+
+// Gaussian-enveloped tone bursts, short against the analysis frame, so the loudest frame of each
+// is the one centred on it.
+std::vector<float> Bursts(const std::vector<Burst>& bursts, const RecognitionConfig& config, double seconds)
+{
+    const double binHz = static_cast<double>(config.analysisRate) / config.frameSize;
+    constexpr double widthSeconds = 0.05;
+    std::vector<float> samples(static_cast<std::size_t>(seconds * config.analysisRate));
+    for (const Burst& burst : bursts) {
+        const auto centre = static_cast<std::int64_t>(burst.centreSeconds * config.analysisRate);
+        const auto reach = static_cast<std::int64_t>(6 * widthSeconds * config.analysisRate);
+        const auto first = static_cast<std::size_t>(std::max<std::int64_t>(0, centre - reach));
+        const auto last = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(samples.size()), centre + reach));
+        for (std::size_t n = first; n < last; ++n) {
+            const double t = static_cast<double>(n) / config.analysisRate;
+            const double envelope = std::exp(-0.5 * std::pow((t - burst.centreSeconds) / widthSeconds, 2.0));
+            samples[n] += static_cast<float>(0.3 * envelope * std::sin(2.0 * std::numbers::pi * burst.bin * binHz * t));
+        }
+    }
+    return samples;
+}
+
+int FrameCentredOn(double seconds, const RecognitionConfig& config)
+{
+    return static_cast<int>(std::lround((seconds * config.analysisRate - config.frameSize / 2.0) / config.hopSize));
+}
+
+std::vector<Peak> PickAll(const std::vector<float>& samples, const RecognitionConfig& config)
+{
+    Spectrum spectrum(config);
+    const int frames = Spectrum::FrameCount(samples.size(), config);
+    return PeakPicker(config).Pick(spectrum.Compute(samples, 0, frames), 0, frames);
+}
+
+} // namespace
+
+TEST(PeakPicker, FindsEachBurstAtItsBinAndFrame)
+{
+    const RecognitionConfig config;
+    const std::vector<Burst> bursts { { 200, 1.0 }, { 500, 1.3 }, { 320, 2.0 }, { 900, 2.05 } };
+    const auto peaks = PickAll(Bursts(bursts, config, 3.0), config);
+    ASSERT_EQ(peaks.size(), bursts.size());
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        const auto found = std::find_if(peaks.begin(), peaks.end(), [&](const Peak& p) { return p.bin == bursts[i].bin; });
+        ASSERT_NE(found, peaks.end()) << "burst at bin " << bursts[i].bin;
+        EXPECT_NEAR(found->frame, FrameCentredOn(bursts[i].centreSeconds, config), 1) << "burst at bin " << bursts[i].bin;
+        EXPECT_GT(found->prominence, config.peakMinProminenceDb);
+    }
+}
+
+TEST(PeakPicker, IgnoresSilenceAndKeepsASteadyRateInDenseSound)
+{
+    const RecognitionConfig config;
+    EXPECT_TRUE(PickAll(std::vector<float>(config.analysisRate * 2, 0.0f), config).empty());
+
+    // Many tones at once, far more peaks than the rate allows: every full window gives its quota.
+    std::mt19937 random(3);
+    std::vector<Burst> dense;
+    for (int i = 0; i < 400; ++i)
+        dense.push_back({ std::uniform_int_distribution<int>(80, 1600)(random), std::uniform_real_distribution<double>(0.3, 5.7)(random) });
+    const auto peaks = PickAll(Bursts(dense, config, 6.0), config);
+    const PeakPicker picker(config);
+    const int frames = Spectrum::FrameCount(static_cast<std::size_t>(6.0 * config.analysisRate), config);
+    for (int window = 1; (window + 2) * config.peakRateWindowFrames < frames; ++window) {
+        const auto inWindow = std::count_if(peaks.begin(), peaks.end(), [&](const Peak& p) {
+            return p.frame / config.peakRateWindowFrames == window;
+        });
+        EXPECT_EQ(inWindow, picker.PeaksPerWindow()) << "window " << window;
+    }
+}
+
+TEST(Landmarks, PairsEachAnchorWithPeaksOfItsTargetZone)
+{
+    const RecognitionConfig config;
+    const Landmarks landmarks(config);
+    const std::vector<Peak> peaks {
+        { 10, 200, 20 }, // anchor
+        { 11, 210, 20 }, // too soon: targetMinFrames is 2
+        { 13, 300, 20 }, // in the zone
+        { 14, 200 + config.targetMaxBins + 1, 20 }, // too far in frequency
+        { 10 + config.targetMaxFrames, 150, 20 }, // the zone's last frame
+        { 11 + config.targetMaxFrames, 250, 20 }, // beyond it
+    };
+    const auto pairs = landmarks.Pair(peaks, 10, 11);
+    const std::vector<Landmark> expected {
+        { landmarks.Hash(200, 300, 3), 10 },
+        { landmarks.Hash(200, 150, config.targetMaxFrames), 10 },
+    };
+    EXPECT_EQ(pairs, expected);
+}
+
+TEST(Landmarks, HashesDifferWhenAnyPartDiffers)
+{
+    const Landmarks landmarks(RecognitionConfig {});
+    const std::uint32_t base = landmarks.Hash(300, 350, 5);
+    EXPECT_NE(base, landmarks.Hash(301, 351, 5)); // same difference, other anchor
+    EXPECT_NE(base, landmarks.Hash(300, 250, 5)); // the difference's sign counts
+    EXPECT_NE(base, landmarks.Hash(300, 350, 6));
+    EXPECT_EQ(base, landmarks.Hash(300, 350, 5));
+    EXPECT_LT(base, 1u << landmarks.HashBits());
+}
+
+TEST(Fingerprinter, BurstsGiveTheLandmarksOfTheirPeaks)
+{
+    const RecognitionConfig config;
+    const std::vector<Burst> bursts { { 200, 1.0 }, { 300, 1.25 } };
+    const auto audio = Bursts(bursts, config, 2.5);
+    const auto fingerprint = Fingerprinter(config).Make(audio, config.analysisRate);
+    const Landmarks landmarks(config);
+    const int anchor = FrameCentredOn(1.0, config);
+    const int target = FrameCentredOn(1.25, config);
+    ASSERT_EQ(fingerprint.landmarks.size(), 1u);
+    EXPECT_EQ(fingerprint.landmarks[0].hash, landmarks.Hash(200, 300, target - anchor));
+    EXPECT_NEAR(static_cast<int>(fingerprint.landmarks[0].frame), anchor, 1);
+    EXPECT_DOUBLE_EQ(fingerprint.seconds, static_cast<double>(audio.size()) / config.analysisRate);
+}
+
+TEST(Fingerprinter, LongAudioInSegmentsGivesTheSameLandmarksAsInOneGo)
+{
+    RecognitionConfig whole;
+    whole.segmentWindows = 100000;
+    RecognitionConfig pieces;
+    pieces.segmentWindows = 3;
+    const auto audio = service::demo::Soundtrack(11).Render(0.0, 40.0, whole.analysisRate);
+    const auto expected = Fingerprinter(whole).Make(audio, whole.analysisRate);
+    const auto segmented = Fingerprinter(pieces).Make(audio, pieces.analysisRate);
+    ASSERT_GT(expected.landmarks.size(), 1000u);
+    EXPECT_EQ(segmented.landmarks, expected.landmarks);
+    EXPECT_EQ(segmented.frameCount, expected.frameCount);
+}

@@ -1,0 +1,429 @@
+#include "service/demo/Soundtrack.h"
+#include "service/recognition/Errors.h"
+#include "service/recognition/Recognizer.h"
+#include "service/recognition/Wav.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace service;
+using namespace service::recognition;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kMicrophoneRate = 44100;
+constexpr double kSoundtrackSeconds = 90.0;
+const std::vector<std::string> kMedia { "film-a", "film-b", "episode-c", "episode-d" };
+
+TimePoint At(double seconds) { return TimePoint {} + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)); }
+
+std::vector<float> Clip(const std::string& guid, double from, double seconds, std::optional<double> snr = std::nullopt)
+{
+    auto audio = demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(from, seconds, kMicrophoneRate);
+    if (snr)
+        audio = demo::MixPinkNoise(audio, *snr, demo::SoundtrackSeed(guid) ^ static_cast<std::uint64_t>(from * 1000));
+    return audio;
+}
+
+std::vector<std::uint8_t> Wav(const std::vector<float>& audio) { return EncodeWav(audio, kMicrophoneRate); }
+
+std::vector<std::uint8_t> ClipWav(const std::string& guid, double from, double seconds, std::optional<double> snr = std::nullopt)
+{
+    return Wav(Clip(guid, from, seconds, snr));
+}
+
+void IngestCatalogue(Recognizer& recognizer)
+{
+    const int rate = recognizer.config().analysisRate;
+    for (const std::string& guid : kMedia)
+        recognizer.IngestSamples(guid, demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(0.0, kSoundtrackSeconds, rate), rate);
+}
+
+// One recogniser over a small catalogue, shared by the tests that only run jobs against it.
+class RecognizerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = new testing_support::TempFolder();
+        recognizer_ = new Recognizer((folder_->path() / "service.db").string());
+        IngestCatalogue(*recognizer_);
+    }
+    static void TearDownTestSuite()
+    {
+        delete recognizer_;
+        delete folder_;
+    }
+
+    Recognizer& recognizer() { return *recognizer_; }
+
+    std::string NewJob(TimePoint now = At(0))
+    {
+        const std::string id = "job-" + std::to_string(nextJob_++);
+        recognizer().CreateJob(id, now);
+        return id;
+    }
+
+    // A job fed consecutive chunks of one media, as the app cuts them, each arriving when it ends.
+    struct Chunk {
+        int order;
+        double from;
+        double seconds;
+    };
+    std::string JobOf(const std::string& guid, const std::vector<Chunk>& chunks, std::optional<double> snr = std::nullopt,
+        std::optional<std::string> restriction = std::nullopt)
+    {
+        const std::string job = NewJob();
+        for (const Chunk& chunk : chunks)
+            recognizer().AddChunk(job, chunk.order, ClipWav(guid, chunk.from, chunk.seconds, snr), restriction, At(chunk.from + chunk.seconds));
+        return job;
+    }
+
+private:
+    static inline testing_support::TempFolder* folder_ = nullptr;
+    static inline Recognizer* recognizer_ = nullptr;
+    static inline int nextJob_ = 0;
+};
+
+} // namespace
+
+TEST_F(RecognizerTest, AClipIsFoundAtItsMediaAndSecond)
+{
+    // 5 s of film-b from 41.3 s, noisy, arriving at 46.3 s; asked 2 s later the film is at 48.3 s.
+    const std::string job = NewJob(At(41.3));
+    recognizer().AddChunk(job, 0, ClipWav("film-b", 41.3, 5.0, 10.0), std::nullopt, At(46.3));
+    const JobReport report = recognizer().Report(job, At(48.3));
+    EXPECT_EQ(report.status, 11);
+    ASSERT_FALSE(report.results.empty());
+    EXPECT_EQ(report.results[0].mediaGuid, "film-b");
+    EXPECT_NEAR(report.results[0].time, 48.3, 0.1);
+    EXPECT_GT(report.results[0].coincidence, 0.0);
+    EXPECT_LE(report.results[0].coincidence, 1.0);
+    for (std::size_t i = 1; i < report.results.size(); ++i) {
+        EXPECT_NE(report.results[i].mediaGuid, "film-b") << "one entry per media";
+        EXPECT_LE(report.results[i].coincidence, report.results[0].coincidence);
+    }
+}
+
+TEST_F(RecognizerTest, EveryMediaIsFoundAnywhereInItsLength)
+{
+    for (const std::string& guid : kMedia) {
+        for (double from : { 0.0, 30.7, 84.0 }) {
+            const std::string job = JobOf(guid, { { 0, from, 5.0 } }, 0.0);
+            const JobReport report = recognizer().Report(job, At(from + 5.0));
+            ASSERT_FALSE(report.results.empty()) << guid << " at " << from;
+            EXPECT_GT(report.status, 0) << guid << " at " << from;
+            EXPECT_EQ(report.results[0].mediaGuid, guid) << " at " << from;
+            EXPECT_NEAR(report.results[0].time, from + 5.0, 0.1) << guid << " at " << from;
+        }
+    }
+}
+
+TEST_F(RecognizerTest, NothingIsReportedBeforeAnyAudio)
+{
+    const JobReport report = recognizer().Report(NewJob(), At(3));
+    EXPECT_LE(report.status, 0);
+    EXPECT_TRUE(report.results.empty());
+}
+
+TEST_F(RecognizerTest, EvidenceAccumulatesOverChunksToAnExactMatch)
+{
+    // Very noisy audio: one short chunk is not enough to be sure; more chunks are.
+    const std::string job = NewJob();
+    int lastStatus = -1;
+    std::vector<int> statuses;
+    for (int order = 0; order < 6; ++order) {
+        const double from = 20.0 + 1.5 * order;
+        recognizer().AddChunk(job, order, ClipWav("episode-c", from, 1.5, -5.0), std::nullopt, At(from + 1.5));
+        statuses.push_back(recognizer().Report(job, At(from + 1.5)).status);
+    }
+    EXPECT_LT(statuses.front(), 11);
+    EXPECT_EQ(statuses.back(), 11);
+    for (int status : statuses) {
+        EXPECT_GE(status, lastStatus) << "confidence never drops as matching audio arrives";
+        lastStatus = status;
+    }
+    const JobReport report = recognizer().Report(job, At(30.0));
+    EXPECT_EQ(report.results[0].mediaGuid, "episode-c");
+    EXPECT_NEAR(report.results[0].time, 30.0, 0.15);
+}
+
+TEST_F(RecognizerTest, ChunksOutOfOrderOrRepeatedGiveTheSameAnswer)
+{
+    const std::vector<Chunk> inOrder { { 0, 50.0, 1.7 }, { 1, 51.7, 2.0 }, { 2, 53.7, 2.0 } };
+    const std::string ordered = JobOf("film-a", inOrder, 0.0);
+
+    const std::string shuffled = NewJob();
+    for (int order : { 2, 0, 1, 2, 0 }) {
+        const Chunk& chunk = inOrder[static_cast<std::size_t>(order)];
+        recognizer().AddChunk(shuffled, order, ClipWav("film-a", chunk.from, chunk.seconds, 0.0), std::nullopt, At(55.7));
+    }
+
+    const JobReport expected = recognizer().Report(ordered, At(57.0));
+    const JobReport actual = recognizer().Report(shuffled, At(57.0));
+    EXPECT_EQ(expected.status, 11);
+    EXPECT_EQ(actual.status, expected.status);
+    ASSERT_EQ(actual.results.size(), expected.results.size());
+    for (std::size_t i = 0; i < expected.results.size(); ++i) {
+        EXPECT_EQ(actual.results[i].mediaGuid, expected.results[i].mediaGuid);
+        EXPECT_DOUBLE_EQ(actual.results[i].coincidence, expected.results[i].coincidence);
+        EXPECT_NEAR(actual.results[i].time, expected.results[i].time, 1e-9);
+    }
+    EXPECT_NEAR(expected.results[0].time, 57.0, 0.1);
+}
+
+TEST_F(RecognizerTest, AMissingChunkIsTakenAsLongAsTheNextOne)
+{
+    // Chunk 1 (2 s) never arrives; the job still knows where its later audio sits.
+    const std::string job = JobOf("episode-d", { { 0, 10.0, 2.0 }, { 2, 14.0, 2.0 }, { 3, 16.0, 2.0 } }, 0.0);
+    const JobReport report = recognizer().Report(job, At(19.0));
+    EXPECT_EQ(report.status, 11);
+    EXPECT_EQ(report.results[0].mediaGuid, "episode-d");
+    EXPECT_NEAR(report.results[0].time, 19.0, 0.1);
+}
+
+TEST_F(RecognizerTest, NoiseAndForeignAudioAreNeverAnExactMatch)
+{
+    for (int seed = 0; seed < 8; ++seed) {
+        const std::string noise = NewJob();
+        recognizer().AddChunk(noise, 0, Wav(demo::PinkNoise(kMicrophoneRate * 5, 0.2, seed)), std::nullopt, At(5));
+        EXPECT_LT(recognizer().Report(noise, At(5)).status, 11) << "pink noise " << seed;
+
+        const std::string foreign = JobOf("not-in-the-index-" + std::to_string(seed), { { 0, 20.0, 5.0 }, { 1, 25.0, 5.0 } });
+        const JobReport report = recognizer().Report(foreign, At(30));
+        EXPECT_LT(report.status, 11) << "foreign soundtrack " << seed;
+    }
+}
+
+TEST_F(RecognizerTest, AResyncJobOnlyConsidersItsMedia)
+{
+    // film-a plays, but the timeline being resynchronised shows episode-c.
+    const std::string wrong = JobOf("film-a", { { 0, 30.0, 3.0 }, { 1, 33.0, 3.0 } }, 10.0, "episode-c");
+    const JobReport wrongReport = recognizer().Report(wrong, At(36.0));
+    for (const MediaMatch& match : wrongReport.results)
+        EXPECT_EQ(match.mediaGuid, "episode-c");
+    EXPECT_LT(wrongReport.status, 11);
+
+    const std::string right = JobOf("film-a", { { 0, 30.0, 3.0 }, { 1, 33.0, 3.0 } }, 10.0, "film-a");
+    const JobReport rightReport = recognizer().Report(right, At(36.0));
+    EXPECT_EQ(rightReport.status, 11);
+    ASSERT_EQ(rightReport.results.size(), 1u);
+    EXPECT_EQ(rightReport.results[0].mediaGuid, "film-a");
+    EXPECT_NEAR(rightReport.results[0].time, 36.0, 0.1);
+
+    // The restriction comes with the first chunk that names a media; the others need not repeat it.
+    const std::string later = NewJob();
+    recognizer().AddChunk(later, 0, ClipWav("film-a", 30.0, 3.0), std::string("episode-c"), At(33));
+    recognizer().AddChunk(later, 1, ClipWav("film-a", 33.0, 3.0), std::nullopt, At(36));
+    for (const MediaMatch& match : recognizer().Report(later, At(36)).results)
+        EXPECT_EQ(match.mediaGuid, "episode-c");
+}
+
+TEST_F(RecognizerTest, AChunkNamingAnotherMediaIsRefusedAndTheJobGoesOn)
+{
+    const std::string job = NewJob();
+    recognizer().AddChunk(job, 0, ClipWav("film-b", 60.0, 3.0), std::string("film-b"), At(63));
+    EXPECT_THROW(recognizer().AddChunk(job, 1, ClipWav("film-b", 63.0, 3.0), std::string("film-a"), At(66)), BadAudio);
+    recognizer().AddChunk(job, 1, ClipWav("film-b", 63.0, 3.0), std::string("film-b"), At(66));
+    const JobReport report = recognizer().Report(job, At(66));
+    EXPECT_EQ(report.status, 11);
+    EXPECT_EQ(report.results[0].mediaGuid, "film-b");
+}
+
+TEST_F(RecognizerTest, BadWavBytesAreRefusedWithoutHarmingTheJob)
+{
+    const std::string job = NewJob();
+    recognizer().AddChunk(job, 0, ClipWav("episode-d", 40.0, 2.0), std::nullopt, At(42));
+    const JobReport before = recognizer().Report(job, At(42));
+
+    std::vector<std::uint8_t> stereo8bit = ClipWav("episode-d", 42.0, 2.0);
+    stereo8bit[34] = 8;
+    const std::vector<std::vector<std::uint8_t>> bad {
+        {},
+        std::vector<std::uint8_t>(300, 0x55),
+        stereo8bit,
+        EncodeWav(std::vector<float>(4000 * 2, 0.1f), 4000), // a rate too low to hold music
+        EncodeWav(std::vector<float>(8000 * 61, 0.1f), 8000), // longer than the recorder ever cuts
+    };
+    for (const auto& bytes : bad) {
+        EXPECT_THROW(recognizer().AddChunk(job, 1, bytes, std::nullopt, At(44)), BadAudio);
+        const JobReport after = recognizer().Report(job, At(42));
+        EXPECT_EQ(after.status, before.status);
+        ASSERT_EQ(after.results.size(), before.results.size());
+        EXPECT_EQ(after.results[0].time, before.results[0].time);
+    }
+    // The refused chunk's number is still free for the real chunk.
+    recognizer().AddChunk(job, 1, ClipWav("episode-d", 42.0, 2.0), std::nullopt, At(44));
+    const JobReport report = recognizer().Report(job, At(44));
+    EXPECT_EQ(report.status, 11);
+    EXPECT_NEAR(report.results[0].time, 44.0, 0.1);
+}
+
+TEST_F(RecognizerTest, ChunkNumbersOutsideTheRangeAndUnknownJobsAreRefused)
+{
+    const std::string job = NewJob();
+    const auto wav = ClipWav("film-a", 5.0, 1.0);
+    EXPECT_THROW(recognizer().AddChunk(job, -1, wav, std::nullopt, At(1)), BadAudio);
+    EXPECT_THROW(recognizer().AddChunk(job, recognizer().config().maxChunkOrder + 1, wav, std::nullopt, At(1)), BadAudio);
+    EXPECT_THROW(recognizer().AddChunk("no-such-job", 0, wav, std::nullopt, At(1)), UnknownJob);
+    EXPECT_THROW(recognizer().Report("no-such-job", At(1)), UnknownJob);
+    EXPECT_THROW(recognizer().CreateJob(job, At(1)), std::invalid_argument);
+}
+
+TEST_F(RecognizerTest, JobsAreForgottenAnHourAfterTheirLastChunk)
+{
+    const std::string idle = NewJob(At(1000));
+    const std::string active = NewJob(At(1000));
+    recognizer().AddChunk(active, 0, ClipWav("film-a", 1.0, 1.0), std::nullopt, At(1800));
+    const std::size_t jobs = recognizer().JobCount();
+
+    recognizer().ForgetIdleJobs(At(1000 + 3599));
+    EXPECT_EQ(recognizer().JobCount(), jobs);
+    EXPECT_NO_THROW(recognizer().Report(idle, At(4599)));
+
+    recognizer().ForgetIdleJobs(At(1000 + 3600));
+    EXPECT_THROW(recognizer().Report(idle, At(4600)), UnknownJob);
+    EXPECT_NO_THROW(recognizer().Report(active, At(4600)));
+
+    recognizer().ForgetIdleJobs(At(1800 + 3600));
+    EXPECT_THROW(recognizer().Report(active, At(5400)), UnknownJob);
+    EXPECT_THROW(recognizer().AddChunk(active, 1, ClipWav("film-a", 2.0, 1.0), std::nullopt, At(5400)), UnknownJob);
+}
+
+TEST_F(RecognizerTest, ConcurrentJobsAllGetTheirOwnAnswer)
+{
+    std::vector<std::string> jobs;
+    for (std::size_t i = 0; i < 8; ++i)
+        jobs.push_back(NewJob());
+    std::atomic<int> right { 0 };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        threads.emplace_back([&, i] {
+            const std::string& guid = kMedia[i % kMedia.size()];
+            const double from = 10.0 + 7.0 * static_cast<double>(i);
+            for (int order = 0; order < 3; ++order) {
+                recognizer().AddChunk(jobs[i], order, ClipWav(guid, from + 2.0 * order, 2.0), std::nullopt, At(from + 2.0 * (order + 1)));
+                recognizer().Report(jobs[i], At(from + 2.0 * (order + 1)));
+            }
+            const JobReport report = recognizer().Report(jobs[i], At(from + 6.0));
+            if (report.status == 11 && report.results[0].mediaGuid == guid && std::abs(report.results[0].time - (from + 6.0)) < 0.1)
+                ++right;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(right.load(), static_cast<int>(jobs.size()));
+}
+
+TEST(RecognizerStore, TheIndexSurvivesAReopen)
+{
+    testing_support::TempFolder folder;
+    const std::string path = (folder.path() / "service.db").string();
+    {
+        Recognizer recognizer(path);
+        IngestCatalogue(recognizer);
+        EXPECT_EQ(recognizer.Stats().mediaCount, kMedia.size());
+    }
+    Recognizer reopened(path);
+    for (const std::string& guid : kMedia)
+        EXPECT_TRUE(reopened.HasMedia(guid)) << guid;
+    EXPECT_FALSE(reopened.HasMedia("never-ingested"));
+    EXPECT_NEAR(reopened.Stats().audioSeconds, kMedia.size() * kSoundtrackSeconds, 1.0);
+    reopened.CreateJob("after-restart", At(0));
+    reopened.AddChunk("after-restart", 0, ClipWav("episode-c", 70.0, 4.0, 10.0), std::nullopt, At(74));
+    const JobReport report = reopened.Report("after-restart", At(74));
+    EXPECT_EQ(report.status, 11);
+    EXPECT_EQ(report.results[0].mediaGuid, "episode-c");
+    EXPECT_NEAR(report.results[0].time, 74.0, 0.1);
+}
+
+TEST(RecognizerStore, FingerprintsMadeWithOtherSettingsAreNotUsed)
+{
+    testing_support::TempFolder folder;
+    const std::string path = (folder.path() / "service.db").string();
+    {
+        Recognizer recognizer(path);
+        IngestCatalogue(recognizer);
+    }
+    RecognitionConfig other;
+    other.fanOut += 1;
+    Recognizer changed(path, other);
+    EXPECT_FALSE(changed.HasMedia(kMedia[0]));
+    EXPECT_EQ(changed.Stats().landmarkCount, 0u);
+}
+
+TEST(RecognizerStore, IngestingAMediaAgainReplacesItsSoundtrack)
+{
+    testing_support::TempFolder folder;
+    const std::string path = (folder.path() / "service.db").string();
+    auto findsAs = [](Recognizer& recognizer, const std::string& playing, const std::string& job) {
+        recognizer.CreateJob(job, At(0));
+        recognizer.AddChunk(job, 0, ClipWav(playing, 12.0, 5.0), std::nullopt, At(17));
+        const JobReport report = recognizer.Report(job, At(17));
+        return report.status == 11 ? report.results[0].mediaGuid : std::string();
+    };
+    const int rate = RecognitionConfig {}.analysisRate;
+    auto soundtrackOf = [&](const std::string& guid) { return demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(0.0, 30.0, rate); };
+    {
+        Recognizer recognizer(path);
+        recognizer.IngestSamples("media", soundtrackOf("first-cut"), rate);
+        EXPECT_EQ(findsAs(recognizer, "first-cut", "a"), "media");
+        recognizer.IngestSamples("media", soundtrackOf("second-cut"), rate);
+        EXPECT_EQ(findsAs(recognizer, "second-cut", "b"), "media");
+        EXPECT_EQ(findsAs(recognizer, "first-cut", "c"), "");
+        EXPECT_EQ(recognizer.Stats().mediaCount, 1u);
+    }
+    Recognizer reopened(path);
+    EXPECT_EQ(findsAs(reopened, "second-cut", "d"), "media");
+    EXPECT_EQ(findsAs(reopened, "first-cut", "e"), "");
+}
+
+TEST(RecognizerStore, IngestsWavFilesOfCommonRatesMonoOrStereo)
+{
+    testing_support::TempFolder folder;
+    Recognizer recognizer((folder.path() / "service.db").string());
+    const auto soundtrack = demo::Soundtrack(demo::SoundtrackSeed("from-wav")).Render(0.0, 40.0, 48000);
+    // The same soundtrack in both channels of a 48 kHz stereo file.
+    std::vector<std::uint8_t> stereo = EncodeWav(soundtrack, 48000);
+    std::vector<std::uint8_t> interleaved(stereo.begin(), stereo.begin() + 44);
+    for (std::size_t at = 44; at < stereo.size(); at += 2)
+        interleaved.insert(interleaved.end(), { stereo[at], stereo[at + 1], stereo[at], stereo[at + 1] });
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            interleaved[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    interleaved[22] = 2;
+    put32(28, 48000 * 4);
+    interleaved[32] = 4;
+    put32(40, static_cast<std::uint32_t>(interleaved.size() - 44));
+    put32(4, static_cast<std::uint32_t>(interleaved.size() - 8));
+    recognizer.IngestWav("from-wav", interleaved);
+    EXPECT_NEAR(recognizer.Stats().audioSeconds, 40.0, 0.01);
+
+    recognizer.CreateJob("job", At(0));
+    recognizer.AddChunk("job", 0, ClipWav("from-wav", 22.0, 4.0), std::nullopt, At(26));
+    const JobReport report = recognizer.Report("job", At(26));
+    EXPECT_EQ(report.status, 11);
+    EXPECT_NEAR(report.results[0].time, 26.0, 0.1);
+    EXPECT_THROW(recognizer.IngestWav("broken", std::vector<std::uint8_t>(10, 0)), BadAudio);
+    EXPECT_FALSE(recognizer.HasMedia("broken"));
+}
+
+TEST(RecognizerLimits, AJobHoldsNoMoreAudioThanItsCap)
+{
+    testing_support::TempFolder folder;
+    RecognitionConfig config;
+    config.maxJobSeconds = 5.0;
+    Recognizer recognizer((folder.path() / "service.db").string(), config);
+    recognizer.CreateJob("job", At(0));
+    recognizer.AddChunk("job", 0, ClipWav("film-a", 0.0, 3.0), std::nullopt, At(3));
+    EXPECT_THROW(recognizer.AddChunk("job", 1, ClipWav("film-a", 3.0, 3.0), std::nullopt, At(6)), BadAudio);
+    EXPECT_NO_THROW(recognizer.AddChunk("job", 1, ClipWav("film-a", 3.0, 2.0), std::nullopt, At(5)));
+}
