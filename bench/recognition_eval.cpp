@@ -2,9 +2,10 @@
 // query length and noise level, false exact matches on foreign audio, time error, latency,
 // ingest speed and index size. Prints one table.
 //
-//   recognition_eval --quick                      seconds: a small index, few queries
+//   recognition_eval --quick                      seconds: the demo catalogue alone, few queries
 //   recognition_eval --hours 100 --queries 200    the full measurement
 //   recognition_eval --export DIR                 also writes the index audio and queries as WAV
+#include "service/demo/DemoCatalogue.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Fingerprinter.h"
 #include "service/recognition/Recognizer.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -38,7 +40,8 @@ struct Options {
     int foreign { 1000 }; // queries of audio that is not in the index
     int threads { 8 }; // for rendering and ingesting the index, not for what is timed
     unsigned seed { 1 };
-    double mediaMinutes { 0.0 }; // 0: films and episodes of their usual lengths
+    double mediaMinutes { 0.0 }; // extra media beyond the demo catalogue; 0: films and episodes
+                                 // of their usual lengths
     std::optional<fs::path> exportDir;
 };
 
@@ -52,6 +55,7 @@ constexpr double kForeignSnr = 10.0; // foreign queries: clean enough to produce
 
 struct Media {
     std::string guid;
+    std::uint64_t seed { 0 };
     double seconds { 0.0 };
 };
 
@@ -84,8 +88,7 @@ Options Parse(int argc, char** argv)
             return argv[++i];
         };
         if (arg == "--quick") {
-            options.hours = 0.5;
-            options.mediaMinutes = 5.0;
+            options.hours = 0.0; // the demo catalogue alone
             options.queries = 30;
             options.foreign = 100;
         } else if (arg == "--hours")
@@ -103,22 +106,31 @@ Options Parse(int argc, char** argv)
         else if (arg == "--export")
             options.exportDir = fs::path(value());
         else {
-            std::cerr << "usage: recognition_eval [--quick] [--hours H] [--queries N] [--foreign N] [--threads T]"
-                         " [--media-minutes M] [--seed S] [--export DIR]\n";
+            std::cerr
+                << "usage: recognition_eval [--quick] [--hours H] [--queries N] [--foreign N] [--threads T]"
+                   " [--media-minutes M] [--seed S] [--export DIR]\n";
             std::exit(arg == "--help" ? 0 : 2);
         }
     }
     return options;
 }
 
+// The demo catalogue's soundtracks, then synthetic films and episodes up to the hours asked for.
 std::vector<Media> MakeCatalogue(double hours, double mediaMinutes)
 {
     std::vector<Media> media;
     double total = 0.0;
+    for (const auto& soundtrack : demo::BuildDemoCatalogue(demo::DemoCatalogueConfig {}).soundtracks) {
+        media.push_back({ soundtrack.mediaGuid, soundtrack.seed, soundtrack.seconds });
+        total += soundtrack.seconds;
+    }
     for (int n = 0; total < hours * 3600.0; ++n) {
-        const double usual = mediaMinutes > 0.0 ? mediaMinutes * 60.0 : n % 3 == 0 ? kFilmSeconds : kEpisodeSeconds;
+        const double usual = mediaMinutes > 0.0 ? mediaMinutes * 60.0
+            : n % 3 == 0                        ? kFilmSeconds
+                                                : kEpisodeSeconds;
         const double seconds = std::min(usual, hours * 3600.0 - total + 60.0);
-        media.push_back({ "eval-media-" + std::to_string(n), seconds });
+        const std::string guid = "eval-media-" + std::to_string(n);
+        media.push_back({ guid, demo::SoundtrackSeed(guid), seconds });
         total += seconds;
     }
     return media;
@@ -143,16 +155,16 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<float> RenderQuery(const Query& query, const std::string& guid)
+std::vector<float> RenderQuery(const Query& query, const Media& media)
 {
-    std::vector<float> audio = demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(query.from, query.seconds, kQueryRate);
+    std::vector<float> audio = demo::Soundtrack(media.seed).Render(query.from, query.seconds, kQueryRate);
     if (query.snr)
         audio = demo::MixPinkNoise(audio, *query.snr, query.noiseSeed);
     return audio;
 }
 
-Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav, const std::string& truth,
-    double expectedTime)
+Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav,
+    const std::string& truth, double expectedTime)
 {
     const auto now = recognition::Clock::now();
     const auto start = std::chrono::steady_clock::now();
@@ -176,11 +188,15 @@ double Percentile(std::vector<double> values, double p)
     if (values.empty())
         return NAN;
     std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(std::min<double>(static_cast<double>(values.size()) - 1, std::floor(p * static_cast<double>(values.size()))));
+    const auto at = static_cast<std::size_t>(std::min<double>(
+        static_cast<double>(values.size()) - 1, std::floor(p * static_cast<double>(values.size()))));
     return values[at];
 }
 
-std::string SnrName(const std::optional<double>& snr) { return snr ? std::to_string(static_cast<int>(*snr)) + " dB" : "clean"; }
+std::string SnrName(const std::optional<double>& snr)
+{
+    return snr ? std::to_string(static_cast<int>(*snr)) + " dB" : "clean";
+}
 
 // Ingest speed on one thread, as a multiple of real time: at the app's rate (a WAV file) and at
 // the analysis rate (how the demo soundtracks go in).
@@ -192,6 +208,18 @@ double IngestSpeed(const fs::path& dir, int rate)
     const auto start = std::chrono::steady_clock::now();
     recognizer.IngestSamples("speed", audio, rate);
     return seconds / Seconds(std::chrono::steady_clock::now() - start).count();
+}
+
+// The database with its write-ahead log, where recent writes wait for a checkpoint.
+std::uintmax_t DatabaseBytes(const fs::path& path)
+{
+    std::uintmax_t bytes = 0;
+    for (const char* suffix : { "", "-wal" }) {
+        const fs::path file = path.string() + suffix;
+        if (fs::exists(file))
+            bytes += fs::file_size(file);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -214,9 +242,11 @@ int main(int argc, char** argv)
     std::cerr << "ingesting " << catalogue.size() << " media, " << indexSeconds / 3600.0 << " h\n";
     const auto ingestStart = std::chrono::steady_clock::now();
     InParallel(options.threads, catalogue.size(), [&](std::size_t i) {
-        const auto audio = demo::Soundtrack(demo::SoundtrackSeed(catalogue[i].guid)).Render(0.0, catalogue[i].seconds, analysisRate);
+        const auto audio
+            = demo::Soundtrack(catalogue[i].seed).Render(0.0, catalogue[i].seconds, analysisRate);
         if (options.exportDir)
-            WriteFile(*options.exportDir / "index" / (catalogue[i].guid + ".wav"), recognition::EncodeWav(audio, analysisRate));
+            WriteFile(*options.exportDir / "index" / (catalogue[i].guid + ".wav"),
+                recognition::EncodeWav(audio, analysisRate));
         recognizer.IngestSamples(catalogue[i].guid, audio, analysisRate);
     });
     const recognition::IndexStats stats = recognizer.Stats();
@@ -234,7 +264,8 @@ int main(int argc, char** argv)
     if (options.exportDir) {
         fs::create_directories(*options.exportDir / "queries");
         manifest.open(*options.exportDir / "queries.csv");
-        manifest << "file,media_guid,from_seconds,seconds,snr_db,in_index\n";
+        manifest << "file,media_guid,from_seconds,seconds,snr_db,in_index\n"
+                 << std::fixed << std::setprecision(3);
     }
     int jobNumber = 0;
     for (double length : kQueryLengths) {
@@ -243,18 +274,24 @@ int main(int argc, char** argv)
             for (int q = 0; q < options.queries; ++q) {
                 Query query;
                 query.media = std::uniform_int_distribution<std::size_t>(0, catalogue.size() - 1)(random);
-                query.from = std::uniform_real_distribution<double>(0.0, catalogue[query.media].seconds - length)(random);
+                query.from = std::uniform_real_distribution<double>(
+                    0.0, catalogue[query.media].seconds - length)(random);
                 query.seconds = length;
                 query.snr = snr;
                 query.noiseSeed = random();
                 const std::string& guid = catalogue[query.media].guid;
-                const auto wav = recognition::EncodeWav(RenderQuery(query, guid), kQueryRate);
+                const auto wav
+                    = recognition::EncodeWav(RenderQuery(query, catalogue[query.media]), kQueryRate);
                 if (options.exportDir) {
                     const std::string name = "q" + std::to_string(jobNumber) + ".wav";
                     WriteFile(*options.exportDir / "queries" / name, wav);
-                    manifest << name << ',' << guid << ',' << query.from << ',' << length << ',' << (snr ? std::to_string(*snr) : "") << ",1\n";
+                    manifest << name << ',' << guid << ',' << query.from << ',' << length << ',';
+                    if (snr)
+                        manifest << *snr;
+                    manifest << ",1\n";
                 }
-                cell.outcomes.push_back(Run(recognizer, "job-" + std::to_string(jobNumber++), wav, guid, query.from + length));
+                cell.outcomes.push_back(
+                    Run(recognizer, "job-" + std::to_string(jobNumber++), wav, guid, query.from + length));
             }
             cells.push_back(std::move(cell));
         }
@@ -270,8 +307,9 @@ int main(int argc, char** argv)
         if (q % 10 == 9)
             audio = demo::PinkNoise(static_cast<std::size_t>(length * kQueryRate), 0.2, random());
         else
-            audio = demo::MixPinkNoise(demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(
-                                           std::uniform_real_distribution<double>(0.0, 3000.0)(random), length, kQueryRate),
+            audio = demo::MixPinkNoise(
+                demo::Soundtrack(demo::SoundtrackSeed(guid))
+                    .Render(std::uniform_real_distribution<double>(0.0, 3000.0)(random), length, kQueryRate),
                 kForeignSnr, random());
         const auto wav = recognition::EncodeWav(audio, kQueryRate);
         if (options.exportDir) {
@@ -306,15 +344,18 @@ int main(int argc, char** argv)
     const double speedAtQueryRate = IngestSpeed(work, kQueryRate);
     const double speedAtAnalysisRate = IngestSpeed(work, analysisRate);
 
-    std::printf("\nindex: %zu media, %.1f h, %zu landmarks, %.2f MB in memory (%.2f MB per hour), database %.2f MB per hour\n",
+    std::printf("\nindex: %zu media, %.2f h, %zu landmarks, %.2f MB in memory (%.2f MB per hour), database "
+                "%.2f MB per hour\n",
         stats.mediaCount, stats.audioSeconds / 3600.0, stats.landmarkCount, stats.memoryBytes / 1e6,
         stats.memoryBytes / 1e6 / (stats.audioSeconds / 3600.0),
-        static_cast<double>(fs::file_size(work / "index.db")) / 1e6 / (stats.audioSeconds / 3600.0));
-    std::printf("ingest (one thread): %.0fx real time at %d Hz, %.0fx at %d Hz; index built in %.1f s on %d threads\n",
+        static_cast<double>(DatabaseBytes(work / "index.db")) / 1e6 / (stats.audioSeconds / 3600.0));
+    std::printf("ingest (one thread): %.0fx real time at %d Hz, %.0fx at %d Hz; index built in %.1f s on %d "
+                "threads\n",
         speedAtQueryRate, kQueryRate, speedAtAnalysisRate, analysisRate, ingestWall, options.threads);
-    std::printf("queries per cell: %d; 5 s query fingerprint: median %.2f ms\n\n", options.queries, Percentile(extractMs, 0.5));
-    std::printf("%-7s %-6s %11s %8s %11s %13s %10s %11s %10s\n", "length", "noise", "identified", "exact", "false exact",
-        "t.err median", "t.err p95", "latency med", "p95");
+    std::printf("queries per cell: %d; 5 s query fingerprint: median %.2f ms\n\n", options.queries,
+        Percentile(extractMs, 0.5));
+    std::printf("%-7s %-6s %11s %8s %11s %13s %10s %11s %10s\n", "length", "noise", "identified", "exact",
+        "false exact", "t.err median", "t.err p95", "latency med", "p95");
     for (const Cell& cell : cells) {
         std::vector<double> errors, latencies;
         int identified = 0, exact = 0, falseExact = 0;
@@ -328,11 +369,12 @@ int main(int argc, char** argv)
         }
         const double n = static_cast<double>(cell.outcomes.size());
         std::printf("%-7s %-6s %10.1f%% %7.1f%% %11d %11.3f s %8.3f s %8.2f ms %7.2f ms\n",
-            (std::to_string(static_cast<int>(cell.seconds)) + " s").c_str(), SnrName(cell.snr).c_str(), 100.0 * identified / n,
-            100.0 * exact / n, falseExact, Percentile(errors, 0.5), Percentile(errors, 0.95), Percentile(latencies, 0.5),
-            Percentile(latencies, 0.95));
+            (std::to_string(static_cast<int>(cell.seconds)) + " s").c_str(), SnrName(cell.snr).c_str(),
+            100.0 * identified / n, 100.0 * exact / n, falseExact, Percentile(errors, 0.5),
+            Percentile(errors, 0.95), Percentile(latencies, 0.5), Percentile(latencies, 0.95));
     }
-    std::printf("\nforeign audio: %d queries (3/5/10 s; music at %.0f dB SNR, every tenth pink noise alone): %d false exact on "
+    std::printf("\nforeign audio: %d queries (3/5/10 s; music at %.0f dB SNR, every tenth pink noise alone): "
+                "%d false exact on "
                 "music, %d on noise, %d with candidates (status > 0)\n",
         options.foreign, kForeignSnr, foreignExact, noiseExact, foreignCandidates);
     std::printf("latency = decoding, fingerprinting and matching one query through a job (one thread)\n");

@@ -78,9 +78,15 @@ std::uint64_t Key(std::uint64_t seed, std::uint64_t what, std::uint64_t index)
     return Mix(Mix(seed ^ Mix(what)) ^ index);
 }
 
-double Unit(std::uint64_t key) { return static_cast<double>(key >> 11) * 0x1.0p-53; }
+double Unit(std::uint64_t key)
+{
+    return static_cast<double>(key >> 11) * 0x1.0p-53;
+}
 
-double Between(std::uint64_t key, double low, double high) { return low + (high - low) * Unit(key); }
+double Between(std::uint64_t key, double low, double high)
+{
+    return low + (high - low) * Unit(key);
+}
 
 enum What : std::uint64_t {
     Tempo = 1,
@@ -110,7 +116,8 @@ const std::array<float, (1 << kSineTableBits) + 1>& SineTable()
     static const auto table = [] {
         std::array<float, (1 << kSineTableBits) + 1> values {};
         for (std::size_t i = 0; i < values.size(); ++i)
-            values[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / (1 << kSineTableBits)));
+            values[i] = static_cast<float>(
+                std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / (1 << kSineTableBits)));
         return values;
     }();
     return table;
@@ -121,7 +128,8 @@ float Sine(std::uint32_t phase)
     constexpr int fractionBits = 32 - kSineTableBits;
     const auto& table = SineTable();
     const std::uint32_t index = phase >> fractionBits;
-    const float fraction = static_cast<float>(phase & ((1u << fractionBits) - 1)) * (1.0f / (1u << fractionBits));
+    const float fraction
+        = static_cast<float>(phase & ((1u << fractionBits) - 1)) * (1.0f / (1u << fractionBits));
     return table[index] + (table[index + 1] - table[index]) * fraction;
 }
 
@@ -140,8 +148,14 @@ struct Hit {
     std::uint64_t noiseKey { 0 };
 };
 
-int StepsPerBar() { return kStyle.stepsPerBeat * kStyle.beatsPerBar; }
-int StepsPerSection() { return StepsPerBar() * kStyle.barsPerSection; }
+int StepsPerBar()
+{
+    return kStyle.stepsPerBeat * kStyle.beatsPerBar;
+}
+int StepsPerSection()
+{
+    return StepsPerBar() * kStyle.barsPerSection;
+}
 
 // The per-seed constants of one soundtrack.
 struct Piece {
@@ -154,13 +168,15 @@ struct Piece {
     std::array<double, kMaxPartials> chordPartials { 1.0, 0.3, 0.0 };
     std::array<double, kMaxPartials> bassPartials { 1.0, 0.5, 0.3 };
 
-    explicit Piece(std::uint64_t pieceSeed) : seed(pieceSeed)
+    explicit Piece(std::uint64_t pieceSeed)
+        : seed(pieceSeed)
     {
         stepSeconds = 60.0 / Between(Key(seed, Tempo, 0), kStyle.minBpm, kStyle.maxBpm) / kStyle.stepsPerBeat;
         concertA = Between(Key(seed, Tuning, 0), kStyle.minConcertA, kStyle.maxConcertA);
         rootMidi = kStyle.lowestRootMidi + static_cast<int>(Key(seed, Tonic, 0) % 12);
         scale = &kModes[Key(seed, Mode, 0) % kModes.size()];
-        melodyPartials = { 1.0, Between(Key(seed, Timbre, 0), 0.2, 0.7), Between(Key(seed, Timbre, 1), 0.05, 0.4) };
+        melodyPartials
+            = { 1.0, Between(Key(seed, Timbre, 0), 0.2, 0.7), Between(Key(seed, Timbre, 1), 0.05, 0.4) };
         chordPartials = { 1.0, Between(Key(seed, Timbre, 2), 0.1, 0.5), 0.0 };
     }
 
@@ -173,14 +189,18 @@ struct Piece {
 
     double SectionStepSeconds(std::int64_t section) const
     {
-        return stepSeconds * (1.0 + kStyle.tempoDrift * (2.0 * Unit(Key(seed, SectionTempo, static_cast<std::uint64_t>(section))) - 1.0));
+        return stepSeconds
+            * (1.0
+                + kStyle.tempoDrift
+                    * (2.0 * Unit(Key(seed, SectionTempo, static_cast<std::uint64_t>(section))) - 1.0));
     }
 
     // Nothing lasts longer after its step than a chord: a bar at the slowest drift, its release
     // and the timing jitter.
     double LongestEventSeconds() const
     {
-        return StepsPerBar() * stepSeconds * (1.0 + kStyle.tempoDrift) + kStyle.releaseSeconds + 2.0 * kStyle.timingJitterSeconds;
+        return StepsPerBar() * stepSeconds * (1.0 + kStyle.tempoDrift) + kStyle.releaseSeconds
+            + 2.0 * kStyle.timingJitterSeconds;
     }
 };
 
@@ -201,7 +221,8 @@ struct Section {
     {
         const auto key = static_cast<std::uint64_t>(sectionIndex);
         gain = Between(Key(piece.seed, SectionGain, key), kStyle.minSectionGain, 1.0);
-        melodyChance = Between(Key(piece.seed, SectionMelody, key), kStyle.minMelodyChance, kStyle.maxMelodyChance);
+        melodyChance
+            = Between(Key(piece.seed, SectionMelody, key), kStyle.minMelodyChance, kStyle.maxMelodyChance);
         arpeggio = Unit(Key(piece.seed, SectionArpeggio, key)) < kStyle.arpeggioChance;
         drums = Unit(Key(piece.seed, SectionDrums, key)) < kStyle.drumsChance;
     }
@@ -250,7 +271,8 @@ void AddTone(const Tone& tone, std::int64_t firstSample, std::span<float> out, i
                 sum += tone.partials[index] * Sine(static_cast<std::uint32_t>(k * increments[index]));
         }
         const double t = static_cast<double>(k) / sampleRate;
-        out[static_cast<std::size_t>(n - firstSample)] += static_cast<float>(tone.gain * Envelope(t, tone.holdSeconds) * sum);
+        out[static_cast<std::size_t>(n - firstSample)]
+            += static_cast<float>(tone.gain * Envelope(t, tone.holdSeconds) * sum);
     }
 }
 
@@ -289,7 +311,8 @@ void AddHit(const Hit& hit, std::int64_t firstSample, std::span<float> out, int 
             value = NoiseAt(hit.noiseKey, t + noiseStep) - NoiseAt(hit.noiseKey, t);
             break;
         }
-        out[static_cast<std::size_t>(n - firstSample)] += static_cast<float>(hit.gain * decay * decay * value);
+        out[static_cast<std::size_t>(n - firstSample)]
+            += static_cast<float>(hit.gain * decay * decay * value);
     }
 }
 
@@ -317,24 +340,32 @@ public:
         const int chordDegree = kChordDegrees[Key(piece_.seed, Chord, bar) % kChordDegrees.size()];
         const int inversion = static_cast<int>(Key(piece_.seed, Inversion, bar) % kChordVoices);
         auto played = [&](What part) { return onGrid + TimingError(part, index); };
-        auto voiceDegree = [&](int voice) { return chordDegree + 2 * ((voice + inversion) % kChordVoices) + (voice + inversion >= kChordVoices ? 7 : 0); };
+        auto voiceDegree = [&](int voice) {
+            return chordDegree + 2 * ((voice + inversion) % kChordVoices)
+                + (voice + inversion >= kChordVoices ? 7 : 0);
+        };
 
         if (section.arpeggio) {
             const int voice = stepInBar % kChordVoices;
-            Add(Tone { played(Chord), 2.0 * section.stepSeconds, piece_.Hz(voiceDegree(voice), 1), 1.5 * gain * kStyle.chordGain, piece_.chordPartials });
+            Add(Tone { played(Chord), 2.0 * section.stepSeconds, piece_.Hz(voiceDegree(voice), 1),
+                1.5 * gain * kStyle.chordGain, piece_.chordPartials });
         } else if (stepInBar == 0) {
             for (int voice = 0; voice < kChordVoices; ++voice)
-                Add(Tone { played(Chord), section.stepSeconds * StepsPerBar(), piece_.Hz(voiceDegree(voice), 1), gain * kStyle.chordGain,
-                    piece_.chordPartials });
+                Add(Tone { played(Chord), section.stepSeconds * StepsPerBar(),
+                    piece_.Hz(voiceDegree(voice), 1), gain * kStyle.chordGain, piece_.chordPartials });
         }
         if (onBeat && (beat == 0 || Unit(Key(piece_.seed, Bass, index)) < kStyle.bassChance))
-            Add(Tone { played(Bass), section.stepSeconds * kStyle.stepsPerBeat, piece_.Hz(chordDegree, -1), gain * kStyle.bassGain,
-                piece_.bassPartials });
+            Add(Tone { played(Bass), section.stepSeconds * kStyle.stepsPerBeat, piece_.Hz(chordDegree, -1),
+                gain * kStyle.bassGain, piece_.bassPartials });
         if (Unit(Key(piece_.seed, Melody, index)) < section.melodyChance) {
             const int degree = kStyle.melodyLowestDegree
-                + static_cast<int>(Key(piece_.seed, MelodyPitch, index) % static_cast<std::uint64_t>(kStyle.melodyDegreeRange));
-            const int steps = 1 + static_cast<int>(Key(piece_.seed, MelodyLength, index) % static_cast<std::uint64_t>(kStyle.melodyMaxSteps));
-            Add(Tone { played(Melody), section.stepSeconds * steps, piece_.Hz(degree, 0), gain * kStyle.melodyGain, piece_.melodyPartials });
+                + static_cast<int>(Key(piece_.seed, MelodyPitch, index)
+                    % static_cast<std::uint64_t>(kStyle.melodyDegreeRange));
+            const int steps = 1
+                + static_cast<int>(Key(piece_.seed, MelodyLength, index)
+                    % static_cast<std::uint64_t>(kStyle.melodyMaxSteps));
+            Add(Tone { played(Melody), section.stepSeconds * steps, piece_.Hz(degree, 0),
+                gain * kStyle.melodyGain, piece_.melodyPartials });
         }
         if (!section.drums)
             return;
@@ -362,7 +393,10 @@ private:
 
 } // namespace
 
-Soundtrack::Soundtrack(std::uint64_t seed) : seed_(seed) { }
+Soundtrack::Soundtrack(std::uint64_t seed)
+    : seed_(seed)
+{
+}
 
 std::vector<float> Soundtrack::Render(double fromSeconds, double seconds, int sampleRate) const
 {
@@ -380,11 +414,13 @@ void Soundtrack::RenderSamples(std::int64_t firstSample, std::span<float> out, i
         return;
     const Piece piece(seed_);
     const double fromSeconds = static_cast<double>(firstSample) / sampleRate - piece.LongestEventSeconds();
-    const double toSeconds = static_cast<double>(firstSample + static_cast<std::int64_t>(out.size())) / sampleRate;
+    const double toSeconds
+        = static_cast<double>(firstSample + static_cast<std::int64_t>(out.size())) / sampleRate;
     StepRenderer renderer(piece, firstSample, out, sampleRate);
     // Sections follow each other at their own tempos, so where one starts is the sum of those
     // before it.
-    for (Section section(piece, 0, 0.0); section.startSeconds <= toSeconds; section = Section(piece, section.index + 1, section.EndSeconds())) {
+    for (Section section(piece, 0, 0.0); section.startSeconds <= toSeconds;
+         section = Section(piece, section.index + 1, section.EndSeconds())) {
         if (section.EndSeconds() < fromSeconds)
             continue;
         for (int step = 0; step < StepsPerSection(); ++step) {
@@ -412,7 +448,8 @@ std::vector<float> PinkNoise(std::size_t count, double rms, std::uint64_t seed)
     // White noise through a sum of first-order filters at octave-spaced poles: within half a dB
     // of 1/f across the audio band.
     constexpr std::array<double, 6> poles { 0.99886, 0.99332, 0.96900, 0.86650, 0.55000, -0.7616 };
-    constexpr std::array<double, 6> gains { 0.0555179, 0.0750759, 0.1538520, 0.3104856, 0.5329522, -0.0168980 };
+    constexpr std::array<double, 6> gains { 0.0555179, 0.0750759, 0.1538520, 0.3104856, 0.5329522,
+        -0.0168980 };
     constexpr double whiteDirect = 0.5362;
     constexpr double whiteDelayed = 0.115926;
     std::array<double, 6> state {};

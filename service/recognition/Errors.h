@@ -10,13 +10,19 @@ namespace service::recognition {
 // left exactly as it was.
 class BadAudio : public std::runtime_error {
 public:
-    explicit BadAudio(const std::string& what) : std::runtime_error(what) { }
+    explicit BadAudio(const std::string& what)
+        : std::runtime_error(what)
+    {
+    }
 };
 
 // The job id names no job: never created, or forgotten after being idle (a 404).
 class UnknownJob : public std::runtime_error {
 public:
-    explicit UnknownJob(const std::string& jobId) : std::runtime_error("Unknown recognition job " + jobId) { }
+    explicit UnknownJob(const std::string& jobId)
+        : std::runtime_error("Unknown recognition job " + jobId)
+    {
+    }
 };
 
 } // namespace service::recognition

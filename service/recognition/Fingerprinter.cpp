@@ -11,7 +11,10 @@
 namespace service::recognition {
 namespace {
 
-int RoundUp(int value, int multiple) { return (value + multiple - 1) / multiple * multiple; }
+int RoundUp(int value, int multiple)
+{
+    return (value + multiple - 1) / multiple * multiple;
+}
 
 } // namespace
 
@@ -25,16 +28,21 @@ std::int64_t Fingerprinter::SettingsSignature(const RecognitionConfig& c)
             hash *= 0x100000001B3ull;
         }
     };
-    for (double value : { double(c.analysisRate), double(c.resamplerHalfTaps), double(c.resamplerPhases), c.resamplerCutoff,
-             double(c.frameSize), double(c.hopSize), c.minFrequencyHz, c.maxFrequencyHz, double(c.peakNeighbourhoodBins),
-             double(c.peakNeighbourhoodFrames), double(c.floorHalfBins), double(c.peakMinProminenceDb), double(c.peakMinLevelDb), c.peaksPerSecond,
-             double(c.peakRateWindowFrames), double(c.fanOut), double(c.targetMinFrames), double(c.targetMaxFrames),
-             double(c.targetMaxBins), double(c.anchorFrequencyBits), double(c.targetDeltaBits), double(c.targetTimeBits) })
+    for (double value : { double(c.analysisRate), double(c.resamplerHalfTaps), double(c.resamplerPhases),
+             c.resamplerCutoff, double(c.frameSize), double(c.hopSize), c.minFrequencyHz, c.maxFrequencyHz,
+             double(c.peakNeighbourhoodBins), double(c.peakNeighbourhoodFrames), double(c.floorHalfBins),
+             double(c.peakMinProminenceDb), double(c.peakMinLevelDb), c.peaksPerSecond,
+             double(c.peakRateWindowFrames), double(c.fanOut), double(c.targetMinFrames),
+             double(c.targetMaxFrames), double(c.targetMaxBins), double(c.anchorFrequencyBits),
+             double(c.targetDeltaBits), double(c.targetTimeBits) })
         mix(value);
     return static_cast<std::int64_t>(hash >> 1);
 }
 
-Fingerprinter::Fingerprinter(const RecognitionConfig& config) : config_(config) { }
+Fingerprinter::Fingerprinter(const RecognitionConfig& config)
+    : config_(config)
+{
+}
 
 Fingerprint Fingerprinter::Make(std::span<const float> samples, int sampleRate) const
 {
@@ -42,7 +50,8 @@ Fingerprint Fingerprinter::Make(std::span<const float> samples, int sampleRate) 
     if (sampleRate == config_.analysisRate) {
         fingerprint = MakeAtAnalysisRate(samples);
     } else {
-        const std::vector<float> resampled = Resampler(sampleRate, config_.analysisRate, config_).Process(samples);
+        const std::vector<float> resampled
+            = Resampler(sampleRate, config_.analysisRate, config_).Process(samples);
         fingerprint = MakeAtAnalysisRate(resampled);
     }
     fingerprint.seconds = sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
@@ -63,7 +72,8 @@ Fingerprint Fingerprinter::MakeAtAnalysisRate(std::span<const float> samples) co
         const int segmentEnd = std::min(totalFrames, segmentStart + segmentFrames);
         // Anchors near the end pair with peaks of the next segment; those peaks are picked here
         // too, over whole rate windows, with their neighbourhood as context.
-        const int peaksEnd = std::min(totalFrames, RoundUp(segmentEnd + config_.targetMaxFrames, config_.peakRateWindowFrames));
+        const int peaksEnd = std::min(
+            totalFrames, RoundUp(segmentEnd + config_.targetMaxFrames, config_.peakRateWindowFrames));
         const int contextStart = std::max(0, segmentStart - config_.peakNeighbourhoodFrames);
         const int contextEnd = std::min(totalFrames, peaksEnd + config_.peakNeighbourhoodFrames);
         const Spectrogram spectrogram = spectrum.Compute(samples, contextStart, contextEnd - contextStart);

@@ -46,7 +46,8 @@ Index::Index(const RecognitionConfig& config)
 
 const IndexedMedia& Index::Add(const std::string& guid, const Fingerprint& fingerprint)
 {
-    const std::uint64_t end = std::uint64_t { nextFirstFrame_ } + static_cast<std::uint64_t>(fingerprint.frameCount) + gapFrames_;
+    const std::uint64_t end
+        = std::uint64_t { nextFirstFrame_ } + static_cast<std::uint64_t>(fingerprint.frameCount) + gapFrames_;
     if (end > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("Recognition index timeline is full");
     if (const auto old = byGuid_.find(guid); old != byGuid_.end()) {
@@ -71,7 +72,10 @@ const IndexedMedia& Index::Add(const std::string& guid, const Fingerprint& finge
     return media;
 }
 
-bool Index::IsLive(std::uint32_t frame) const { return Owner(frame) != nullptr; }
+bool Index::IsLive(std::uint32_t frame) const
+{
+    return Owner(frame) != nullptr;
+}
 
 void Index::Freeze()
 {
@@ -156,8 +160,10 @@ const IndexedMedia* Index::Find(const std::string& guid) const
 
 const IndexedMedia* Index::Owner(std::int64_t frame) const
 {
-    const auto after = std::upper_bound(media_.begin(), media_.end(), frame,
-        [](std::int64_t value, const IndexedMedia& media) { return value < static_cast<std::int64_t>(media.firstFrame); });
+    const auto after = std::upper_bound(
+        media_.begin(), media_.end(), frame, [](std::int64_t value, const IndexedMedia& media) {
+            return value < static_cast<std::int64_t>(media.firstFrame);
+        });
     const std::int64_t halfGap = gapFrames_ / 2;
     auto owns = [&](const IndexedMedia& media) {
         return !media.retired && frame >= static_cast<std::int64_t>(media.firstFrame) - halfGap
@@ -188,7 +194,8 @@ std::size_t Index::LandmarkCount() const
 
 std::size_t Index::MemoryBytes() const
 {
-    return (hashes_.capacity() + starts_.capacity() + directory_.capacity() + postings_.capacity()) * sizeof(std::uint32_t)
+    return (hashes_.capacity() + starts_.capacity() + directory_.capacity() + postings_.capacity())
+        * sizeof(std::uint32_t)
         + pending_.capacity() * sizeof(pending_[0]) + media_.size() * sizeof(IndexedMedia);
 }
 

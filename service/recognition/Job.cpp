@@ -60,7 +60,10 @@ double Job::HeardSeconds() const
     return seconds;
 }
 
-TimePoint Job::AudioEndArrival() const { return chunks_.empty() ? lastActivity_ : chunks_.rbegin()->second.arrival; }
+TimePoint Job::AudioEndArrival() const
+{
+    return chunks_.empty() ? lastActivity_ : chunks_.rbegin()->second.arrival;
+}
 
 int Job::Status(const Ranking& ranking) const
 {
@@ -74,10 +77,13 @@ int Job::Status(const Ranking& ranking) const
         return kExactMatch;
     // Confidence grows with the aligned evidence and with its lead over the runner-up; the
     // weaker of the two sets the level.
-    const double byVotes = static_cast<double>(votes - config_.candidateMinVotes) / (config_.exactMinVotes - config_.candidateMinVotes);
-    const double byRatio = (ratio - config_.candidateMinRatio) / (config_.exactMinRatio - config_.candidateMinRatio);
+    const double byVotes = static_cast<double>(votes - config_.candidateMinVotes)
+        / (config_.exactMinVotes - config_.candidateMinVotes);
+    const double byRatio
+        = (ratio - config_.candidateMinRatio) / (config_.exactMinRatio - config_.candidateMinRatio);
     const double confidence = std::clamp(std::min(byVotes, byRatio), 0.0, 1.0);
-    return kLowestConfidence + static_cast<int>(std::floor(confidence * (kHighestConfidence - kLowestConfidence)));
+    return kLowestConfidence
+        + static_cast<int>(std::floor(confidence * (kHighestConfidence - kLowestConfidence)));
 }
 
 JobReport Job::MakeReport(const Ranking& ranking, TimePoint now) const
@@ -87,7 +93,8 @@ JobReport Job::MakeReport(const Ranking& ranking, TimePoint now) const
     if (report.status <= 0)
         return report;
     const double secondsPerFrame = static_cast<double>(config_.hopSize) / config_.analysisRate;
-    const double sinceAudioEnd = std::max(0.0, std::chrono::duration<double>(now - AudioEndArrival()).count());
+    const double sinceAudioEnd
+        = std::max(0.0, std::chrono::duration<double>(now - AudioEndArrival()).count());
     const double heard = AudioSeconds();
     std::size_t landmarkCount = 0;
     for (const auto& [order, chunk] : chunks_)

@@ -17,7 +17,8 @@ Landmarks::Landmarks(const RecognitionConfig& config)
 {
     const double binHz = static_cast<double>(config.analysisRate) / config.frameSize;
     const auto highestBin = static_cast<int>(config.maxFrequencyHz / binHz);
-    if (maxFrames_ >= (1 << timeBits_) || 2 * maxBins_ >= (1 << deltaBits_) || highestBin >= (1 << anchorBits_))
+    if (maxFrames_ >= (1 << timeBits_) || 2 * maxBins_ >= (1 << deltaBits_)
+        || highestBin >= (1 << anchorBits_))
         throw std::invalid_argument("Landmark target zone does not fit the hash bits");
 }
 

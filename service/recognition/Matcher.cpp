@@ -54,7 +54,8 @@ std::vector<OffsetVotes> Matcher::CountOffsets(std::vector<std::uint32_t>& offse
     return votes;
 }
 
-std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const IndexedMedia* restriction, std::size_t postingsBudget) const
+std::vector<OffsetVotes> Matcher::Vote(
+    std::span<const Landmark> query, const IndexedMedia* restriction, std::size_t postingsBudget) const
 {
     std::int64_t low = 0;
     std::int64_t high = std::numeric_limits<std::uint32_t>::max();
@@ -124,7 +125,8 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
         return ranking;
     for (std::size_t i = 0; i < votes.size(); ++i) {
         const std::int64_t distance = votes[i].offset - votes[bestAt].offset;
-        if (std::abs(distance) > distinctFrames_ && (!restriction || index_.Owner(votes[i].offset) == restriction))
+        if (std::abs(distance) > distinctFrames_
+            && (!restriction || index_.Owner(votes[i].offset) == restriction))
             ranking.runnerUpVotes = std::max(ranking.runnerUpVotes, scores[i]);
     }
     for (const auto& [media, best] : bestPerMedia) {
@@ -143,9 +145,10 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
         }
         ranking.candidates.push_back({ media->guid, best.votes, weighted / weight - media->firstFrame });
     }
-    std::sort(ranking.candidates.begin(), ranking.candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.votes != b.votes ? a.votes > b.votes : a.mediaGuid < b.mediaGuid;
-    });
+    std::sort(
+        ranking.candidates.begin(), ranking.candidates.end(), [](const Candidate& a, const Candidate& b) {
+            return a.votes != b.votes ? a.votes > b.votes : a.mediaGuid < b.mediaGuid;
+        });
     if (static_cast<int>(ranking.candidates.size()) > maxResults_)
         ranking.candidates.resize(static_cast<std::size_t>(maxResults_));
     return ranking;

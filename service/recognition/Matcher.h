@@ -33,7 +33,8 @@ public:
     // restriction, only offsets inside that media count. Landmarks are looked up rarest hash
     // first until postingsBudget postings have been read: common hashes say least about where
     // the query is and cost the most, so this bounds the time a match takes at any index size.
-    std::vector<OffsetVotes> Vote(std::span<const Landmark> query, const IndexedMedia* restriction, std::size_t postingsBudget) const;
+    std::vector<OffsetVotes> Vote(
+        std::span<const Landmark> query, const IndexedMedia* restriction, std::size_t postingsBudget) const;
 
     // Scores alignments of votes (in offset order, offsets distinct) and ranks the media.
     Ranking Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;

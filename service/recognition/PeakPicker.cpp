@@ -36,15 +36,19 @@ std::vector<float> PeakPicker::FrequencyMaxima(const Spectrogram& spectrogram) c
         for (int block = 0; block < padded; block += width) {
             forward[static_cast<std::size_t>(block)] = row[static_cast<std::size_t>(block)];
             for (int i = block + 1; i < block + width; ++i)
-                forward[static_cast<std::size_t>(i)] = std::max(forward[static_cast<std::size_t>(i - 1)], row[static_cast<std::size_t>(i)]);
-            backward[static_cast<std::size_t>(block + width - 1)] = row[static_cast<std::size_t>(block + width - 1)];
+                forward[static_cast<std::size_t>(i)]
+                    = std::max(forward[static_cast<std::size_t>(i - 1)], row[static_cast<std::size_t>(i)]);
+            backward[static_cast<std::size_t>(block + width - 1)]
+                = row[static_cast<std::size_t>(block + width - 1)];
             for (int i = block + width - 2; i >= block; --i)
-                backward[static_cast<std::size_t>(i)] = std::max(backward[static_cast<std::size_t>(i + 1)], row[static_cast<std::size_t>(i)]);
+                backward[static_cast<std::size_t>(i)]
+                    = std::max(backward[static_cast<std::size_t>(i + 1)], row[static_cast<std::size_t>(i)]);
         }
         // Bin b covers padded positions b .. b + width - 1.
         float* out = maxima.data() + static_cast<std::ptrdiff_t>(frame) * bins;
         for (int bin = 0; bin < bins; ++bin)
-            out[bin] = std::max(backward[static_cast<std::size_t>(bin)], forward[static_cast<std::size_t>(bin + width - 1)]);
+            out[bin] = std::max(
+                backward[static_cast<std::size_t>(bin)], forward[static_cast<std::size_t>(bin + width - 1)]);
     }
     return maxima;
 }
@@ -62,10 +66,13 @@ std::vector<Peak> PeakPicker::Pick(const Spectrogram& spectrogram, int fromFrame
     auto localLevel = [&](int index) {
         const int low = std::max(0, index - floorHalfBins_);
         const int high = std::min(bins, index + floorHalfBins_ + 1);
-        return static_cast<float>((sums[static_cast<std::size_t>(high)] - sums[static_cast<std::size_t>(low)]) / (high - low));
+        return static_cast<float>(
+            (sums[static_cast<std::size_t>(high)] - sums[static_cast<std::size_t>(low)]) / (high - low));
     };
     auto maximumAt = [&](int frame, int index) {
-        return maxima[static_cast<std::size_t>(frame - spectrogram.firstFrame) * static_cast<std::size_t>(bins) + static_cast<std::size_t>(index)];
+        return maxima[static_cast<std::size_t>(frame - spectrogram.firstFrame)
+                * static_cast<std::size_t>(bins)
+            + static_cast<std::size_t>(index)];
     };
 
     std::vector<Peak> peaks;
@@ -76,7 +83,8 @@ std::vector<Peak> PeakPicker::Pick(const Spectrogram& spectrogram, int fromFrame
         for (int frame = windowStart; frame < windowEnd; ++frame) {
             const float* row = spectrogram.Row(frame);
             for (int index = 0; index < bins; ++index)
-                sums[static_cast<std::size_t>(index) + 1] = sums[static_cast<std::size_t>(index)] + row[index];
+                sums[static_cast<std::size_t>(index) + 1]
+                    = sums[static_cast<std::size_t>(index)] + row[index];
             for (int index = 0; index < bins; ++index) {
                 const float level = row[index];
                 if (level != maximumAt(frame, index) || level < minLevel_)
@@ -103,7 +111,9 @@ std::vector<Peak> PeakPicker::Pick(const Spectrogram& spectrogram, int fromFrame
                 [](const Peak& a, const Peak& b) { return a.prominence > b.prominence; });
             window.resize(static_cast<std::size_t>(peaksPerWindow_));
         }
-        std::sort(window.begin(), window.end(), [](const Peak& a, const Peak& b) { return a.frame != b.frame ? a.frame < b.frame : a.bin < b.bin; });
+        std::sort(window.begin(), window.end(), [](const Peak& a, const Peak& b) {
+            return a.frame != b.frame ? a.frame < b.frame : a.bin < b.bin;
+        });
         peaks.insert(peaks.end(), window.begin(), window.end());
     }
     return peaks;

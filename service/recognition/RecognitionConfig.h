@@ -37,7 +37,7 @@ struct RecognitionConfig {
     int peakNeighbourhoodBins { 32 }; // ± bins (± 86 Hz) a peak must dominate in frequency.
     int peakNeighbourhoodFrames { 2 }; // ± frames (± 93 ms) a peak must dominate in time.
     int floorHalfBins { 128 }; // ± bins (± 345 Hz) averaged into the local level a peak must
-                              // rise above: follows the tilt of pink noise and of the mix.
+                               // rise above: follows the tilt of pink noise and of the mix.
     float peakMinProminenceDb { 6.0f }; // dB above that local level: rejects flat noise.
     float peakMinLevelDb { -40.0f }; // dB on the spectrum's scale, where a full-scale sine reads
                                      // +60: 100 dB down, below anything a microphone hears, so the

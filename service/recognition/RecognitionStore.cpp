@@ -27,7 +27,8 @@ std::vector<Landmark> Unpack(const std::uint8_t* bytes, std::size_t size)
     std::vector<Landmark> landmarks(size / kBytesPerLandmark);
     auto read = [&](std::size_t at) {
         return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8)
-            | (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+            | (static_cast<std::uint32_t>(bytes[at + 2]) << 16)
+            | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
     };
     for (std::size_t i = 0; i < landmarks.size(); ++i)
         landmarks[i] = { read(i * kBytesPerLandmark), read(i * kBytesPerLandmark + 4) };
@@ -39,7 +40,9 @@ std::vector<Landmark> Unpack(const std::uint8_t* bytes, std::size_t size)
 RecognitionStore::RecognitionStore(const std::string& databasePath, std::int64_t settingsSignature)
     : settingsSignature_(settingsSignature)
 {
-    if (sqlite3_open_v2(databasePath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(databasePath.c_str(), &db_,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         throw std::runtime_error("Cannot open recognition database " + databasePath + ": " + message);
@@ -55,13 +58,17 @@ RecognitionStore::RecognitionStore(const std::string& databasePath, std::int64_t
                 " frames INTEGER NOT NULL,"
                 " landmarks BLOB NOT NULL)");
         if (sqlite3_prepare_v2(db_,
-                "INSERT INTO recognition_media (media_guid, settings, seconds, frames, landmarks) VALUES (?, ?, ?, ?, ?)"
-                " ON CONFLICT(media_guid) DO UPDATE SET settings = excluded.settings, seconds = excluded.seconds,"
+                "INSERT INTO recognition_media (media_guid, settings, seconds, frames, landmarks) VALUES (?, "
+                "?, ?, ?, ?)"
+                " ON CONFLICT(media_guid) DO UPDATE SET settings = excluded.settings, seconds = "
+                "excluded.seconds,"
                 " frames = excluded.frames, landmarks = excluded.landmarks",
                 -1, &save_, nullptr)
             != SQLITE_OK)
             Fail("preparing the fingerprint insert");
-        if (sqlite3_prepare_v2(db_, "SELECT media_guid, seconds, frames, landmarks FROM recognition_media WHERE settings = ? ORDER BY rowid",
+        if (sqlite3_prepare_v2(db_,
+                "SELECT media_guid, seconds, frames, landmarks FROM recognition_media WHERE settings = ? "
+                "ORDER BY rowid",
                 -1, &load_, nullptr)
             != SQLITE_OK)
             Fail("preparing the fingerprint query");
@@ -121,7 +128,8 @@ void RecognitionStore::Load(const std::function<void(const std::string&, Fingerp
     sqlite3_bind_int64(load_, 1, settingsSignature_);
     int result;
     while ((result = sqlite3_step(load_)) == SQLITE_ROW) {
-        const std::string guid(reinterpret_cast<const char*>(sqlite3_column_text(load_, 0)), static_cast<std::size_t>(sqlite3_column_bytes(load_, 0)));
+        const std::string guid(reinterpret_cast<const char*>(sqlite3_column_text(load_, 0)),
+            static_cast<std::size_t>(sqlite3_column_bytes(load_, 0)));
         Fingerprint fingerprint;
         fingerprint.seconds = sqlite3_column_double(load_, 1);
         fingerprint.frameCount = static_cast<int>(sqlite3_column_int64(load_, 2));

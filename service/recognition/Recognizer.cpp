@@ -23,21 +23,25 @@ struct JobSlot {
     std::optional<Ranking> ranking;
     std::uint64_t rankingGeneration { 0 };
 
-    JobSlot(const RecognitionConfig& config, TimePoint created) : job(config, created) { }
+    JobSlot(const RecognitionConfig& config, TimePoint created)
+        : job(config, created)
+    {
+    }
 };
 
 void CheckRestriction(const Job& job, const std::string& jobId, const std::optional<std::string>& mediaGuid)
 {
     const auto& restriction = job.restriction();
     if (mediaGuid && restriction && *mediaGuid != *restriction)
-        throw BadAudio("Chunk names media " + *mediaGuid + " but job " + jobId + " is restricted to media " + *restriction);
+        throw BadAudio("Chunk names media " + *mediaGuid + " but job " + jobId + " is restricted to media "
+            + *restriction);
 }
 
 void CheckRoom(const Job& job, const std::string& jobId, double chunkSeconds, const RecognitionConfig& config)
 {
     if (job.HeardSeconds() + chunkSeconds > config.maxJobSeconds)
-        throw BadAudio("Recognition job " + jobId + " cannot take more than " + std::to_string(static_cast<int>(config.maxJobSeconds))
-            + " seconds of audio");
+        throw BadAudio("Recognition job " + jobId + " cannot take more than "
+            + std::to_string(static_cast<int>(config.maxJobSeconds)) + " seconds of audio");
 }
 
 } // namespace
@@ -59,7 +63,8 @@ struct Recognizer::State {
         , store(databasePath, Fingerprinter::SettingsSignature(config))
         , index(config)
     {
-        store.Load([this](const std::string& guid, Fingerprint&& fingerprint) { index.Add(guid, fingerprint); });
+        store.Load(
+            [this](const std::string& guid, Fingerprint&& fingerprint) { index.Add(guid, fingerprint); });
         index.Freeze();
     }
 
@@ -87,7 +92,10 @@ struct Recognizer::State {
         return read;
     }
 
-    WavLimits ChunkLimits() const { return { config.minInputRate, config.maxInputRate, 2, config.maxChunkSeconds }; }
+    WavLimits ChunkLimits() const
+    {
+        return { config.minInputRate, config.maxInputRate, 2, config.maxChunkSeconds };
+    }
 };
 
 Recognizer::Recognizer(const std::string& databasePath, RecognitionConfig config)
@@ -97,7 +105,10 @@ Recognizer::Recognizer(const std::string& databasePath, RecognitionConfig config
 
 Recognizer::~Recognizer() = default;
 
-const RecognitionConfig& Recognizer::config() const { return state_->config; }
+const RecognitionConfig& Recognizer::config() const
+{
+    return state_->config;
+}
 
 bool Recognizer::HasMedia(const std::string& mediaGuid) const
 {
@@ -108,8 +119,9 @@ bool Recognizer::HasMedia(const std::string& mediaGuid) const
 void Recognizer::IngestSamples(const std::string& mediaGuid, std::span<const float> samples, int sampleRate)
 {
     if (sampleRate < state_->config.minInputRate || sampleRate > state_->config.maxInputRate)
-        throw BadAudio("Sample rate " + std::to_string(sampleRate) + " Hz is outside " + std::to_string(state_->config.minInputRate)
-            + ".." + std::to_string(state_->config.maxInputRate) + " Hz");
+        throw BadAudio("Sample rate " + std::to_string(sampleRate) + " Hz is outside "
+            + std::to_string(state_->config.minInputRate) + ".." + std::to_string(state_->config.maxInputRate)
+            + " Hz");
     const Fingerprint fingerprint = state_->fingerprinter.Make(samples, sampleRate);
     // Stored first: an index entry that is not on disk would vanish at the next start.
     state_->store.Save(mediaGuid, fingerprint);
@@ -119,7 +131,8 @@ void Recognizer::IngestSamples(const std::string& mediaGuid, std::span<const flo
 
 void Recognizer::IngestWav(const std::string& mediaGuid, std::span<const std::uint8_t> wavBytes)
 {
-    const WavAudio audio = DecodeWav(wavBytes, WavLimits { state_->config.minInputRate, state_->config.maxInputRate, 2, 0.0 });
+    const WavAudio audio
+        = DecodeWav(wavBytes, WavLimits { state_->config.minInputRate, state_->config.maxInputRate, 2, 0.0 });
     IngestSamples(mediaGuid, audio.samples, audio.sampleRate);
 }
 
@@ -147,7 +160,8 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
 {
     const std::shared_ptr<JobSlot> slot = state_->FindJob(jobId);
     if (chunkOrder < 0 || chunkOrder > state_->config.maxChunkOrder)
-        throw BadAudio("chunk_order " + std::to_string(chunkOrder) + " is outside 0.." + std::to_string(state_->config.maxChunkOrder));
+        throw BadAudio("chunk_order " + std::to_string(chunkOrder) + " is outside 0.."
+            + std::to_string(state_->config.maxChunkOrder));
     if (mediaGuid && mediaGuid->empty())
         mediaGuid.reset();
     WavAudio audio = DecodeWav(wavBytes, state_->ChunkLimits());
@@ -157,7 +171,8 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
         if (slot->job.HasChunk(chunkOrder))
             return; // a retried upload: the first copy already counted
         CheckRestriction(slot->job, jobId, mediaGuid);
-        CheckRoom(slot->job, jobId, static_cast<double>(audio.samples.size()) / audio.sampleRate, state_->config);
+        CheckRoom(
+            slot->job, jobId, static_cast<double>(audio.samples.size()) / audio.sampleRate, state_->config);
     }
 
     ChunkEvidence evidence;
@@ -192,7 +207,8 @@ JobReport Recognizer::Report(const std::string& jobId, TimePoint now)
             slot->ranking = Ranking {};
         else {
             const Matcher matcher(state_->index, state_->config);
-            const auto budget = static_cast<std::size_t>(state_->config.postingsPerQuerySecond * slot->job.HeardSeconds());
+            const auto budget
+                = static_cast<std::size_t>(state_->config.postingsPerQuerySecond * slot->job.HeardSeconds());
             slot->ranking = matcher.Rank(matcher.Vote(slot->job.CombinedQuery(), media, budget), media);
         }
         slot->rankingGeneration = state_->index.generation();

@@ -58,7 +58,7 @@ public:
     // means no restriction, and a chunk naming another media than the job's is refused. The
     // audio is fingerprinted here and discarded; only its landmarks are kept.
     void AddChunk(const std::string& jobId, int chunkOrder, std::span<const std::uint8_t> wavBytes,
-                  std::optional<std::string> mediaGuid, TimePoint now);
+        std::optional<std::string> mediaGuid, TimePoint now);
     // The job's answer at `now`. Each result's time is where the media is estimated to be at
     // `now`: its position at the start of chunk 0, plus the job's audio up to the end of its
     // highest-numbered chunk (a missing chunk counts as long as the one after it), plus the time

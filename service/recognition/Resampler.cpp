@@ -8,7 +8,10 @@
 namespace service::recognition {
 namespace {
 
-double Sinc(double x) { return x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x); }
+double Sinc(double x)
+{
+    return x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+}
 
 // Blackman window over -1..1.
 double Window(double x)

@@ -12,7 +12,10 @@ struct Spectrogram {
     int binCount { 0 };
     std::vector<float> levels; // frameCount rows of binCount levels
 
-    const float* Row(int frame) const { return levels.data() + static_cast<std::ptrdiff_t>(frame - firstFrame) * binCount; }
+    const float* Row(int frame) const
+    {
+        return levels.data() + static_cast<std::ptrdiff_t>(frame - firstFrame) * binCount;
+    }
     float At(int frame, int bin) const { return Row(frame)[bin - firstBin]; }
 };
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <numbers>
 #include <stdexcept>
@@ -46,14 +46,16 @@ Spectrum::Spectrum(const RecognitionConfig& config)
     binCount_ = lastBin - firstBin_ + 1;
     window_.resize(static_cast<std::size_t>(frameSize_));
     for (int i = 0; i < frameSize_; ++i)
-        window_[static_cast<std::size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / frameSize_));
+        window_[static_cast<std::size_t>(i)]
+            = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / frameSize_));
 
     std::lock_guard lock(PlannerMutex());
     input_ = fftwf_alloc_real(static_cast<std::size_t>(frameSize_));
     output_ = fftwf_alloc_complex(static_cast<std::size_t>(frameSize_ / 2 + 1));
     plan_ = fftwf_plan_dft_r2c_1d(frameSize_, input_, static_cast<fftwf_complex*>(output_), FFTW_ESTIMATE);
     if (!plan_)
-        throw std::runtime_error("FFTW could not plan a transform of " + std::to_string(frameSize_) + " samples");
+        throw std::runtime_error(
+            "FFTW could not plan a transform of " + std::to_string(frameSize_) + " samples");
 }
 
 Spectrum::~Spectrum()
@@ -68,12 +70,16 @@ int Spectrum::FrameCount(std::size_t sampleCount, const RecognitionConfig& confi
 {
     if (sampleCount < static_cast<std::size_t>(config.frameSize))
         return 0;
-    return 1 + static_cast<int>((sampleCount - static_cast<std::size_t>(config.frameSize)) / static_cast<std::size_t>(config.hopSize));
+    return 1
+        + static_cast<int>((sampleCount - static_cast<std::size_t>(config.frameSize))
+            / static_cast<std::size_t>(config.hopSize));
 }
 
 Spectrogram Spectrum::Compute(std::span<const float> samples, int firstFrame, int frameCount)
 {
-    if (firstFrame < 0 || frameCount < 0 || firstFrame + frameCount > FrameCount(samples.size(), RecognitionConfig { .frameSize = frameSize_, .hopSize = hopSize_ }))
+    if (firstFrame < 0 || frameCount < 0
+        || firstFrame + frameCount
+            > FrameCount(samples.size(), RecognitionConfig { .frameSize = frameSize_, .hopSize = hopSize_ }))
         throw std::logic_error("Spectrum asked for frames beyond the audio");
     Spectrogram spectrogram;
     spectrogram.firstFrame = firstFrame;

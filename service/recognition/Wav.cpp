@@ -28,7 +28,8 @@ std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t at)
 std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8)
-        | (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+        | (static_cast<std::uint32_t>(bytes[at + 2]) << 16)
+        | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
 bool TagIs(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag)
@@ -95,8 +96,8 @@ void CheckFormatLimits(const Format& format, const WavLimits& limits)
 void CheckLength(const Format& format, std::size_t frames, const WavLimits& limits)
 {
     if (limits.maxSeconds > 0.0 && static_cast<double>(frames) > limits.maxSeconds * format.sampleRate)
-        throw BadAudio("WAV audio is longer than " + std::to_string(static_cast<int>(limits.maxSeconds))
-            + " seconds");
+        throw BadAudio(
+            "WAV audio is longer than " + std::to_string(static_cast<int>(limits.maxSeconds)) + " seconds");
 }
 
 std::vector<float> DownmixToMono(std::span<const std::uint8_t> data, int channels)
@@ -107,7 +108,8 @@ std::vector<float> DownmixToMono(std::span<const std::uint8_t> data, int channel
     for (std::size_t frame = 0; frame < frames; ++frame) {
         int sum = 0;
         for (int channel = 0; channel < channels; ++channel) {
-            const std::size_t at = (frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)) * 2;
+            const std::size_t at
+                = (frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)) * 2;
             sum += static_cast<std::int16_t>(ReadU16(data, at));
         }
         mono[frame] = static_cast<float>(sum) * scale;
@@ -133,8 +135,9 @@ WavAudio DecodeWav(std::span<const std::uint8_t> bytes, const WavLimits& limits)
         const std::size_t size = ReadU32(bytes, at + 4);
         const std::size_t bodyStart = at + kChunkHeaderBytes;
         if (size > riffEnd - bodyStart)
-            throw BadAudio(std::string("WAV chunk \"") + std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                                                            bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4)
+            throw BadAudio(std::string("WAV chunk \"")
+                + std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4)
                 + "\" runs past the end of the file");
         const auto body = bytes.subspan(bodyStart, size);
         if (TagIs(bytes, at, "fmt "))

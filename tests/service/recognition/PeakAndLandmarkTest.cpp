@@ -32,11 +32,13 @@ std::vector<float> Bursts(const std::vector<Burst>& bursts, const RecognitionCon
         const auto centre = static_cast<std::int64_t>(burst.centreSeconds * config.analysisRate);
         const auto reach = static_cast<std::int64_t>(6 * widthSeconds * config.analysisRate);
         const auto first = static_cast<std::size_t>(std::max<std::int64_t>(0, centre - reach));
-        const auto last = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(samples.size()), centre + reach));
+        const auto last = static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(samples.size()), centre + reach));
         for (std::size_t n = first; n < last; ++n) {
             const double t = static_cast<double>(n) / config.analysisRate;
             const double envelope = std::exp(-0.5 * std::pow((t - burst.centreSeconds) / widthSeconds, 2.0));
-            samples[n] += static_cast<float>(0.3 * envelope * std::sin(2.0 * std::numbers::pi * burst.bin * binHz * t));
+            samples[n] += static_cast<float>(
+                0.3 * envelope * std::sin(2.0 * std::numbers::pi * burst.bin * binHz * t));
         }
     }
     return samples;
@@ -44,7 +46,8 @@ std::vector<float> Bursts(const std::vector<Burst>& bursts, const RecognitionCon
 
 int FrameCentredOn(double seconds, const RecognitionConfig& config)
 {
-    return static_cast<int>(std::lround((seconds * config.analysisRate - config.frameSize / 2.0) / config.hopSize));
+    return static_cast<int>(
+        std::lround((seconds * config.analysisRate - config.frameSize / 2.0) / config.hopSize));
 }
 
 std::vector<Peak> PickAll(const std::vector<float>& samples, const RecognitionConfig& config)
@@ -63,9 +66,11 @@ TEST(PeakPicker, FindsEachBurstAtItsBinAndFrame)
     const auto peaks = PickAll(Bursts(bursts, config, 3.0), config);
     ASSERT_EQ(peaks.size(), bursts.size());
     for (std::size_t i = 0; i < bursts.size(); ++i) {
-        const auto found = std::find_if(peaks.begin(), peaks.end(), [&](const Peak& p) { return p.bin == bursts[i].bin; });
+        const auto found
+            = std::find_if(peaks.begin(), peaks.end(), [&](const Peak& p) { return p.bin == bursts[i].bin; });
         ASSERT_NE(found, peaks.end()) << "burst at bin " << bursts[i].bin;
-        EXPECT_NEAR(found->frame, FrameCentredOn(bursts[i].centreSeconds, config), 1) << "burst at bin " << bursts[i].bin;
+        EXPECT_NEAR(found->frame, FrameCentredOn(bursts[i].centreSeconds, config), 1)
+            << "burst at bin " << bursts[i].bin;
         EXPECT_GT(found->prominence, config.peakMinProminenceDb);
     }
 }
@@ -79,14 +84,14 @@ TEST(PeakPicker, IgnoresSilenceAndKeepsASteadyRateInDenseSound)
     std::mt19937 random(3);
     std::vector<Burst> dense;
     for (int i = 0; i < 400; ++i)
-        dense.push_back({ std::uniform_int_distribution<int>(80, 1600)(random), std::uniform_real_distribution<double>(0.3, 5.7)(random) });
+        dense.push_back({ std::uniform_int_distribution<int>(80, 1600)(random),
+            std::uniform_real_distribution<double>(0.3, 5.7)(random) });
     const auto peaks = PickAll(Bursts(dense, config, 6.0), config);
     const PeakPicker picker(config);
     const int frames = Spectrum::FrameCount(static_cast<std::size_t>(6.0 * config.analysisRate), config);
     for (int window = 1; (window + 2) * config.peakRateWindowFrames < frames; ++window) {
-        const auto inWindow = std::count_if(peaks.begin(), peaks.end(), [&](const Peak& p) {
-            return p.frame / config.peakRateWindowFrames == window;
-        });
+        const auto inWindow = std::count_if(peaks.begin(), peaks.end(),
+            [&](const Peak& p) { return p.frame / config.peakRateWindowFrames == window; });
         EXPECT_EQ(inWindow, picker.PeaksPerWindow()) << "window " << window;
     }
 }

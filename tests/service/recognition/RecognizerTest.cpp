@@ -1,6 +1,6 @@
+#include "service/recognition/Recognizer.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Errors.h"
-#include "service/recognition/Recognizer.h"
 #include "service/recognition/Wav.h"
 
 #include "support/TempFolder.h"
@@ -23,19 +23,28 @@ constexpr int kMicrophoneRate = 44100;
 constexpr double kSoundtrackSeconds = 90.0;
 const std::vector<std::string> kMedia { "film-a", "film-b", "episode-c", "episode-d" };
 
-TimePoint At(double seconds) { return TimePoint {} + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)); }
+TimePoint At(double seconds)
+{
+    return TimePoint {} + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
 
-std::vector<float> Clip(const std::string& guid, double from, double seconds, std::optional<double> snr = std::nullopt)
+std::vector<float> Clip(
+    const std::string& guid, double from, double seconds, std::optional<double> snr = std::nullopt)
 {
     auto audio = demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(from, seconds, kMicrophoneRate);
     if (snr)
-        audio = demo::MixPinkNoise(audio, *snr, demo::SoundtrackSeed(guid) ^ static_cast<std::uint64_t>(from * 1000));
+        audio = demo::MixPinkNoise(
+            audio, *snr, demo::SoundtrackSeed(guid) ^ static_cast<std::uint64_t>(from * 1000));
     return audio;
 }
 
-std::vector<std::uint8_t> Wav(const std::vector<float>& audio) { return EncodeWav(audio, kMicrophoneRate); }
+std::vector<std::uint8_t> Wav(const std::vector<float>& audio)
+{
+    return EncodeWav(audio, kMicrophoneRate);
+}
 
-std::vector<std::uint8_t> ClipWav(const std::string& guid, double from, double seconds, std::optional<double> snr = std::nullopt)
+std::vector<std::uint8_t> ClipWav(
+    const std::string& guid, double from, double seconds, std::optional<double> snr = std::nullopt)
 {
     return Wav(Clip(guid, from, seconds, snr));
 }
@@ -44,7 +53,8 @@ void IngestCatalogue(Recognizer& recognizer)
 {
     const int rate = recognizer.config().analysisRate;
     for (const std::string& guid : kMedia)
-        recognizer.IngestSamples(guid, demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(0.0, kSoundtrackSeconds, rate), rate);
+        recognizer.IngestSamples(
+            guid, demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(0.0, kSoundtrackSeconds, rate), rate);
 }
 
 // One recogniser over a small catalogue, shared by the tests that only run jobs against it.
@@ -77,12 +87,13 @@ protected:
         double from;
         double seconds;
     };
-    std::string JobOf(const std::string& guid, const std::vector<Chunk>& chunks, std::optional<double> snr = std::nullopt,
-        std::optional<std::string> restriction = std::nullopt)
+    std::string JobOf(const std::string& guid, const std::vector<Chunk>& chunks,
+        std::optional<double> snr = std::nullopt, std::optional<std::string> restriction = std::nullopt)
     {
         const std::string job = NewJob();
         for (const Chunk& chunk : chunks)
-            recognizer().AddChunk(job, chunk.order, ClipWav(guid, chunk.from, chunk.seconds, snr), restriction, At(chunk.from + chunk.seconds));
+            recognizer().AddChunk(job, chunk.order, ClipWav(guid, chunk.from, chunk.seconds, snr),
+                restriction, At(chunk.from + chunk.seconds));
         return job;
     }
 
@@ -141,7 +152,8 @@ TEST_F(RecognizerTest, EvidenceAccumulatesOverChunksToAnExactMatch)
     std::vector<int> statuses;
     for (int order = 0; order < 6; ++order) {
         const double from = 20.0 + 1.5 * order;
-        recognizer().AddChunk(job, order, ClipWav("episode-c", from, 1.5, -5.0), std::nullopt, At(from + 1.5));
+        recognizer().AddChunk(
+            job, order, ClipWav("episode-c", from, 1.5, -5.0), std::nullopt, At(from + 1.5));
         statuses.push_back(recognizer().Report(job, At(from + 1.5)).status);
     }
     EXPECT_LT(statuses.front(), 11);
@@ -163,7 +175,8 @@ TEST_F(RecognizerTest, ChunksOutOfOrderOrRepeatedGiveTheSameAnswer)
     const std::string shuffled = NewJob();
     for (int order : { 2, 0, 1, 2, 0 }) {
         const Chunk& chunk = inOrder[static_cast<std::size_t>(order)];
-        recognizer().AddChunk(shuffled, order, ClipWav("film-a", chunk.from, chunk.seconds, 0.0), std::nullopt, At(55.7));
+        recognizer().AddChunk(
+            shuffled, order, ClipWav("film-a", chunk.from, chunk.seconds, 0.0), std::nullopt, At(55.7));
     }
 
     const JobReport expected = recognizer().Report(ordered, At(57.0));
@@ -193,10 +206,12 @@ TEST_F(RecognizerTest, NoiseAndForeignAudioAreNeverAnExactMatch)
 {
     for (int seed = 0; seed < 8; ++seed) {
         const std::string noise = NewJob();
-        recognizer().AddChunk(noise, 0, Wav(demo::PinkNoise(kMicrophoneRate * 5, 0.2, seed)), std::nullopt, At(5));
+        recognizer().AddChunk(
+            noise, 0, Wav(demo::PinkNoise(kMicrophoneRate * 5, 0.2, seed)), std::nullopt, At(5));
         EXPECT_LT(recognizer().Report(noise, At(5)).status, 11) << "pink noise " << seed;
 
-        const std::string foreign = JobOf("not-in-the-index-" + std::to_string(seed), { { 0, 20.0, 5.0 }, { 1, 25.0, 5.0 } });
+        const std::string foreign
+            = JobOf("not-in-the-index-" + std::to_string(seed), { { 0, 20.0, 5.0 }, { 1, 25.0, 5.0 } });
         const JobReport report = recognizer().Report(foreign, At(30));
         EXPECT_LT(report.status, 11) << "foreign soundtrack " << seed;
     }
@@ -230,7 +245,8 @@ TEST_F(RecognizerTest, AChunkNamingAnotherMediaIsRefusedAndTheJobGoesOn)
 {
     const std::string job = NewJob();
     recognizer().AddChunk(job, 0, ClipWav("film-b", 60.0, 3.0), std::string("film-b"), At(63));
-    EXPECT_THROW(recognizer().AddChunk(job, 1, ClipWav("film-b", 63.0, 3.0), std::string("film-a"), At(66)), BadAudio);
+    EXPECT_THROW(
+        recognizer().AddChunk(job, 1, ClipWav("film-b", 63.0, 3.0), std::string("film-a"), At(66)), BadAudio);
     recognizer().AddChunk(job, 1, ClipWav("film-b", 63.0, 3.0), std::string("film-b"), At(66));
     const JobReport report = recognizer().Report(job, At(66));
     EXPECT_EQ(report.status, 11);
@@ -246,9 +262,7 @@ TEST_F(RecognizerTest, BadWavBytesAreRefusedWithoutHarmingTheJob)
     std::vector<std::uint8_t> stereo8bit = ClipWav("episode-d", 42.0, 2.0);
     stereo8bit[34] = 8;
     const std::vector<std::vector<std::uint8_t>> bad {
-        {},
-        std::vector<std::uint8_t>(300, 0x55),
-        stereo8bit,
+        {}, std::vector<std::uint8_t>(300, 0x55), stereo8bit,
         EncodeWav(std::vector<float>(4000 * 2, 0.1f), 4000), // a rate too low to hold music
         EncodeWav(std::vector<float>(8000 * 61, 0.1f), 8000), // longer than the recorder ever cuts
     };
@@ -271,7 +285,9 @@ TEST_F(RecognizerTest, ChunkNumbersOutsideTheRangeAndUnknownJobsAreRefused)
     const std::string job = NewJob();
     const auto wav = ClipWav("film-a", 5.0, 1.0);
     EXPECT_THROW(recognizer().AddChunk(job, -1, wav, std::nullopt, At(1)), BadAudio);
-    EXPECT_THROW(recognizer().AddChunk(job, recognizer().config().maxChunkOrder + 1, wav, std::nullopt, At(1)), BadAudio);
+    EXPECT_THROW(
+        recognizer().AddChunk(job, recognizer().config().maxChunkOrder + 1, wav, std::nullopt, At(1)),
+        BadAudio);
     EXPECT_THROW(recognizer().AddChunk("no-such-job", 0, wav, std::nullopt, At(1)), UnknownJob);
     EXPECT_THROW(recognizer().Report("no-such-job", At(1)), UnknownJob);
     EXPECT_THROW(recognizer().CreateJob(job, At(1)), std::invalid_argument);
@@ -294,7 +310,8 @@ TEST_F(RecognizerTest, JobsAreForgottenAnHourAfterTheirLastChunk)
 
     recognizer().ForgetIdleJobs(At(1800 + 3600));
     EXPECT_THROW(recognizer().Report(active, At(5400)), UnknownJob);
-    EXPECT_THROW(recognizer().AddChunk(active, 1, ClipWav("film-a", 2.0, 1.0), std::nullopt, At(5400)), UnknownJob);
+    EXPECT_THROW(
+        recognizer().AddChunk(active, 1, ClipWav("film-a", 2.0, 1.0), std::nullopt, At(5400)), UnknownJob);
 }
 
 TEST_F(RecognizerTest, ConcurrentJobsAllGetTheirOwnAnswer)
@@ -309,11 +326,13 @@ TEST_F(RecognizerTest, ConcurrentJobsAllGetTheirOwnAnswer)
             const std::string& guid = kMedia[i % kMedia.size()];
             const double from = 10.0 + 7.0 * static_cast<double>(i);
             for (int order = 0; order < 3; ++order) {
-                recognizer().AddChunk(jobs[i], order, ClipWav(guid, from + 2.0 * order, 2.0), std::nullopt, At(from + 2.0 * (order + 1)));
+                recognizer().AddChunk(jobs[i], order, ClipWav(guid, from + 2.0 * order, 2.0), std::nullopt,
+                    At(from + 2.0 * (order + 1)));
                 recognizer().Report(jobs[i], At(from + 2.0 * (order + 1)));
             }
             const JobReport report = recognizer().Report(jobs[i], At(from + 6.0));
-            if (report.status == 11 && report.results[0].mediaGuid == guid && std::abs(report.results[0].time - (from + 6.0)) < 0.1)
+            if (report.status == 11 && report.results[0].mediaGuid == guid
+                && std::abs(report.results[0].time - (from + 6.0)) < 0.1)
                 ++right;
         });
     }
@@ -370,7 +389,9 @@ TEST(RecognizerStore, IngestingAMediaAgainReplacesItsSoundtrack)
         return report.status == 11 ? report.results[0].mediaGuid : std::string();
     };
     const int rate = RecognitionConfig {}.analysisRate;
-    auto soundtrackOf = [&](const std::string& guid) { return demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(0.0, 30.0, rate); };
+    auto soundtrackOf = [&](const std::string& guid) {
+        return demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(0.0, 30.0, rate);
+    };
     {
         Recognizer recognizer(path);
         recognizer.IngestSamples("media", soundtrackOf("first-cut"), rate);

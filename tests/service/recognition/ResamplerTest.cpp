@@ -14,7 +14,8 @@ std::vector<float> Sine(double hz, int rate, double seconds, double amplitude)
 {
     std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
     for (std::size_t n = 0; n < samples.size(); ++n)
-        samples[n] = static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(n) / rate));
+        samples[n] = static_cast<float>(
+            amplitude * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(n) / rate));
     return samples;
 }
 

@@ -26,7 +26,8 @@ TEST(Soundtrack, AStretchIsTheSameSamplesHoweverItIsCut)
     const auto whole = track.Render(12.0, 3.0, 44100);
     ASSERT_EQ(whole.size(), 3u * 44100u);
     std::vector<float> pieces;
-    for (const auto& [from, seconds] : std::vector<std::pair<double, double>> { { 12.0, 0.7 }, { 12.7, 1.3 }, { 14.0, 1.0 } }) {
+    for (const auto& [from, seconds] :
+        std::vector<std::pair<double, double>> { { 12.0, 0.7 }, { 12.7, 1.3 }, { 14.0, 1.0 } }) {
         const auto piece = track.Render(from, seconds, 44100);
         pieces.insert(pieces.end(), piece.begin(), piece.end());
     }

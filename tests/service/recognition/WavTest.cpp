@@ -1,5 +1,5 @@
-#include "service/recognition/Errors.h"
 #include "service/recognition/Wav.h"
+#include "service/recognition/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ namespace {
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t at)
 {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16)
+        | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }
 
 void PutU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
@@ -42,7 +43,8 @@ TEST(Wav, EncodesTheRecorderLayoutWithTruncatingConversion)
     EXPECT_EQ(U32At(bytes, 28), 88200u);
     EXPECT_EQ(bytes[32], 2);
     EXPECT_EQ(U32At(bytes, 40), 4u);
-    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end()), (std::vector<std::uint8_t> { 0xFF, 0x7F, 0x01, 0x80 }));
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 44, bytes.end()),
+        (std::vector<std::uint8_t> { 0xFF, 0x7F, 0x01, 0x80 }));
 }
 
 TEST(Wav, DecodesWhatItEncodes)
@@ -114,14 +116,16 @@ TEST(Wav, RefusesWhatIsNotA16BitPcmWavWithinLimits)
     auto oddData = good;
     PutU32(oddData, 40, 3);
     cases.push_back({ "odd data", oddData, "whole number of sample frames" });
-    cases.push_back({ "too long", EncodeWav(std::vector<float>(8000 * 61, 0.0f), 8000), "longer than 60 seconds" });
+    cases.push_back(
+        { "too long", EncodeWav(std::vector<float>(8000 * 61, 0.0f), 8000), "longer than 60 seconds" });
 
     for (const Case& c : cases) {
         try {
             DecodeWav(c.bytes, kChunkLimits);
             ADD_FAILURE() << c.name << " was accepted";
         } catch (const BadAudio& error) {
-            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << c.name << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
+                << c.name << ": " << error.what();
         }
     }
 }
