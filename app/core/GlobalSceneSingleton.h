@@ -13,6 +13,7 @@ template <class T> class GlobalSceneSingleton : public engine::Component {
 public:
     static T& Instance()
     {
+        engine::Handle<T>& mInstance = InstanceHandle();
         if (T* alive = mInstance.getIfAlive())
             return *alive;
         T& made = FindOrCreateSingleton<T>(true);
@@ -21,7 +22,12 @@ public:
     }
 
 private:
-    static inline engine::Handle<T> mInstance;
+    // In a function: T is still incomplete where this base is named.
+    static engine::Handle<T>& InstanceHandle()
+    {
+        static engine::Handle<T> mInstance;
+        return mInstance;
+    }
 };
 
 } // namespace quorin

@@ -19,6 +19,7 @@ template <class T> class SceneSingleton : public engine::Component {
 public:
     static T* Instance()
     {
+        engine::Handle<T>& mInstance = InstanceHandle();
         if (T* alive = mInstance.getIfAlive())
             return alive;
         try {
@@ -31,7 +32,12 @@ public:
     }
 
 private:
-    static inline engine::Handle<T> mInstance;
+    // In a function: T is still incomplete where this base is named.
+    static engine::Handle<T>& InstanceHandle()
+    {
+        static engine::Handle<T> mInstance;
+        return mInstance;
+    }
 };
 
 } // namespace quorin

@@ -1,0 +1,112 @@
+#include "app/TestApp.h"
+
+#include "app/core/EnvironmentDataManager.h"
+
+#include <gtest/gtest.h>
+
+using apptest::TestApp;
+
+namespace {
+
+class BottomBar : public ::testing::Test {
+protected:
+    BottomBar()
+    {
+        app.preferences().SetInt("TutorialSeen", 1);
+        app.StartUp();
+    }
+
+    quorin::BottomBarController& bar() { return *app.manager().bottom_bar; }
+    std::string SelectedTab()
+    {
+        engine::Node* tab = bar().selectedTab();
+        return tab ? tab->name() : "";
+    }
+    bool AtVisiblePosition()
+    {
+        return app.Find("Foreground/bottomBar/bottomBG")->rect().position
+            == app.Find("Foreground/bottomBar/visiblePosition")->rect().position;
+    }
+
+    TestApp app;
+};
+
+TEST_F(BottomBar, IsShownExactlyOnTheScreensItLeadsTo)
+{
+    struct Case {
+        const char* open;
+        bool loggedIn;
+        const char* current;
+        bool shown;
+        const char* selectedTab;
+    };
+    const Case cases[] = {
+        { "Search", false, "Search", true, "searchTab" },
+        { "Settings", false, "Settings", false, "searchTab" },
+        { "Profile", true, "Profile", true, "profileTab" },
+        { "Descubre", false, "Descubre", true, "descubreTab" },
+        // Guest and Debug show the bar but select no tab of their own.
+        { "Profile", false, "Guest", true, "descubreTab" },
+        { "Search", false, "Search", true, "searchTab" },
+        { "Debug", false, "Debug", true, "searchTab" },
+        { "Timeline", false, "Timeline", false, "searchTab" },
+        { "Favourites", false, "Favourites", false, "searchTab" },
+        { "Tutorial", false, "Tutorial", false, "searchTab" },
+        { "Login", false, "Login", false, "searchTab" },
+        { "TermsAndConditions", false, "TermsAndConditions", false, "searchTab" },
+        { "NoProductsPage", false, "NoProductsPage", false, "searchTab" },
+        { "SelectSeason", false, "SelectSeason", false, "searchTab" },
+        { "SelectEpisode", false, "SelectEpisode", false, "searchTab" },
+        { "CreateProfile", false, "CreateProfile", false, "searchTab" },
+        { "CompleteProfile", false, "CompleteProfile", false, "searchTab" },
+        { "EditProfile", false, "EditProfile", false, "searchTab" },
+        { "ForgotPassword", false, "ForgotPassword", false, "searchTab" },
+        { "Catalogue", false, "Catalogue", false, "searchTab" },
+        { "Descubre", false, "Descubre", true, "descubreTab" },
+    };
+    for (const Case& c : cases) {
+        if (c.loggedIn)
+            quorin::EnvironmentDataManager::logInUser("profile-1");
+        else
+            quorin::EnvironmentDataManager::logOutUser();
+        app.manager().ChangeContext(c.open);
+        ASSERT_EQ(app.currentScreen(), c.current);
+        EXPECT_EQ(bar().isVisible(), c.shown) << c.current;
+        EXPECT_EQ(AtVisiblePosition(), c.shown) << c.current;
+        EXPECT_EQ(SelectedTab(), c.selectedTab) << c.current;
+    }
+}
+
+TEST_F(BottomBar, FollowsBackToo)
+{
+    app.manager().ChangeContext("Settings");
+    ASSERT_FALSE(bar().isVisible());
+    app.manager().Back();
+    EXPECT_EQ(app.currentScreen(), "Descubre");
+    EXPECT_TRUE(bar().isVisible());
+    EXPECT_TRUE(AtVisiblePosition());
+}
+
+TEST_F(BottomBar, LoginAndCatalogueHideItAtOnce)
+{
+    for (const char* screen : { "Login", "Catalogue" }) {
+        app.manager().ChangeContext("Descubre");
+        bar().Display();
+        app.manager().ChangeContext(screen);
+        EXPECT_FALSE(AtVisiblePosition()) << screen;
+    }
+}
+
+TEST(BottomBarAtStartUp, AnObserverThatArrivesAfterTheFirstScreenIsToldOfIt)
+{
+    // The session is there before the first frame, so the first screen opens
+    // before the foreground scene (and its observer) exists.
+    TestApp app;
+    app.preferences().SetInt("TutorialSeen", 1);
+    app.GiveRecognitionSession();
+    app.RunFrames(3);
+    ASSERT_EQ(app.currentScreen(), "Descubre");
+    EXPECT_TRUE(app.manager().bottom_bar->isVisible());
+}
+
+} // namespace
