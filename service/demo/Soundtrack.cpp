@@ -258,21 +258,30 @@ void AddTone(const Tone& tone, std::int64_t firstSample, std::span<float> out, i
         + static_cast<std::int64_t>(std::ceil((tone.holdSeconds + kStyle.releaseSeconds) * sampleRate));
     const std::int64_t from = std::max(toneStart, firstSample);
     const std::int64_t to = std::min(toneEnd, firstSample + static_cast<std::int64_t>(out.size()));
+    // Partials that are silent, or that this rate cannot hold, are left out.
     std::array<std::uint64_t, kMaxPartials> increments {};
-    for (int p = 0; p < kMaxPartials; ++p)
-        increments[static_cast<std::size_t>(p)]
-            = static_cast<std::uint64_t>(std::llround(tone.hz * (p + 1) / sampleRate * kPhaseUnit));
+    std::array<float, kMaxPartials> levels {};
+    int partials = 0;
+    for (int p = 0; p < kMaxPartials; ++p) {
+        const double hz = tone.hz * (p + 1);
+        const double level = tone.partials[static_cast<std::size_t>(p)];
+        if (level == 0.0 || hz >= sampleRate / 2.0)
+            continue;
+        increments[static_cast<std::size_t>(partials)]
+            = static_cast<std::uint64_t>(std::llround(hz / sampleRate * kPhaseUnit));
+        levels[static_cast<std::size_t>(partials)] = static_cast<float>(level);
+        ++partials;
+    }
+    const double secondsPerSample = 1.0 / sampleRate;
     for (std::int64_t n = from; n < to; ++n) {
         const auto k = static_cast<std::uint64_t>(n - toneStart);
-        double sum = 0.0;
-        for (int p = 0; p < kMaxPartials; ++p) {
+        float sum = 0.0f;
+        for (int p = 0; p < partials; ++p) {
             const auto index = static_cast<std::size_t>(p);
-            if (tone.partials[index] != 0.0)
-                sum += tone.partials[index] * Sine(static_cast<std::uint32_t>(k * increments[index]));
+            sum += levels[index] * Sine(static_cast<std::uint32_t>(k * increments[index]));
         }
-        const double t = static_cast<double>(k) / sampleRate;
-        out[static_cast<std::size_t>(n - firstSample)]
-            += static_cast<float>(tone.gain * Envelope(t, tone.holdSeconds) * sum);
+        const double envelope = Envelope(static_cast<double>(k) * secondsPerSample, tone.holdSeconds);
+        out[static_cast<std::size_t>(n - firstSample)] += static_cast<float>(tone.gain * envelope) * sum;
     }
 }
 

@@ -59,14 +59,15 @@ const IndexedMedia& Index::Add(const std::string& guid, const Fingerprint& finge
     media.firstFrame = nextFirstFrame_;
     media.frameCount = static_cast<std::uint32_t>(fingerprint.frameCount);
     media.seconds = fingerprint.seconds;
-    media.landmarkCount = fingerprint.landmarks.size();
     nextFirstFrame_ = static_cast<std::uint32_t>(end);
     byGuid_[guid] = &media;
     pending_.reserve(pending_.size() + fingerprint.landmarks.size());
     for (const Landmark& landmark : fingerprint.landmarks) {
         // Stored data is not trusted to stay inside its own media.
-        if ((landmark.hash >> hashBits_) == 0 && landmark.frame < media.frameCount)
+        if ((landmark.hash >> hashBits_) == 0 && landmark.frame < media.frameCount) {
             pending_.emplace_back(landmark.hash, media.firstFrame + landmark.frame);
+            ++media.landmarkCount;
+        }
     }
     ++generation_;
     return media;

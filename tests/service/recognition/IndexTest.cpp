@@ -1,0 +1,82 @@
+#include "service/recognition/Index.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace service::recognition;
+
+namespace {
+
+Fingerprint FingerprintOf(std::vector<Landmark> landmarks, int frames)
+{
+    Fingerprint fingerprint;
+    fingerprint.landmarks = std::move(landmarks);
+    fingerprint.frameCount = frames;
+    fingerprint.seconds = frames * 0.05;
+    return fingerprint;
+}
+
+std::vector<std::uint32_t> PostingsOf(const Index& index, std::uint32_t hash)
+{
+    const auto postings = index.Postings(hash);
+    return { postings.begin(), postings.end() };
+}
+
+} // namespace
+
+TEST(Index, MergesMediaIngestedBetweenLookupsAndPlacesThemApart)
+{
+    const RecognitionConfig config;
+    Index index(config);
+    index.Add("a", FingerprintOf({ { 7, 0 }, { 9, 10 }, { 7, 99 } }, 100));
+    index.Freeze();
+    index.Add("b", FingerprintOf({ { 7, 3 }, { 8, 4 } }, 50));
+    EXPECT_TRUE(index.NeedsFreeze());
+    index.Freeze();
+
+    const IndexedMedia& a = *index.Find("a");
+    const IndexedMedia& b = *index.Find("b");
+    EXPECT_GE(b.firstFrame, a.firstFrame + a.frameCount + config.mediaGapFrames);
+    EXPECT_EQ(PostingsOf(index, 7),
+        (std::vector<std::uint32_t> { a.firstFrame, a.firstFrame + 99, b.firstFrame + 3 }));
+    EXPECT_EQ(PostingsOf(index, 8), (std::vector<std::uint32_t> { b.firstFrame + 4 }));
+    EXPECT_EQ(PostingsOf(index, 9), (std::vector<std::uint32_t> { a.firstFrame + 10 }));
+    EXPECT_TRUE(PostingsOf(index, 10).empty());
+    EXPECT_EQ(index.LandmarkCount(), 5u);
+
+    EXPECT_EQ(index.Owner(a.firstFrame + 50), &a);
+    EXPECT_EQ(index.Owner(b.firstFrame - 10), &b); // a search that began just before b did
+    EXPECT_EQ(index.Owner(a.firstFrame + a.frameCount + config.mediaGapFrames / 2 - 1), &a);
+    EXPECT_EQ(index.Owner(b.firstFrame + b.frameCount + config.mediaGapFrames), nullptr);
+}
+
+TEST(Index, AMediaIngestedAgainLosesItsOldPostings)
+{
+    Index index(RecognitionConfig {});
+    index.Add("a", FingerprintOf({ { 7, 1 } }, 10));
+    index.Add("b", FingerprintOf({ { 7, 2 } }, 10));
+    index.Freeze();
+    index.Add("a", FingerprintOf({ { 5, 4 } }, 20));
+    index.Freeze();
+
+    const IndexedMedia& a = *index.Find("a");
+    const IndexedMedia& b = *index.Find("b");
+    EXPECT_EQ(a.frameCount, 20u);
+    EXPECT_EQ(PostingsOf(index, 7), (std::vector<std::uint32_t> { b.firstFrame + 2 }));
+    EXPECT_EQ(PostingsOf(index, 5), (std::vector<std::uint32_t> { a.firstFrame + 4 }));
+    EXPECT_EQ(index.MediaCount(), 2u);
+    EXPECT_EQ(index.LandmarkCount(), 2u);
+}
+
+TEST(Index, LandmarksOutsideTheirMediaAreDropped)
+{
+    // Stored fingerprints are read back from disk; a damaged one must not reach another media.
+    Index index(RecognitionConfig {});
+    index.Add("a", FingerprintOf({ { 7, 1 }, { 8, 500 }, { 0xFFFFFFFFu, 2 } }, 10));
+    index.Freeze();
+    EXPECT_EQ(PostingsOf(index, 7).size(), 1u);
+    EXPECT_TRUE(PostingsOf(index, 8).empty());
+    EXPECT_TRUE(PostingsOf(index, 0xFFFFFFFFu).empty());
+    EXPECT_EQ(index.LandmarkCount(), 1u);
+}
