@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<const TextMeasurer>& Installed()
+std::shared_ptr<const TextMeasurer>& InstalledMeasurer()
 {
     static std::shared_ptr<const TextMeasurer> installed;
     return installed;
@@ -26,13 +26,18 @@ std::size_t CodePoints(std::string_view text)
 const TextMeasurer& TextMeasurer::Current()
 {
     static const EstimatedTextMeasurer estimate;
-    const auto& installed = Installed();
+    const auto& installed = InstalledMeasurer();
     return installed ? *installed : estimate;
 }
 
 void TextMeasurer::Install(std::shared_ptr<const TextMeasurer> measurer)
 {
-    Installed() = std::move(measurer);
+    InstalledMeasurer() = std::move(measurer);
+}
+
+std::shared_ptr<const TextMeasurer> TextMeasurer::Installed()
+{
+    return InstalledMeasurer();
 }
 
 Vec2 EstimatedTextMeasurer::Measure(

@@ -22,6 +22,8 @@ public:
     static const TextMeasurer& Current();
     // nullptr brings the estimate back.
     static void Install(std::shared_ptr<const TextMeasurer> measurer);
+    // The one installed, nullptr for the estimate.
+    static std::shared_ptr<const TextMeasurer> Installed();
 };
 
 // The stand-in: every character as wide as a fraction of its font size.
