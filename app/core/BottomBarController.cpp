@@ -7,6 +7,8 @@
 #include "app/core/contexts/Profile.h"
 #include "app/core/contexts/Search.h"
 
+#include "engine/Time.h"
+
 namespace quorin {
 namespace {
 
@@ -15,12 +17,6 @@ bool ShowsTheBar(const Context* context)
     return dynamic_cast<const Descubre*>(context) || dynamic_cast<const Search*>(context)
         || dynamic_cast<const Profile*>(context) || dynamic_cast<const Guest*>(context)
         || dynamic_cast<const DebugZunel*>(context);
-}
-
-engine::Node* SelectedMark(const engine::Handle<engine::Node>& tab)
-{
-    engine::Node* node = tab.getIfAlive();
-    return node ? node->Find(BottomBarController::selectedMarkName) : nullptr;
 }
 
 } // namespace
@@ -68,8 +64,8 @@ void BottomBarController::Hide()
 engine::Node* BottomBarController::selectedTab() const
 {
     for (const auto* tab : { &descubreToggle, &searchToggle, &profileTogge })
-        if (engine::Node* mark = SelectedMark(*tab); mark && mark->activeSelf())
-            return tab->getIfAlive();
+        if (engine::Toggle* toggle = tab->getIfAlive(); toggle && toggle->isOn())
+            return &toggle->node();
     return nullptr;
 }
 
@@ -77,16 +73,18 @@ void BottomBarController::MoveTo(const engine::Handle<engine::Node>& marker)
 {
     engine::Node* bar = bottomBG_transform.getIfAlive();
     engine::Node* target = marker.getIfAlive();
-    if (bar && target)
-        bar->rect().position = target->rect().position;
+    if (!bar || !target)
+        return;
+    m_move.Kill();
+    const double seconds = speed > 0 ? engine::Time::Current().deltaTime() / static_cast<double>(speed) : 0.0;
+    m_move = engine::Tween::Move(*bar, target->rect().position, seconds, easeType);
 }
 
-void BottomBarController::SwitchOn(const engine::Handle<engine::Node>& tab)
+// The tabs are one toggle group: switching one on switches the others off.
+void BottomBarController::SwitchOn(const engine::Handle<engine::Toggle>& tab)
 {
-    // The tabs form a group: switching one on switches the others off.
-    for (const auto* each : { &descubreToggle, &searchToggle, &profileTogge })
-        if (engine::Node* mark = SelectedMark(*each))
-            mark->SetActive(each == &tab);
+    if (engine::Toggle* toggle = tab.getIfAlive())
+        toggle->SetIsOn(true);
 }
 
 } // namespace quorin

@@ -3,6 +3,9 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Node.h"
+#include "engine/ui/Ease.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/Tween.h"
 
 namespace quorin {
 
@@ -10,8 +13,8 @@ class Context;
 
 // The bottom navigation bar: shown on the screens it leads to (discover,
 // search, profile, guest, developer), hidden elsewhere, with the tab of the
-// current screen selected. It moves `bottomBG_transform` between two marker
-// nodes; a tab is selected when its "selected" child is active.
+// current screen switched on. It moves `bottomBG_transform` to the place of
+// one of two marker nodes.
 class BottomBarController final : public engine::Component {
 public:
     // Bound in the screen design to a context observer.
@@ -23,28 +26,29 @@ public:
     void Hide();
 
     bool isVisible() const { return _isVisible; }
-    // The tab node whose "selected" child is active, if any.
+    // The node of the tab that is on, if any.
     engine::Node* selectedTab() const;
 
     engine::Handle<engine::Node> visiblePosition;
     engine::Handle<engine::Node> hidePosition;
     engine::Handle<engine::Node> bottomBG_transform;
-    // How fast the bar moves: its move lasts one frame divided by this.
+    // A move lasts the last frame's duration divided by this.
     float speed { 1.0f };
-    engine::Handle<engine::Node> descubreToggle;
-    engine::Handle<engine::Node> searchToggle;
-    engine::Handle<engine::Node> profileTogge;
-
-    static constexpr const char* selectedMarkName = "selected";
+    engine::Ease easeType { engine::Ease::OutQuad };
+    engine::Handle<engine::Toggle> descubreToggle;
+    engine::Handle<engine::Toggle> searchToggle;
+    engine::Handle<engine::Toggle> profileTogge;
 
 protected:
     void Awake() override;
 
 private:
     void MoveTo(const engine::Handle<engine::Node>& marker);
-    void SwitchOn(const engine::Handle<engine::Node>& tab);
+    static void SwitchOn(const engine::Handle<engine::Toggle>& tab);
 
     bool _isVisible { false };
+    // The move under way: a new one replaces it, so the last call wins.
+    engine::TweenRef m_move;
 };
 
 } // namespace quorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/input/PointerHandlers.h"
 
 #include <string>
 
@@ -9,9 +10,10 @@ namespace quorin {
 // A button that opens a screen by name. A tutorial opened from the profile
 // screen leads back to the profile screen through its button to the
 // discover screen.
-class OpenContextHelper final : public engine::Component {
+class OpenContextHelper final : public engine::Component, public engine::PointerClickHandler {
 public:
     void OnClick();
+    void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }
     // For events wired in the screen designs.
     void OpenByEvent(const std::string& contextToOpen);
 

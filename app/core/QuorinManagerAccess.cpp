@@ -6,10 +6,14 @@
 #include "app/core/ScreenNames.h"
 #include "app/core/Services.h"
 #include "app/net/Cache.h"
+#include "app/search/RecordAudio.h"
 
 #include "engine/Log.h"
 #include "engine/Scenes.h"
 #include "engine/WaitSeconds.h"
+#include "engine/input/InputRouter.h"
+
+#include <exception>
 
 namespace quorin {
 namespace {
@@ -39,7 +43,27 @@ void QuorinManagerAccess::Start()
     StopAllRoutines();
     StartRoutine(initializeMenus());
 
+    PrimeMicrophone();
     services.systemServices->SetKeepScreenAwake(true);
+}
+
+void QuorinManagerAccess::Update()
+{
+    const engine::InputRouter* input = engine::InputRouter::TryCurrent();
+    if (input && input->backKeyDown() && _manager)
+        _manager->Back();
+}
+
+void QuorinManagerAccess::PrimeMicrophone()
+{
+    // A device that is missing or refused costs the app nothing here; the
+    // search reports it when the user asks to listen.
+    try {
+        Audio::RecordAudio::Record();
+        Audio::RecordAudio::AbortRecording();
+    } catch (const std::exception& error) {
+        engine::LogWarning(std::string("the microphone could not be opened at start-up: ") + error.what());
+    }
 }
 
 engine::Routine QuorinManagerAccess::initializeMenus()

@@ -15,7 +15,9 @@ class QuorinManager;
 // The manager's companion in the app's first scene. Its first frame starts
 // the app: the response cache, the developer console, the link to the
 // manager, the foreground scene, the context broadcast, the start-up
-// routine that opens the first screen, and the screen kept awake.
+// routine that opens the first screen, a microphone recording started and
+// ended at once, and the screen kept awake. Every frame it turns the back
+// key into a Back.
 class QuorinManagerAccess final : public engine::Component {
 public:
     // Raised by the manager after every change of the current screen.
@@ -39,8 +41,13 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    // Opens the microphone once, so that the system asks for its use at
+    // start-up and not in the middle of the first search.
+    static void PrimeMicrophone();
+
     QuorinManager* _manager { nullptr };
 };
 

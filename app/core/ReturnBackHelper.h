@@ -1,13 +1,15 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/input/PointerHandlers.h"
 
 namespace quorin {
 
 // A button that goes back one screen.
-class ReturnBackHelper final : public engine::Component {
+class ReturnBackHelper final : public engine::Component, public engine::PointerClickHandler {
 public:
     void OnClick();
+    void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }
 };
 
 } // namespace quorin

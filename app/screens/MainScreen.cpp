@@ -2,7 +2,7 @@
 
 #include "app/core/ChangeContextSubject.h"
 #include "app/core/QuorinManagerAccess.h"
-#include "app/screens/Theme.h"
+#include "app/screens/ScreenLayout.h"
 #include "app/telemetry/GoogleAnalytics.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
 #include "app/telemetry/GoogleAnalyticsBlackboard.h"
@@ -11,6 +11,7 @@ namespace quorin {
 
 void BuildMainScreen(engine::Node& root)
 {
+    StretchToParent(root);
     engine::Node& manager = root.AddChild("manager");
     auto& access = manager.AddComponent<QuorinManagerAccess>();
     access.changeContextSubject = manager.AddComponent<ChangeContextSubject>();
@@ -21,7 +22,7 @@ void BuildMainScreen(engine::Node& root)
     analytics.AddComponent<GoogleAnalyticsAccess>();
 
     engine::Node& console = root.AddChild("debugConsole");
-    console.rect().size = { theme::canvasWidth, theme::canvasHeight };
+    StretchToParent(console);
     console.SetActive(false);
     access.debugConsole = console;
 }

@@ -3,7 +3,10 @@
 #include "app/api/NetworkController.h"
 #include "app/core/EnvironmentDataManager.h"
 
+#include "platform/audio/CurrentMicrophone.h"
+
 #include "engine/Scenes.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 
@@ -13,6 +16,7 @@ TestApp::TestApp(TestAppOptions options)
 {
     m_devLog.AddSink(m_log);
     m_devLog.Install();
+    platform::SetCurrentMicrophone(m_microphone);
 
     auto preferences = std::make_unique<platform::PreferencesMemoryStore>(std::move(options.preferences));
     m_preferences = preferences.get();
@@ -30,7 +34,11 @@ TestApp::TestApp(TestAppOptions options)
         m_app->Start();
 }
 
-TestApp::~TestApp() = default;
+TestApp::~TestApp()
+{
+    m_app.reset();
+    platform::SetCurrentMicrophone(nullptr);
+}
 
 void TestApp::Run(double seconds)
 {
@@ -81,6 +89,15 @@ void TestApp::StartUp()
 engine::Node* TestApp::Find(std::string_view path) const
 {
     return m_app->engine().scenes().Find(path);
+}
+
+std::string TestApp::TextOf(std::string_view path) const
+{
+    const engine::Node* node = Find(path);
+    const engine::Text* label = node ? node->GetComponent<engine::Text>() : nullptr;
+    if (!label)
+        throw std::runtime_error("no label at " + std::string(path));
+    return label->plainText();
 }
 
 bool TestApp::IsShown(std::string_view path) const

@@ -8,8 +8,11 @@
 #include "platform/DevLogRecorder.h"
 #include "platform/PreferencesMemoryStore.h"
 #include "platform/SystemServicesRecorder.h"
+#include "platform/audio/FeederMicrophone.h"
 
 #include "engine/ManualClock.h"
+#include "engine/input/InputDriver.h"
+#include "engine/input/InputRouter.h"
 
 #include "support/TempFolder.h"
 
@@ -32,8 +35,9 @@ struct TestAppOptions {
 
 // The whole app, headless, on doubles: in-memory preferences, a temporary
 // data directory, recorders for the system services, analytics and the
-// developer log, the engine on a manual clock and a wall clock that moves
-// only when told. Tests drive it frame by frame, as a user would.
+// developer log, a feeder microphone, the engine on a manual clock and a
+// wall clock that moves only when told. Tests drive it frame by frame and
+// through the input router, as a user would.
 class TestApp {
 public:
     static constexpr double frameSeconds = 1.0 / 60;
@@ -57,6 +61,21 @@ public:
     // Gives the session and runs until the first screen is open.
     void StartUp();
 
+    // A user's gestures, on nodes named by path from a scene root. A tap
+    // lands on whatever is on top at the node's centre; Drag and Type run
+    // the frames they take.
+    void Tap(std::string_view path) { m_driver.Tap(path); }
+    void Drag(std::string_view path, float dx, float dy, double seconds = 0.25)
+    {
+        m_driver.Drag(path, dx, dy, seconds);
+    }
+    void Type(std::string_view path, std::string_view text) { m_driver.Type(path, text); }
+    // The platform's back key; the app reads it on the next frame.
+    void PressBack() { m_driver.Back(); }
+    // What the label at `path` reads, without markup; std::runtime_error
+    // when there is no label there.
+    std::string TextOf(std::string_view path) const;
+
     // Nodes by their names from a scene root ("Foreground/bottomBar").
     engine::Node* Find(std::string_view path) const;
     // The node exists and is active with all its parents.
@@ -76,6 +95,7 @@ public:
     platform::SystemServicesRecorder& system() { return *m_system; }
     platform::AnalyticsRecorder& analytics() { return *m_analytics; }
     platform::DevLogRecorder& log() { return *m_log; }
+    platform::FeederMicrophone& microphone() { return *m_microphone; }
     const std::filesystem::path& dataDirectory() const { return m_folder.path(); }
 
     // The wall clock the app reads (session ages); starts at a fixed moment.
@@ -101,8 +121,13 @@ private:
     std::shared_ptr<platform::AnalyticsRecorder> m_analytics {
         std::make_shared<platform::AnalyticsRecorder>()
     };
+    std::shared_ptr<platform::FeederMicrophone> m_microphone {
+        std::make_shared<platform::FeederMicrophone>()
+    };
     platform::PreferencesMemoryStore* m_preferences { nullptr };
+    engine::InputRouter m_input;
     std::unique_ptr<quorin::App> m_app;
+    engine::InputDriver m_driver { m_input, { frameSeconds, [this](double) { RunFrames(1); } } };
     bool m_ended { false };
 };
 

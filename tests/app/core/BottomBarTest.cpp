@@ -22,6 +22,8 @@ protected:
         engine::Node* tab = bar().selectedTab();
         return tab ? tab->name() : "";
     }
+    // The bar moves over a few frames.
+    void Settle() { app.Run(0.2); }
     bool AtVisiblePosition()
     {
         return app.Find("Foreground/bottomBar/bottomBG")->rect().position
@@ -70,6 +72,7 @@ TEST_F(BottomBar, IsShownExactlyOnTheScreensItLeadsTo)
         else
             quorin::EnvironmentDataManager::logOutUser();
         app.manager().ChangeContext(c.open);
+        Settle();
         ASSERT_EQ(app.currentScreen(), c.current);
         EXPECT_EQ(bar().isVisible(), c.shown) << c.current;
         EXPECT_EQ(AtVisiblePosition(), c.shown) << c.current;
@@ -82,18 +85,38 @@ TEST_F(BottomBar, FollowsBackToo)
     app.manager().ChangeContext("Settings");
     ASSERT_FALSE(bar().isVisible());
     app.manager().Back();
+    Settle();
     EXPECT_EQ(app.currentScreen(), "Descubre");
     EXPECT_TRUE(bar().isVisible());
     EXPECT_TRUE(AtVisiblePosition());
 }
 
-TEST_F(BottomBar, LoginAndCatalogueHideItAtOnce)
+TEST_F(BottomBar, LoginAndCatalogueHideItEvenWhenItThinksItIsHidden)
 {
     for (const char* screen : { "Login", "Catalogue" }) {
-        app.manager().ChangeContext("Descubre");
-        bar().Display();
+        app.manager().ChangeContext("Settings");
+        bar().Display(); // as a screen may do; the bar still believes it is hidden
+        Settle();
+        ASSERT_TRUE(AtVisiblePosition());
         app.manager().ChangeContext(screen);
+        Settle();
         EXPECT_FALSE(AtVisiblePosition()) << screen;
+    }
+}
+
+TEST_F(BottomBar, ItsTabsOpenTheirScreens)
+{
+    quorin::EnvironmentDataManager::logInUser("profile-1");
+    struct Case {
+        const char* tab;
+        const char* screen;
+    };
+    for (const Case& c : { Case { "searchTab", "Search" }, Case { "profileTab", "Profile" },
+             Case { "descubreTab", "Descubre" }, Case { "descubreTab", "Descubre" } }) {
+        app.Tap(std::string("Foreground/bottomBar/bottomBG/") + c.tab);
+        EXPECT_EQ(app.currentScreen(), c.screen);
+        EXPECT_EQ(SelectedTab(), c.tab);
+        Settle();
     }
 }
 

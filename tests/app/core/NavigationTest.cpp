@@ -168,11 +168,12 @@ TEST_F(Navigation, ClosingTheProductPageShowsTheBarAgainOnlyOverDiscoverOrProfil
     for (const Case& c : { Case { "Descubre", true }, Case { "Profile", true }, Case { "Search", false } }) {
         if (app.currentScreen() != c.screen)
             manager().ChangeContext(c.screen);
-        app.RunFrames(1);
         quorin::BottomBarController& bar = *manager().bottom_bar;
         bar.Hide(); // as the product page does when it opens
         manager().ChangeContext("ProductPage");
+        app.Run(0.2);
         manager().Back();
+        app.Run(0.2);
         const auto& position = app.Find("Foreground/bottomBar/bottomBG")->rect().position;
         EXPECT_EQ(position == bar.visiblePosition->rect().position, c.barShown) << c.screen;
     }
@@ -235,6 +236,21 @@ TEST_F(Navigation, UnknownNamesAndDuplicatesFailWithTheirMessages)
     EXPECT_THROW(contexts().GetContext("Nowhere"), std::out_of_range);
     EXPECT_EQ(app.currentScreen(), "Descubre");
     EXPECT_THAT(StackNames(), IsEmpty());
+}
+
+TEST_F(Navigation, TheBackKeyGoesBackOnTheNextFrame)
+{
+    manager().ChangeContext("Settings");
+    app.PressBack();
+    EXPECT_EQ(app.currentScreen(), "Settings");
+    app.RunFrames(1);
+    EXPECT_EQ(app.currentScreen(), "Descubre");
+    app.RunFrames(1);
+    EXPECT_EQ(app.currentScreen(), "Descubre");
+
+    app.PressBack();
+    app.RunFrames(1);
+    EXPECT_TRUE(app.ended());
 }
 
 TEST(NavigationOfTheApp, QuittingStopsTheFrameLoop)

@@ -5,6 +5,8 @@
 #include "app/core/EnvironmentDataManager.h"
 #include "app/net/Cache.h"
 
+#include "platform/audio/CurrentMicrophone.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -119,6 +121,25 @@ TEST(StartUp, TheFirstFrameOpensTheCacheAndKeepsTheScreenAwake)
     EXPECT_EQ(app.preferences().GetInt(quorin::Cache::VERSION_CLEANUP_KEY), 1);
     EXPECT_TRUE(app.manager().access.alive());
     EXPECT_TRUE(quorin::QuorinManager::isInitialized);
+}
+
+TEST(StartUp, TheFirstFrameStartsAndEndsARecordingOnce)
+{
+    TestApp app;
+    app.RunFrames(1);
+    EXPECT_EQ(app.microphone().recordingsStarted(), 1);
+    EXPECT_FALSE(app.microphone().IsRecording(platform::FeederMicrophone::defaultDeviceName));
+    app.Run(1.0);
+    EXPECT_EQ(app.microphone().recordingsStarted(), 1);
+}
+
+TEST(StartUp, AMissingMicrophoneDoesNotStopTheStart)
+{
+    TestApp app;
+    platform::SetCurrentMicrophone(nullptr);
+    app.RunFrames(1);
+    EXPECT_TRUE(app.log().Contains(LogLevel::Warning, "the microphone could not be opened at start-up"));
+    EXPECT_TRUE(app.system().keepScreenAwake());
 }
 
 TEST(StartUp, TheManagerRegistersTheFourControllersAndTheScreens)
