@@ -2,6 +2,10 @@
 
 #include "app/core/QuorinManager.h"
 
+#include "engine/Log.h"
+
+#include <exception>
+
 namespace quorin {
 
 void OpenContextHelper::OnClick()
@@ -20,6 +24,15 @@ void OpenContextHelper::OpenByEvent(const std::string& contextToOpen)
 {
     QuorinManager::Instance().ChangeContext(contextToOpen);
     lastContext = contextToOpen;
+}
+
+void OpenContextHelper::OnPointerClick(const engine::PointerEvent&)
+{
+    try {
+        OnClick();
+    } catch (const std::exception& error) {
+        engine::LogError(node().path() + ": " + error.what());
+    }
 }
 
 } // namespace quorin

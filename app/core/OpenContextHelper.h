@@ -13,7 +13,9 @@ namespace quorin {
 class OpenContextHelper final : public engine::Component, public engine::PointerClickHandler {
 public:
     void OnClick();
-    void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }
+    // A click whose screen change fails ends there, with the error logged;
+    // the current screen stays.
+    void OnPointerClick(const engine::PointerEvent&) override;
     // For events wired in the screen designs.
     void OpenByEvent(const std::string& contextToOpen);
 

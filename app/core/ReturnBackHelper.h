@@ -9,7 +9,9 @@ namespace quorin {
 class ReturnBackHelper final : public engine::Component, public engine::PointerClickHandler {
 public:
     void OnClick();
-    void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }
+    // A click whose screen change fails ends there, with the error logged;
+    // the current screen stays.
+    void OnPointerClick(const engine::PointerEvent&) override;
 };
 
 } // namespace quorin

@@ -6,6 +6,7 @@
 #include "app/core/ReturnBackHelper.h"
 
 #include "engine/Scenes.h"
+#include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,10 @@ protected:
             root.AddChild("toTutorial").AddComponent<quorin::OpenContextHelper>().contextName = "Tutorial";
             root.AddChild("toProfile").AddComponent<quorin::OpenContextHelper>().contextName = "Profile";
             root.AddChild("back").AddComponent<quorin::ReturnBackHelper>();
+            engine::Node& broken = root.AddChild("toNowhere");
+            broken.rect().size = { 100, 100 };
+            broken.AddComponent<engine::Image>();
+            broken.AddComponent<quorin::OpenContextHelper>().contextName = "Nowhere";
         });
         engine::Scenes::LoadAdditive("Buttons");
         app.RunFrames(1);
@@ -73,6 +78,15 @@ TEST_F(ScreenHelpers, TheBackButtonGoesBack)
     EXPECT_EQ(app.currentScreen(), "Descubre");
     ButtonOf<quorin::ReturnBackHelper>("back").OnClick();
     EXPECT_TRUE(app.quitRequested());
+}
+
+TEST_F(ScreenHelpers, ATapOnAButtonForAnUnknownScreenEndsThereAndIsLogged)
+{
+    app.Tap("Buttons/toNowhere");
+    EXPECT_EQ(app.currentScreen(), "Descubre");
+    EXPECT_TRUE(
+        app.log().Contains(engine::LogLevel::Error, "Buttons/toNowhere: Nowhere is not saved in list"));
+    EXPECT_THROW(ButtonOf<quorin::OpenContextHelper>("toNowhere").OnClick(), std::invalid_argument);
 }
 
 TEST_F(ScreenHelpers, ADestroyedObserverIsNeverToldAgain)
