@@ -6,6 +6,7 @@
 #include "platform/audio/CurrentMicrophone.h"
 
 #include "engine/Scenes.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -36,6 +37,7 @@ TestApp::TestApp(TestAppOptions options)
 
 TestApp::~TestApp()
 {
+    m_renderer.reset();
     m_app.reset();
     platform::SetCurrentMicrophone(nullptr);
 }
@@ -89,6 +91,17 @@ void TestApp::StartUp()
 engine::Node* TestApp::Find(std::string_view path) const
 {
     return m_app->engine().scenes().Find(path);
+}
+
+platform::OffscreenRenderer& TestApp::Render()
+{
+    if (!m_renderer) {
+        const engine::Vec2 canvas = engine::Screen::size();
+        m_renderer = std::make_unique<platform::OffscreenRenderer>(
+            static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+    }
+    m_renderer->Render();
+    return *m_renderer;
 }
 
 std::string TestApp::TextOf(std::string_view path) const

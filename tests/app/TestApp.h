@@ -9,6 +9,7 @@
 #include "platform/PreferencesMemoryStore.h"
 #include "platform/SystemServicesRecorder.h"
 #include "platform/audio/FeederMicrophone.h"
+#include "platform/render/OffscreenRenderer.h"
 
 #include "engine/ManualClock.h"
 #include "engine/input/InputDriver.h"
@@ -76,6 +77,10 @@ public:
     // when there is no label there.
     std::string TextOf(std::string_view path) const;
 
+    // The loaded scenes drawn as they stand, at one pixel per canvas unit.
+    platform::OffscreenRenderer& Render();
+    void Screenshot(const std::filesystem::path& file) { Render().SavePng(file); }
+
     // Nodes by their names from a scene root ("Foreground/bottomBar").
     engine::Node* Find(std::string_view path) const;
     // The node exists and is active with all its parents.
@@ -127,6 +132,7 @@ private:
     platform::PreferencesMemoryStore* m_preferences { nullptr };
     engine::InputRouter m_input;
     std::unique_ptr<quorin::App> m_app;
+    std::unique_ptr<platform::OffscreenRenderer> m_renderer;
     engine::InputDriver m_driver { m_input, { frameSeconds, [this](double) { RunFrames(1); } } };
     bool m_ended { false };
 };
