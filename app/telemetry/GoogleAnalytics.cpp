@@ -44,14 +44,18 @@ void GoogleAnalytics::trackPage(std::string_view pageName)
 
 void GoogleAnalytics::Start()
 {
-    platform::AnalyticsBackend& backend = *Services::Current().analytics;
-    dependencyStatus = backend.CheckAndFixDependencies();
+    const std::shared_ptr<platform::AnalyticsBackend> backend = Services::Current().analytics;
+    if (!backend) {
+        engine::LogError("analytics: the app has no analytics backend; nothing will be reported");
+        return;
+    }
+    dependencyStatus = backend->CheckAndFixDependencies();
     if (dependencyStatus != platform::AnalyticsDependencyStatus::Available) {
         engine::LogError("Could not resolve all analytics dependencies: "
             + std::string(platform::AnalyticsDependencyStatusName(dependencyStatus)));
         return;
     }
-    InitializeAnalytics(backend);
+    InitializeAnalytics(*backend);
 }
 
 void GoogleAnalytics::InitializeAnalytics(platform::AnalyticsBackend& backend)
