@@ -34,7 +34,16 @@ Request ToServiceRequest(const httplib::Request& from, bool secure)
 } // namespace
 
 HttpServer::HttpServer(Service& service, HttpServerConfig config)
-    : _service(service)
+    : _handler([&service](const Request& request) { return service.Handle(request); })
+    , _service(&service)
+    , _config(std::move(config))
+{
+    const auto& caps = service.Config();
+    _config.maxPayloadBytes = std::max(caps.maxJsonBodyBytes, caps.maxAudioChunkBytes) + multipartOverheadBytes;
+}
+
+HttpServer::HttpServer(Handler handler, HttpServerConfig config)
+    : _handler(std::move(handler))
     , _config(std::move(config))
 {
 }
@@ -68,12 +77,18 @@ void HttpServer::Start()
 
     const std::size_t workers = std::max<std::size_t>(1, _config.workerThreads);
     _server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    const auto& serviceConfig = _service.Config();
-    _server->set_payload_max_length(
-        std::max(serviceConfig.maxJsonBodyBytes, serviceConfig.maxAudioChunkBytes) + multipartOverheadBytes);
+    _server->set_payload_max_length(_config.maxPayloadBytes);
     _server->set_read_timeout(_config.readTimeout);
     _server->set_write_timeout(_config.writeTimeout);
     _server->set_keep_alive_timeout(_config.keepAliveTimeout.count());
+    // Small JSON replies: waiting to coalesce them only adds delayed-ACK stalls.
+    _server->set_tcp_nodelay(true);
+    // httplib's default also sets SO_REUSEPORT, which would let a second service
+    // share a port already in use and split its connections; refuse that instead.
+    _server->set_socket_options([](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     InstallRoutes();
 
     if (_config.port == 0) {
@@ -90,8 +105,17 @@ void HttpServer::Start()
         }
         _port = _config.port;
     }
-    _service.SetDefaultOrigin(Origin());
-    _listener = std::thread([server = _server.get()] { server->listen_after_bind(); });
+    if (_service)
+        _service->SetDefaultOrigin(Origin());
+    _listenerDone = false;
+    _listener = std::thread([this, server = _server.get()] {
+        server->listen_after_bind();
+        _listenerDone = true;
+    });
+    // httplib's stop() does nothing until its accept loop runs; a Stop() that came
+    // earlier would leave the loop waiting for ever.
+    while (!_server->is_running() && !_listenerDone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void HttpServer::Stop()
@@ -108,7 +132,7 @@ void HttpServer::InstallRoutes()
 {
     const bool secure = Secure();
     auto handler = [this, secure](const httplib::Request& from, httplib::Response& to) {
-        const Response response = _service.Handle(ToServiceRequest(from, secure));
+        const Response response = _handler(ToServiceRequest(from, secure));
         to.status = response.status;
         to.set_content(response.body, response.contentType.c_str());
     };

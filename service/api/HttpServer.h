@@ -2,8 +2,10 @@
 
 #include "service/api/Service.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +27,8 @@ struct HttpServerConfig {
     std::chrono::seconds readTimeout { 10 };
     std::chrono::seconds writeTimeout { 10 };
     std::chrono::seconds keepAliveTimeout { 5 };
+    // Bodies above this are refused before they reach the handler.
+    std::size_t maxPayloadBytes { 8 * 1024 * 1024 };
 };
 
 // Serves a Service over HTTP(S) on a worker pool. Start binds and returns once
@@ -32,7 +36,12 @@ struct HttpServerConfig {
 // flight finish and then returns.
 class HttpServer {
 public:
+    using Handler = std::function<Response(const Request&)>;
+
+    // Serves the service; the payload cap follows the service's own caps.
     HttpServer(Service& service, HttpServerConfig config);
+    // Serves any handler (benchmarks compare the service with a constant answer).
+    HttpServer(Handler handler, HttpServerConfig config);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -50,10 +59,12 @@ public:
 private:
     void InstallRoutes();
 
-    Service& _service;
+    Handler _handler;
+    Service* _service { nullptr };
     HttpServerConfig _config;
     std::unique_ptr<httplib::Server> _server;
     std::thread _listener;
+    std::atomic<bool> _listenerDone { false };
     int _port { 0 };
 };
 

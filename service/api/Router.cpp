@@ -3,6 +3,9 @@
 #include "service/api/ApiError.h"
 #include "service/api/PercentEncoding.h"
 
+#include <optional>
+#include <utility>
+
 namespace service {
 
 namespace {
@@ -22,23 +25,32 @@ std::vector<std::string> SplitSlashes(std::string_view text)
     }
 }
 
-// Literal segments that fit, or -1 when the pattern does not fit.
-int Fit(const std::vector<std::string>& pattern, const std::vector<std::string>& segments)
+// How well a pattern fits: more literal segments first, then literals earlier in
+// the path. Nothing when it does not fit.
+std::optional<std::pair<int, std::string>> Fit(const std::vector<std::string>& pattern, const std::vector<std::string>& segments)
 {
     if (pattern.size() != segments.size())
-        return -1;
+        return std::nullopt;
     int literals = 0;
+    std::string positions; // 'L' for a literal, 'P' for a parameter: 'L' sorts first
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (IsParameter(pattern[i])) {
             if (segments[i].empty())
-                return -1;
+                return std::nullopt;
+            positions.push_back('P');
         } else if (pattern[i] == segments[i]) {
             ++literals;
+            positions.push_back('L');
         } else {
-            return -1;
+            return std::nullopt;
         }
     }
-    return literals;
+    return std::make_pair(literals, positions);
+}
+
+bool Better(const std::pair<int, std::string>& a, const std::pair<int, std::string>& b)
+{
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
 }
 
 } // namespace
@@ -51,16 +63,16 @@ void Router::Add(std::string method, std::string_view pattern, Access access, Ha
 Router::Match Router::Find(const std::string& method, const std::vector<std::string>& segments) const
 {
     const Route* best = nullptr;
-    int bestFit = -1;
+    std::pair<int, std::string> bestFit;
     bool pathKnown = false;
     for (const auto& route : _routes) {
-        const int fit = Fit(route.pattern, segments);
-        if (fit < 0)
+        const auto fit = Fit(route.pattern, segments);
+        if (!fit)
             continue;
         pathKnown = true;
-        if (route.method == method && fit > bestFit) {
+        if (route.method == method && (!best || Better(*fit, bestFit))) {
             best = &route;
-            bestFit = fit;
+            bestFit = *fit;
         }
     }
     if (!best) {

@@ -12,7 +12,8 @@ namespace service {
 // Maps a method and the decoded path segments (below the base path) to a
 // handler. Patterns are written "media/films/{guid}"; a "{...}" segment takes
 // any non-empty segment. When several patterns fit, the one with more literal
-// segments wins, so "media/tv_series/{guid}" beats "media/{guid}/ptl"'s shape.
+// segments wins, and among those the one whose literals come first, so
+// "media/tv_series/{guid}" wins "media/tv_series/ptl" over "media/{guid}/ptl".
 class Router {
 public:
     enum class Access { Open, Session };

@@ -2,16 +2,16 @@
 
 #include "service/api/RandomId.h"
 
+#include <map>
 #include <mutex>
 
 namespace service::testing {
 
 namespace {
 
-constexpr double demoSoundtrackSeconds = 0.0; // content tests need no fingerprints
 constexpr int fastHashIterations = 1000;
 
-ServiceConfig ConfigFor(const std::filesystem::path& directory, Clock clock)
+ServiceConfig ConfigFor(const std::filesystem::path& directory, Clock clock, double demoSoundtrackSeconds)
 {
     ServiceConfig config;
     config.databasePath = (directory / "service.db").string();
@@ -25,16 +25,18 @@ ServiceConfig ConfigFor(const std::filesystem::path& directory, Clock clock)
     return config;
 }
 
-// Built once: the demo database every test copies.
-const std::filesystem::path& TemplateDatabase()
+// Built once per soundtrack length: the demo database the tests copy.
+std::filesystem::path TemplateDatabase(double soundtrackSeconds)
 {
-    static TempDirectory templateDirectory;
-    static std::once_flag built;
-    std::call_once(built, [] {
-        Service seeded(ConfigFor(templateDirectory.Path(), [] { return fixtureStartTime; }));
-    });
-    static const auto path = templateDirectory.Path() / "service.db";
-    return path;
+    static std::mutex mutex;
+    static std::map<double, std::unique_ptr<TempDirectory>> templates;
+    std::lock_guard lock(mutex);
+    auto& directory = templates[soundtrackSeconds];
+    if (!directory) {
+        directory = std::make_unique<TempDirectory>();
+        Service seeded(ConfigFor(directory->Path(), [] { return fixtureStartTime; }, soundtrackSeconds));
+    }
+    return directory->Path() / "service.db";
 }
 
 } // namespace
@@ -53,13 +55,13 @@ TempDirectory::~TempDirectory()
 
 ServiceConfig ServiceFixture::BaseConfig() const
 {
-    return ConfigFor(directory->Path(), [this] { return now; });
+    return ConfigFor(directory->Path(), [this] { return now; }, SoundtrackSeconds());
 }
 
 void ServiceFixture::SetUp()
 {
     directory = std::make_unique<TempDirectory>();
-    std::filesystem::copy_file(TemplateDatabase(), directory->Path() / "service.db");
+    std::filesystem::copy_file(TemplateDatabase(SoundtrackSeconds()), directory->Path() / "service.db");
     service = std::make_unique<Service>(BaseConfig());
 }
 

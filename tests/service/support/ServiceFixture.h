@@ -35,6 +35,8 @@ protected:
     void TearDown() override;
 
     ServiceConfig BaseConfig() const;
+    // Content tests need no fingerprints; recognition tests ask for a few seconds.
+    virtual double SoundtrackSeconds() const { return 0.0; }
     void Restart();
 
     Response Call(const std::string& method, const std::string& target, const std::string& body = "",

@@ -1,0 +1,143 @@
+#include "service/api/HttpServer.h"
+#include "service/api/SelfSignedCertificate.h"
+#include "service/support/ServiceFixture.h"
+
+#include <httplib.h>
+
+namespace service::testing {
+namespace {
+
+using nlohmann::json;
+
+class HttpServerLoopback : public ServiceFixture {
+protected:
+    template <class Client> void ExerciseApi(Client& client)
+    {
+        client.set_connection_timeout(5);
+        const auto key = client.Post("/wapi/user_keys", json { { "device_id", "loopback" } }.dump(), "application/json");
+        ASSERT_TRUE(key) << httplib::to_string(key.error());
+        ASSERT_EQ(key->status, 200);
+        const std::string userKey = json::parse(key->body).at("guid");
+
+        nlohmann::ordered_json body { { "locale", "en_US" }, { "user_key", userKey }, { "app_version", "6.33" } };
+        const auto created = client.Post("/wapi/recognition_sessions", body.dump(), "application/json");
+        ASSERT_TRUE(created);
+        const std::string session = json::parse(created->body).at("guid");
+
+        const httplib::Headers headers { { "recognition_session", session } };
+        const auto text = client.Get("/wapi/l10n_str/143", headers);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->status, 200);
+        EXPECT_EQ(json::parse(text->body).at("text"), "Season");
+
+        // The encoded slash arrives as one segment, not as two.
+        const auto exists = client.Get("/wapi/user_profiles/by_email/a%2Fb@example.org/exists", headers);
+        ASSERT_TRUE(exists);
+        EXPECT_EQ(exists->status, 200);
+        const auto split = client.Get("/wapi/user_profiles/by_email/a/b@example.org/exists", headers);
+        ASSERT_TRUE(split);
+        EXPECT_EQ(split->status, 404);
+
+        // The session is bound to the loopback address it came from.
+        const auto noSession = client.Get("/wapi/l10n_str/143");
+        ASSERT_TRUE(noSession);
+        EXPECT_EQ(noSession->status, 401);
+        EXPECT_EQ(noSession->body, "Missing recognition_session header");
+
+        // A chunk upload as multipart over the wire, without the file field.
+        const httplib::MultipartFormDataItems items { { "other", "data", "a.wav", "audio/mpeg" } };
+        const auto job = client.Post("/wapi/recognition_jobs", headers, "", "application/json");
+        ASSERT_TRUE(job);
+        const std::string jobGuid = json::parse(job->body).at("guid");
+        const auto chunk = client.Post("/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0", headers, items);
+        ASSERT_TRUE(chunk);
+        EXPECT_EQ(chunk->status, 400);
+        EXPECT_EQ(chunk->body, "Missing the multipart file field 'audio_chunk'");
+
+        // Pictures point back at this server.
+        const auto films = client.Get("/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", headers);
+        ASSERT_TRUE(films);
+        const std::string film = json::parse(films->body).at(0).at("guid");
+        const auto record = client.Get("/wapi/media/films/" + film, headers);
+        ASSERT_TRUE(record);
+        const std::string icon = json::parse(record->body).at("icon_url");
+        EXPECT_EQ(icon.find("127.0.0.1:" + std::to_string(port) + "/wapi/pictures/"), icon.find("://") + 3);
+        const auto picture = client.Get(icon.substr(icon.find("/wapi/")));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+
+        const auto oversized = client.Post("/wapi/user_keys", std::string(200 * 1024, ' '), "application/json");
+        ASSERT_TRUE(oversized);
+        EXPECT_EQ(oversized->status, 413);
+    }
+
+    int port { 0 };
+};
+
+TEST_F(HttpServerLoopback, ServesTheApiOverHttpOnAFreePort)
+{
+    HttpServerConfig config;
+    config.port = 0;
+    config.workerThreads = 2;
+    HttpServer server(*service, config);
+    server.Start();
+    port = server.Port();
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(server.Origin(), "http://127.0.0.1:" + std::to_string(port));
+    httplib::Client client("127.0.0.1", port);
+    ExerciseApi(client);
+    server.Stop();
+    httplib::Client after("127.0.0.1", port);
+    after.set_connection_timeout(1);
+    EXPECT_FALSE(after.Get("/wapi/l10n_str/3"));
+}
+
+TEST_F(HttpServerLoopback, ServesTheApiOverHttpsWithAGeneratedCertificate)
+{
+    const auto files = GenerateSelfSignedCertificate(directory->Path() / "tls");
+    EXPECT_EQ(std::filesystem::status(files.privateKey).permissions() & std::filesystem::perms::group_read,
+        std::filesystem::perms::none);
+    HttpServerConfig config;
+    config.port = 0;
+    config.tlsCertificateFile = files.certificate.string();
+    config.tlsPrivateKeyFile = files.privateKey.string();
+    HttpServer server(*service, config);
+    server.Start();
+    port = server.Port();
+    EXPECT_TRUE(server.Secure());
+
+    httplib::SSLClient client("127.0.0.1", port);
+    client.set_ca_cert_path(files.certificate.string().c_str());
+    client.enable_server_certificate_verification(true);
+    ExerciseApi(client);
+
+    // A client that trusts another certificate is turned away by the handshake.
+    const auto otherFiles = GenerateSelfSignedCertificate(directory->Path() / "other-tls");
+    httplib::SSLClient stranger("127.0.0.1", port);
+    stranger.enable_server_certificate_verification(true);
+    stranger.set_ca_cert_path(otherFiles.certificate.string().c_str());
+    stranger.set_connection_timeout(5);
+    EXPECT_FALSE(stranger.Get("/wapi/l10n_str/3"));
+}
+
+TEST_F(HttpServerLoopback, RefusesAPortInUseAndAMissingKey)
+{
+    HttpServerConfig config;
+    config.port = 0;
+    HttpServer first(*service, config);
+    first.Start();
+    HttpServerConfig same = config;
+    same.port = first.Port();
+    HttpServer second(*service, same);
+    EXPECT_THROW(second.Start(), std::runtime_error);
+
+    HttpServerConfig tls;
+    tls.port = 0;
+    tls.tlsCertificateFile = (directory->Path() / "missing.crt").string();
+    tls.tlsPrivateKeyFile = (directory->Path() / "missing.key").string();
+    HttpServer secure(*service, tls);
+    EXPECT_THROW(secure.Start(), std::runtime_error);
+}
+
+} // namespace
+} // namespace service::testing
