@@ -37,9 +37,9 @@ std::string parseServiceUrl(AppOptions& options, std::string_view value)
 }
 
 // New options are one more row here and one more field in AppOptions.
-const std::array<OptionSpec, 5>& optionSpecs()
+const std::array<OptionSpec, 6>& optionSpecs()
 {
-    static const std::array<OptionSpec, 5> specs { {
+    static const std::array<OptionSpec, 6> specs { {
         { "--help", "", "show this help and exit",
             [](AppOptions& options, std::string_view) {
                 options.help = true;
@@ -60,6 +60,13 @@ const std::array<OptionSpec, 5>& optionSpecs()
         { "--frames", "N", "stop after N frames", parseFrames },
         { "--service", "URL", "use the service at URL instead of the embedded demo service",
             parseServiceUrl },
+        { "--screenshot", "FILE", "after the frames have run (120 unless --frames), save the screen as a PNG",
+            [](AppOptions& options, std::string_view value) {
+                if (value.empty())
+                    return std::string("--screenshot needs a file name");
+                options.screenshot = std::filesystem::path(value);
+                return std::string();
+            } },
     } };
     return specs;
 }

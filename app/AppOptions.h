@@ -17,6 +17,8 @@ struct AppOptions {
     std::optional<long long> frames;
     // A service to talk to instead of the embedded demo one.
     std::optional<std::string> serviceUrl;
+    // Save what the screen shows, once the frames have run, as this PNG.
+    std::optional<std::filesystem::path> screenshot;
 };
 
 struct AppOptionsParse {

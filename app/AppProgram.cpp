@@ -5,14 +5,22 @@
 #include "app/StopSignals.h"
 
 #include "engine/Log.h"
+#include "engine/input/InputRouter.h"
+#include "engine/ui/Screen.h"
+
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/Window.h"
 
 #include <exception>
+#include <memory>
 #include <ostream>
 
 namespace quorin {
 namespace {
 
 constexpr std::string_view programName = "quorin";
+// Two seconds at 60 fps: long enough for the first screen to open.
+constexpr long long screenshotFramesByDefault = 120;
 
 void logStart(App& app, const AppOptions& options)
 {
@@ -22,8 +30,28 @@ void logStart(App& app, const AppOptions& options)
     engine::LogInfo("service: " + options.serviceUrl.value_or("the embedded demo service"));
     engine::LogInfo("system language " + services.deviceInfo.systemLanguage + ", decimal separator '"
         + services.deviceInfo.decimalSeparator + "'");
-    if (!options.headless)
-        engine::LogInfo("this build has no renderer yet: running headless");
+}
+
+// A window when one can be opened; without a display the app runs headless.
+std::unique_ptr<platform::Window> openWindow(engine::InputRouter& input, const AppOptions& options)
+{
+    if (options.headless)
+        return nullptr;
+    try {
+        return std::make_unique<platform::Window>(input, platform::Window::Config {});
+    } catch (const std::exception& error) {
+        engine::LogWarning(std::string(error.what()) + "; running headless");
+        return nullptr;
+    }
+}
+
+void saveScreenshot(const std::filesystem::path& file)
+{
+    const engine::Vec2 canvas = engine::Screen::size();
+    platform::OffscreenRenderer shot(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+    shot.Render();
+    shot.SavePng(file);
+    engine::LogInfo("screenshot saved to " + file.string());
 }
 
 int runApp(const AppOptions& options, const ProgramContext& context)
@@ -32,10 +60,25 @@ int runApp(const AppOptions& options, const ProgramContext& context)
     StopSignals stop;
     App app(MakePlatformServices(options, log, context.environment, context.err), context.clock);
     logStart(app, options);
+    engine::InputRouter input;
+    const std::unique_ptr<platform::Window> window = openWindow(input, options);
     app.Start();
-    const std::int64_t frames = app.Run([&] { return stop.requested(); }, options.frames);
+    // Between frames: show what the last one left, take the input for the next.
+    auto betweenFrames = [&] {
+        if (window) {
+            window->Present();
+            window->PumpEvents();
+        }
+        return stop.requested() || (window && window->closeRequested());
+    };
+    std::optional<long long> frameLimit = options.frames;
+    if (options.screenshot && !frameLimit)
+        frameLimit = screenshotFramesByDefault;
+    const std::int64_t frames = app.Run(betweenFrames, frameLimit);
     engine::LogInfo("stopped after " + std::to_string(frames) + " frames"
         + (stop.requested() ? " on a stop signal" : ""));
+    if (options.screenshot)
+        saveScreenshot(*options.screenshot);
     return exitOk;
 }
 

@@ -28,8 +28,9 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings)
 {
     for (const auto& arguments : std::vector<std::vector<std::string_view>> {
              { "--headless", "--data-dir", "/tmp/q", "--frames", "120", "--service",
-                 "http://127.0.0.1:8766/wapi" },
-             { "--frames=120", "--service=http://127.0.0.1:8766/wapi", "--data-dir=/tmp/q", "--headless" },
+                 "http://127.0.0.1:8766/wapi", "--screenshot", "shot.png" },
+             { "--frames=120", "--service=http://127.0.0.1:8766/wapi", "--data-dir=/tmp/q", "--headless",
+                 "--screenshot=shot.png" },
          }) {
         const auto result = parse(arguments);
         ASSERT_TRUE(result.ok()) << result.error;
@@ -37,6 +38,7 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings)
         EXPECT_EQ(result.options.dataDir, std::filesystem::path("/tmp/q"));
         EXPECT_EQ(result.options.frames, 120);
         EXPECT_EQ(result.options.serviceUrl, "http://127.0.0.1:8766/wapi");
+        EXPECT_EQ(result.options.screenshot, std::filesystem::path("shot.png"));
         EXPECT_FALSE(result.options.help);
     }
     EXPECT_TRUE(parse({ "--help" }).options.help);
@@ -77,7 +79,7 @@ TEST(AppOptions, UsageListsEveryOptionWithItsValue)
     const std::string usage = quorin::AppUsage("quorin");
     EXPECT_TRUE(usage.starts_with("Usage: quorin [options]\n"));
     for (std::string_view option :
-        { "--help", "--headless", "--data-dir DIR", "--frames N", "--service URL" })
+        { "--help", "--headless", "--data-dir DIR", "--frames N", "--service URL", "--screenshot FILE" })
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

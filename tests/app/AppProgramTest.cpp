@@ -84,6 +84,29 @@ TEST_F(AppProgramTest, RunsTheGivenFramesAndLogsToTheDataDirectory)
     EXPECT_TRUE(contains(err.str(), "[info] stopped after 3 frames\n")) << err.str();
 }
 
+TEST_F(AppProgramTest, AScreenshotIsAPictureOfThePortraitCanvasAfterTheFrames)
+{
+    const auto shot = folder.path() / "shot.png";
+    EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--frames", "2", "--screenshot", shot.string() }),
+        quorin::exitOk);
+    const std::string png = ReadFile(shot);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // The header's width and height, big-endian, right after the signature.
+    auto readSize = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16)
+            | (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(readSize(16), 390);
+    EXPECT_EQ(readSize(20), 844);
+    EXPECT_TRUE(contains(err.str(), "stopped after 2 frames")) << err.str();
+
+    EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--frames", "1", "--screenshot",
+                  (folder.path() / "missing" / "shot.png").string() }),
+        quorin::exitFailure);
+    EXPECT_TRUE(contains(err.str(), "cannot write the picture")) << err.str();
+}
+
 TEST_F(AppProgramTest, WithoutDataDirTheFilesGoUnderTheUsersHome)
 {
     EXPECT_EQ(run({ "--headless", "--frames", "1" }), quorin::exitOk);
