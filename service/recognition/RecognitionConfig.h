@@ -18,11 +18,11 @@ struct RecognitionConfig {
     int maxChunkOrder { 999 }; // chunk numbers from 0; a search cuts a few dozen chunks at most.
     double maxJobSeconds { 600.0 }; // s of audio one job may hold: a search lasts under a minute,
                                     // and matching time grows with what a job holds.
-    int resamplerHalfTaps { 8 }; // zero crossings of the windowed sinc on each side: ~-60 dB
-                                 // aliasing, plenty for peak picking.
+    int resamplerHalfTaps { 8 }; // zero crossings of the Blackman-windowed sinc on each side:
+                                 // a stopband some 70 dB down, plenty for peak picking.
     int resamplerPhases { 256 }; // fractional positions tabulated for rates that do not divide.
-    double resamplerCutoff { 0.9 }; // of the output Nyquist: what folds back lands above
-                                    // maxFrequencyHz, where nothing is looked at.
+    double resamplerCutoff { 0.9 }; // of the output Nyquist: most of what still folds back lands
+                                    // above maxFrequencyHz, where nothing is looked at.
 
     // --- spectrum
     int frameSize { 4096 }; // samples at analysisRate (371 ms, 2.7 Hz per bin): fine enough that
