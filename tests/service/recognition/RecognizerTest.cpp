@@ -293,27 +293,6 @@ TEST_F(RecognizerTest, ChunkNumbersOutsideTheRangeAndUnknownJobsAreRefused)
     EXPECT_THROW(recognizer().CreateJob(job, At(1)), std::invalid_argument);
 }
 
-TEST_F(RecognizerTest, JobsAreForgottenAnHourAfterTheirLastChunk)
-{
-    const std::string idle = NewJob(At(1000));
-    const std::string active = NewJob(At(1000));
-    recognizer().AddChunk(active, 0, ClipWav("film-a", 1.0, 1.0), std::nullopt, At(1800));
-    const std::size_t jobs = recognizer().JobCount();
-
-    recognizer().ForgetIdleJobs(At(1000 + 3599));
-    EXPECT_EQ(recognizer().JobCount(), jobs);
-    EXPECT_NO_THROW(recognizer().Report(idle, At(4599)));
-
-    recognizer().ForgetIdleJobs(At(1000 + 3600));
-    EXPECT_THROW(recognizer().Report(idle, At(4600)), UnknownJob);
-    EXPECT_NO_THROW(recognizer().Report(active, At(4600)));
-
-    recognizer().ForgetIdleJobs(At(1800 + 3600));
-    EXPECT_THROW(recognizer().Report(active, At(5400)), UnknownJob);
-    EXPECT_THROW(
-        recognizer().AddChunk(active, 1, ClipWav("film-a", 2.0, 1.0), std::nullopt, At(5400)), UnknownJob);
-}
-
 TEST_F(RecognizerTest, ConcurrentJobsAllGetTheirOwnAnswer)
 {
     std::vector<std::string> jobs;
@@ -339,6 +318,30 @@ TEST_F(RecognizerTest, ConcurrentJobsAllGetTheirOwnAnswer)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(right.load(), static_cast<int>(jobs.size()));
+}
+
+TEST(RecognizerJobs, AreForgottenAnHourAfterTheirLastChunk)
+{
+    testing_support::TempFolder folder;
+    Recognizer recognizer((folder.path() / "service.db").string());
+    recognizer.CreateJob("idle", At(1000));
+    recognizer.CreateJob("active", At(1000));
+    recognizer.AddChunk("active", 0, ClipWav("film-a", 1.0, 1.0), std::nullopt, At(1800));
+
+    recognizer.ForgetIdleJobs(At(1000 + 3599));
+    EXPECT_EQ(recognizer.JobCount(), 2u);
+    EXPECT_NO_THROW(recognizer.Report("idle", At(4599)));
+
+    recognizer.ForgetIdleJobs(At(1000 + 3600));
+    EXPECT_EQ(recognizer.JobCount(), 1u);
+    EXPECT_THROW(recognizer.Report("idle", At(4600)), UnknownJob);
+    EXPECT_NO_THROW(recognizer.Report("active", At(4600)));
+
+    recognizer.ForgetIdleJobs(At(1800 + 3600));
+    EXPECT_EQ(recognizer.JobCount(), 0u);
+    EXPECT_THROW(recognizer.Report("active", At(5400)), UnknownJob);
+    EXPECT_THROW(
+        recognizer.AddChunk("active", 1, ClipWav("film-a", 2.0, 1.0), std::nullopt, At(5400)), UnknownJob);
 }
 
 TEST(RecognizerStore, TheIndexSurvivesAReopen)
