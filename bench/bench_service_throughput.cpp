@@ -52,7 +52,8 @@ public:
         _timelineServer->Start();
 
         _constantServer = std::make_unique<service::HttpServer>(
-            [body = ConstantBody()](const service::Request&) { return service::Response::Json(200, body); }, http);
+            [body = ConstantBody()](const service::Request&) { return service::Response::Json(200, body); },
+            http);
         _constantServer->Start();
         PrepareSession();
     }
@@ -88,13 +89,16 @@ private:
         const auto key = client.Post("/wapi/user_keys", R"({"device_id":"bench"})", "application/json");
         const std::string userKey = nlohmann::json::parse(key->body).at("guid");
         const auto session = client.Post("/wapi/recognition_sessions",
-            nlohmann::ordered_json { { "locale", "es_ES" }, { "user_key", userKey }, { "app_version", "6.33" } }.dump(),
+            nlohmann::ordered_json {
+                { "locale", "es_ES" }, { "user_key", userKey }, { "app_version", "6.33" } }
+                .dump(),
             "application/json");
         _session = nlohmann::json::parse(session->body).at("guid");
-        const auto films = client.Get("/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", Headers());
+        const auto films
+            = client.Get("/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", Headers());
         const std::string film = nlohmann::json::parse(films->body).at(0).at("guid");
-        _timelinePath = "/wapi/media/" + film + "/ptl?page=0&page_size=" + std::to_string(load.timelinePageSize)
-            + "&just_outstanding=0";
+        _timelinePath = "/wapi/media/" + film
+            + "/ptl?page=0&page_size=" + std::to_string(load.timelinePageSize) + "&just_outstanding=0";
     }
 
     std::filesystem::path _directory;
@@ -111,7 +115,8 @@ Servers& SharedServers()
     return servers;
 }
 
-void Hit(httplib::Client& client, const std::string& path, const httplib::Headers& headers, benchmark::State* state)
+void Hit(httplib::Client& client, const std::string& path, const httplib::Headers& headers,
+    benchmark::State* state)
 {
     const auto reply = client.Get(path, headers);
     if ((!reply || reply->status != 200) && state)

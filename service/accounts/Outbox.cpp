@@ -10,7 +10,10 @@ namespace service {
 
 namespace {
 
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
 
 std::string FormatTime(double now, const char* format)
 {
@@ -29,15 +32,17 @@ std::string EncodedWord(const std::string& text)
     std::string base64;
     std::size_t i = 0;
     for (; i + 2 < text.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(text[i]) << 16) | (static_cast<unsigned char>(text[i + 1]) << 8)
-            | static_cast<unsigned char>(text[i + 2]);
-        base64 += { alphabet[(v >> 18) & 63], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63], alphabet[v & 63] };
+        const unsigned v = (static_cast<unsigned char>(text[i]) << 16)
+            | (static_cast<unsigned char>(text[i + 1]) << 8) | static_cast<unsigned char>(text[i + 2]);
+        base64 += { alphabet[(v >> 18) & 63], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63],
+            alphabet[v & 63] };
     }
     if (i + 1 == text.size()) {
         const unsigned v = static_cast<unsigned char>(text[i]) << 16;
         base64 += { alphabet[(v >> 18) & 63], alphabet[(v >> 12) & 63], '=', '=' };
     } else if (i + 2 == text.size()) {
-        const unsigned v = (static_cast<unsigned char>(text[i]) << 16) | (static_cast<unsigned char>(text[i + 1]) << 8);
+        const unsigned v
+            = (static_cast<unsigned char>(text[i]) << 16) | (static_cast<unsigned char>(text[i + 1]) << 8);
         base64 += { alphabet[(v >> 18) & 63], alphabet[(v >> 12) & 63], alphabet[(v >> 6) & 63], '=' };
     }
     return "=?UTF-8?B?" + base64 + "?=";

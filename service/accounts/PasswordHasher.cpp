@@ -35,8 +35,8 @@ std::string DeriveKey(std::string_view digest, std::string_view saltHex, int ite
     const std::string normalised = LowerAscii(digest);
     std::array<unsigned char, keyBytes> key {};
     if (PKCS5_PBKDF2_HMAC(normalised.data(), static_cast<int>(normalised.size()),
-            reinterpret_cast<const unsigned char*>(saltHex.data()), static_cast<int>(saltHex.size()), iterations,
-            EVP_sha256(), static_cast<int>(key.size()), key.data())
+            reinterpret_cast<const unsigned char*>(saltHex.data()), static_cast<int>(saltHex.size()),
+            iterations, EVP_sha256(), static_cast<int>(key.size()), key.data())
         != 1)
         throw std::runtime_error("password hashing failed");
     return ToHex(key.data(), key.size());
@@ -48,7 +48,8 @@ std::vector<std::string_view> SplitDollar(std::string_view text)
     std::size_t start = 0;
     while (true) {
         const auto next = text.find('$', start);
-        parts.push_back(text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
+        parts.push_back(
+            text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
         if (next == std::string_view::npos)
             return parts;
         start = next + 1;
@@ -83,7 +84,8 @@ bool PasswordHasher::Verify(std::string_view clientDigest, std::string_view stor
     if (iterations < 1)
         return false;
     const std::string expected = DeriveKey(clientDigest, parts[2], iterations);
-    return expected.size() == parts[3].size() && CRYPTO_memcmp(expected.data(), parts[3].data(), expected.size()) == 0;
+    return expected.size() == parts[3].size()
+        && CRYPTO_memcmp(expected.data(), parts[3].data(), expected.size()) == 0;
 }
 
 bool PasswordHasher::IsClientDigest(std::string_view text)

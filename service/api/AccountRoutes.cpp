@@ -33,7 +33,8 @@ bool IsDate(std::string_view text)
     return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-std::string Capped(std::optional<std::string> value, std::string_view fallback, std::size_t limit, const char* field)
+std::string Capped(
+    std::optional<std::string> value, std::string_view fallback, std::size_t limit, const char* field)
 {
     std::string text = value.value_or(std::string(fallback));
     if (text.size() > limit)
@@ -51,7 +52,8 @@ void ReadPersonalFields(const JsonInput& body, ProfileRecord& profile)
         profile.birthday = value;
     }
     if (const auto gender = body.String("gender"))
-        profile.gender = Capped(gender->empty() ? std::string(defaultGender) : *gender, "", maxGenderLength, "gender");
+        profile.gender
+            = Capped(gender->empty() ? std::string(defaultGender) : *gender, "", maxGenderLength, "gender");
     if (const auto name = body.String("name"))
         profile.name = Capped(name, "", maxNameLength, "name");
     if (const auto surname = body.String("surname"))
@@ -74,7 +76,8 @@ std::string RequireEmail(const std::string& email)
 
 std::string Replace(std::string text, std::string_view placeholder, const std::string& value)
 {
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+    for (auto at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
     return text;
 }
@@ -85,14 +88,16 @@ void AccountRoutes::Register(Router& router)
 {
     using A = Router::Access;
     router.Add("POST", "user_profiles", A::Session, [this](RequestContext& c) { return Create(c); });
-    router.Add("GET", "user_profiles/by_email/{email}/exists", A::Session, [this](RequestContext& c) { return EmailExists(c); });
+    router.Add("GET", "user_profiles/by_email/{email}/exists", A::Session,
+        [this](RequestContext& c) { return EmailExists(c); });
     router.Add("POST", "user_profiles/by_email/{email}/actions/authenticate", A::Session,
         [this](RequestContext& c) { return Authenticate(c); });
     router.Add("GET", "user_profiles/by_email/{email}/actions/send_forgotten_password_mail", A::Session,
         [this](RequestContext& c) { return SendForgottenPasswordMail(c); });
     router.Add("GET", "user_profiles/{guid}", A::Session, [this](RequestContext& c) { return Read(c); });
     router.Add("PUT", "user_profiles/{guid}", A::Session, [this](RequestContext& c) { return Update(c); });
-    router.Add("PUT", "user_profiles/{guid}/password", A::Session, [this](RequestContext& c) { return ChangePassword(c); });
+    router.Add("PUT", "user_profiles/{guid}/password", A::Session,
+        [this](RequestContext& c) { return ChangePassword(c); });
     router.Add("DELETE", "user_profiles/{guid}", A::Session, [this](RequestContext& c) { return Delete(c); });
     // The page the reset mail links to, opened in a browser: no session there.
     router.Add("GET", "password_reset/{token}", A::Open, [this](RequestContext& c) { return ResetForm(c); });
@@ -111,7 +116,8 @@ std::string AccountRoutes::RequireClientDigest(const JsonInput& body, const char
 {
     const std::string digest = body.RequiredString(field);
     if (!PasswordHasher::IsClientDigest(digest))
-        throw ApiError(400, std::string("Field '") + field + "' must be a 40-character hexadecimal SHA-1 digest");
+        throw ApiError(
+            400, std::string("Field '") + field + "' must be a 40-character hexadecimal SHA-1 digest");
     return digest;
 }
 

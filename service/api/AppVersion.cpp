@@ -14,7 +14,8 @@ std::vector<std::uint64_t> Parts(std::string_view version)
     std::size_t start = 0;
     while (start <= version.size()) {
         const auto dot = version.find('.', start);
-        const auto part = version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const auto part
+            = version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         std::uint64_t value = 0;
         for (const char c : part) {
             if (c < '0' || c > '9')

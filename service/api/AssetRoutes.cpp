@@ -59,9 +59,11 @@ Response AssetRoutes::DemoAudio(RequestContext& context)
     const double seconds = QueryReal(context.request, "seconds", 10.0);
     const double rate = QueryReal(context.request, "rate", demoAudio.defaultRate);
     if (from < 0 || from > demoAudio.maxFrom)
-        throw ApiError(400, "Query parameter 'from' must be between 0 and " + std::to_string(demoAudio.maxFrom));
+        throw ApiError(
+            400, "Query parameter 'from' must be between 0 and " + std::to_string(demoAudio.maxFrom));
     if (seconds <= 0 || seconds > demoAudio.maxSeconds)
-        throw ApiError(400, "Query parameter 'seconds' must be above 0 and at most "
+        throw ApiError(400,
+            "Query parameter 'seconds' must be above 0 and at most "
                 + std::to_string(static_cast<int>(demoAudio.maxSeconds)));
     if (rate < demoAudio.minRate || rate > demoAudio.maxRate || rate != std::floor(rate))
         throw ApiError(400, "Query parameter 'rate' must be a whole number of Hz from 8000 to 48000");

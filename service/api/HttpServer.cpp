@@ -39,7 +39,8 @@ HttpServer::HttpServer(Service& service, HttpServerConfig config)
     , _config(std::move(config))
 {
     const auto& caps = service.Config();
-    _config.maxPayloadBytes = std::max(caps.maxJsonBodyBytes, caps.maxAudioChunkBytes) + multipartOverheadBytes;
+    _config.maxPayloadBytes
+        = std::max(caps.maxJsonBodyBytes, caps.maxAudioChunkBytes) + multipartOverheadBytes;
 }
 
 HttpServer::HttpServer(Handler handler, HttpServerConfig config)
@@ -48,9 +49,15 @@ HttpServer::HttpServer(Handler handler, HttpServerConfig config)
 {
 }
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer()
+{
+    Stop();
+}
 
-bool HttpServer::Secure() const { return !_config.tlsCertificateFile.empty(); }
+bool HttpServer::Secure() const
+{
+    return !_config.tlsCertificateFile.empty();
+}
 
 std::string HttpServer::Origin() const
 {
@@ -100,8 +107,7 @@ void HttpServer::Start()
     } else {
         if (!_server->bind_to_port(_config.host, _config.port)) {
             _server.reset();
-            throw std::runtime_error(
-                "cannot listen on " + _config.host + ":" + std::to_string(_config.port));
+            throw std::runtime_error("cannot listen on " + _config.host + ":" + std::to_string(_config.port));
         }
         _port = _config.port;
     }

@@ -18,7 +18,8 @@ constexpr std::size_t maxAppVersionLength = 64;
 
 void IdentityRoutes::Register(Router& router)
 {
-    router.Add("POST", "user_keys", Router::Access::Open, [this](RequestContext& c) { return PostUserKey(c); });
+    router.Add(
+        "POST", "user_keys", Router::Access::Open, [this](RequestContext& c) { return PostUserKey(c); });
     router.Add("POST", "recognition_sessions", Router::Access::Open,
         [this](RequestContext& c) { return PostRecognitionSession(c); });
 }

@@ -49,7 +49,8 @@ std::optional<int> JsonInput::Int(const char* field) const
         return std::nullopt;
     if (!value->is_number_integer())
         throw ApiError(400, std::string("Field '") + field + "' must be an integer");
-    if (value->is_number_unsigned() && value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+    if (value->is_number_unsigned()
+        && value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
         throw ApiError(400, std::string("Field '") + field + "' is out of range");
     const auto number = value->get<std::int64_t>();
     if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())

@@ -48,16 +48,21 @@ std::string NormaliseKeywords(const std::string& keywords)
 void MediaRoutes::Register(Router& router)
 {
     using A = Router::Access;
-    router.Add("GET", "media/findByMostViewed", A::Session, [this](RequestContext& c) { return MostViewed(c); });
-    router.Add("GET", "media/findByMostRecentlyAdded", A::Session, [this](RequestContext& c) { return RecentlyAdded(c); });
-    router.Add("GET", "media/findByMyViewHistory", A::Session, [this](RequestContext& c) { return ViewHistory(c); });
+    router.Add(
+        "GET", "media/findByMostViewed", A::Session, [this](RequestContext& c) { return MostViewed(c); });
+    router.Add("GET", "media/findByMostRecentlyAdded", A::Session,
+        [this](RequestContext& c) { return RecentlyAdded(c); });
+    router.Add(
+        "GET", "media/findByMyViewHistory", A::Session, [this](RequestContext& c) { return ViewHistory(c); });
     router.Add("POST", "media", A::Session, [this](RequestContext& c) { return TextSearch(c); });
-    router.Add("GET", "media/films/{guid}", A::Session, [this](RequestContext& c) { return Details(c, MediaType::Film); });
+    router.Add("GET", "media/films/{guid}", A::Session,
+        [this](RequestContext& c) { return Details(c, MediaType::Film); });
     router.Add("GET", "media/tv_series/{guid}", A::Session,
         [this](RequestContext& c) { return Details(c, MediaType::Series); });
     router.Add("GET", "media/tv_series_chapters/{guid}", A::Session,
         [this](RequestContext& c) { return Details(c, MediaType::Episode); });
-    router.Add("GET", "media/tv_series/{guid}/chapters", A::Session, [this](RequestContext& c) { return Episodes(c); });
+    router.Add("GET", "media/tv_series/{guid}/chapters", A::Session,
+        [this](RequestContext& c) { return Episodes(c); });
     router.Add("GET", "media/{guid}/actions/view", A::Session, [this](RequestContext& c) { return View(c); });
     router.Add("GET", "media/{guid}/products/findByMostViewed", A::Session,
         [this](RequestContext& c) { return MostViewedProducts(c); });
@@ -93,9 +98,10 @@ Response MediaRoutes::RecentlyAdded(RequestContext& context)
 Response MediaRoutes::ViewHistory(RequestContext& context)
 {
     const auto& request = context.request;
-    return ListReply(ListJson(_parts.store.ViewHistory(context.GetViewer(), SinceFromQuery(request, context.NowSeconds()),
-                                  MediaTypeFromQuery(request), PageFromQuery(request, _parts.limits)),
-        MediaRefJson));
+    return ListReply(
+        ListJson(_parts.store.ViewHistory(context.GetViewer(), SinceFromQuery(request, context.NowSeconds()),
+                     MediaTypeFromQuery(request), PageFromQuery(request, _parts.limits)),
+            MediaRefJson));
 }
 
 Response MediaRoutes::TextSearch(RequestContext& context)
@@ -138,7 +144,8 @@ Response MediaRoutes::Episodes(RequestContext& context)
         throw ApiError(400, "Query parameter 'seasson_number' is required");
     if (*season < 1 || *season > series->numberOfSeasons)
         return ListReply("[]");
-    return ListReply(ListJson(_parts.store.EpisodesOfSeason(series->guid, static_cast<int>(*season)), MediaRefJson));
+    return ListReply(
+        ListJson(_parts.store.EpisodesOfSeason(series->guid, static_cast<int>(*season)), MediaRefJson));
 }
 
 Response MediaRoutes::View(RequestContext& context)

@@ -31,14 +31,18 @@ std::string Parameter(std::string_view header, std::string_view name)
         auto value = rest.substr(eq + 1);
         if (!value.empty() && value.front() == '"') {
             const auto close = value.find('"', 1);
-            return std::string(value.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            return std::string(
+                value.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
         }
         return std::string(Trim(value.substr(0, value.find(';'))));
     }
     return {};
 }
 
-[[noreturn]] void Malformed() { throw ApiError(400, "Malformed multipart body"); }
+[[noreturn]] void Malformed()
+{
+    throw ApiError(400, "Malformed multipart body");
+}
 
 } // namespace
 

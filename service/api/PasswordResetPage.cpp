@@ -69,16 +69,19 @@ ResetFormFields ParseResetForm(std::string_view body)
 
 Response ResetPage(int status, PageKind kind, const std::string& token)
 {
-    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Quorin</title>"
-                       "<meta name=\"viewport\" content=\"width=device-width\"></head><body><h1>Quorin</h1><p>";
+    std::string html
+        = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Quorin</title>"
+          "<meta name=\"viewport\" content=\"width=device-width\"></head><body><h1>Quorin</h1><p>";
     html += Message(kind);
     html += "</p>";
     if (kind == PageKind::Form || kind == PageKind::Mismatch) {
         // The action is relative: the page is served at ".../password_reset/<token>".
-        html += "<form method=\"post\" action=\"" + token + "\">"
-                "<p><label>New password <input type=\"password\" name=\"password\" autocomplete=\"new-password\">"
-                "</label></p><p><label>Repeat it <input type=\"password\" name=\"confirmation\" "
-                "autocomplete=\"new-password\"></label></p><p><button type=\"submit\">Save</button></p></form>";
+        html += "<form method=\"post\" action=\"" + token
+            + "\">"
+              "<p><label>New password <input type=\"password\" name=\"password\" "
+              "autocomplete=\"new-password\">"
+              "</label></p><p><label>Repeat it <input type=\"password\" name=\"confirmation\" "
+              "autocomplete=\"new-password\"></label></p><p><button type=\"submit\">Save</button></p></form>";
     }
     html += "</body></html>";
     return Response { status, "text/html; charset=utf-8", html };

@@ -24,14 +24,19 @@ Response FavouriteReply(bool favourite)
 void ProductRoutes::Register(Router& router)
 {
     using A = Router::Access;
-    router.Add("GET", "products/findByMostViewed", A::Session, [this](RequestContext& c) { return ViewerMostViewed(c); });
-    router.Add("GET", "products/findByFavorite", A::Session, [this](RequestContext& c) { return Favourites(c); });
+    router.Add("GET", "products/findByMostViewed", A::Session,
+        [this](RequestContext& c) { return ViewerMostViewed(c); });
+    router.Add(
+        "GET", "products/findByFavorite", A::Session, [this](RequestContext& c) { return Favourites(c); });
     router.Add("GET", "products/{guid}", A::Session, [this](RequestContext& c) { return Product(c); });
-    router.Add("GET", "products/{guid}/purchase_links", A::Session, [this](RequestContext& c) { return PurchaseLinks(c); });
+    router.Add("GET", "products/{guid}/purchase_links", A::Session,
+        [this](RequestContext& c) { return PurchaseLinks(c); });
     router.Add("GET", "products/{guid}/purchase_links/{link}/actions/click", A::Session,
         [this](RequestContext& c) { return LinkClick(c); });
-    router.Add("GET", "products/{guid}/actions/view", A::Session, [this](RequestContext& c) { return View(c); });
-    router.Add("GET", "products/{guid}/favorite_status", A::Session, [this](RequestContext& c) { return FavouriteStatus(c); });
+    router.Add(
+        "GET", "products/{guid}/actions/view", A::Session, [this](RequestContext& c) { return View(c); });
+    router.Add("GET", "products/{guid}/favorite_status", A::Session,
+        [this](RequestContext& c) { return FavouriteStatus(c); });
     router.Add("PUT", "products/{guid}/favorite_status", A::Session,
         [this](RequestContext& c) { return SetFavouriteStatus(c); });
     router.Add("GET", "brands/findByMedia", A::Session, [this](RequestContext& c) { return MediaBrands(c); });
@@ -65,7 +70,8 @@ Response ProductRoutes::LinkClick(RequestContext& context)
     const auto product = RequireProduct(context.Param(0));
     const auto link = _parts.store.FindPurchaseLink(context.Param(1));
     if (!link || link->productGuid != product.guid)
-        throw ApiError(404, "Can't find the PurchaseLink " + context.Param(1) + " of the Product " + product.guid);
+        throw ApiError(
+            404, "Can't find the PurchaseLink " + context.Param(1) + " of the Product " + product.guid);
     _parts.store.RecordLinkClick(*link, context.GetViewer(), context.NowSeconds());
     return JsonReply(EndPointReturnJson(200, "Click registered"));
 }
@@ -90,8 +96,8 @@ Response ProductRoutes::Favourites(RequestContext& context)
     const auto page = PageFromQuery(context.request, _parts.limits);
     const auto profile = RequireLogin(context);
     const auto links = PictureLinks(context);
-    return ListReply(
-        ListJson(_parts.store.Favourites(profile, page), [&](const ProductRecord& p) { return ProductJson(p, links); }));
+    return ListReply(ListJson(_parts.store.Favourites(profile, page),
+        [&](const ProductRecord& p) { return ProductJson(p, links); }));
 }
 
 Response ProductRoutes::FavouriteStatus(RequestContext& context)
@@ -135,8 +141,9 @@ Response ProductRoutes::MediaBrands(RequestContext& context)
     if (!_parts.store.FindMedia(*mediaGuid))
         throw ApiError(404, "Can't find the media " + *mediaGuid);
     const auto links = PictureLinks(context);
-    return ListReply(ListJson(_parts.store.BrandsOfMedia(*mediaGuid, PageFromQuery(context.request, _parts.limits)),
-        [&](const BrandRecord& b) { return BrandJson(b, links); }));
+    return ListReply(
+        ListJson(_parts.store.BrandsOfMedia(*mediaGuid, PageFromQuery(context.request, _parts.limits)),
+            [&](const BrandRecord& b) { return BrandJson(b, links); }));
 }
 
 Response ProductRoutes::Retailer(RequestContext& context)

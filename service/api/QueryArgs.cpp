@@ -31,7 +31,8 @@ PageRequest PageFromQuery(const Request& request, const ListLimits& limits)
     if (page < 0 || page > maxPage)
         throw ApiError(400, "Query parameter 'page' must be 0 or more");
     if (size < 1 || size > limits.maxPageSize)
-        throw ApiError(400, "Query parameter 'page_size' must be between 1 and " + std::to_string(limits.maxPageSize));
+        throw ApiError(
+            400, "Query parameter 'page_size' must be between 1 and " + std::to_string(limits.maxPageSize));
     return PageRequest { static_cast<int>(page), static_cast<int>(size) };
 }
 

@@ -38,7 +38,8 @@ void RecognitionRoutes::Register(Router& router)
     using A = Router::Access;
     router.Add("POST", "recognition_jobs", A::Session, [this](RequestContext& c) { return CreateJob(c); });
     router.Add("GET", "recognition_jobs/{job}", A::Session, [this](RequestContext& c) { return Status(c); });
-    router.Add("GET", "recognition_jobs/{job}/results", A::Session, [this](RequestContext& c) { return Results(c); });
+    router.Add("GET", "recognition_jobs/{job}/results", A::Session,
+        [this](RequestContext& c) { return Results(c); });
     router.Add("POST", "recognition_jobs/{job}/recognition_chunks", A::Session,
         [this](RequestContext& c) { return AddChunk(c); });
 }
@@ -113,7 +114,8 @@ Response RecognitionRoutes::AddChunk(RequestContext& context)
     if (!order)
         throw ApiError(400, "Query parameter 'chunk_order' is required");
     if (*order < 0 || *order > _parts.recognizer.config().maxChunkOrder)
-        throw ApiError(400, "Query parameter 'chunk_order' must be between 0 and "
+        throw ApiError(400,
+            "Query parameter 'chunk_order' must be between 0 and "
                 + std::to_string(_parts.recognizer.config().maxChunkOrder));
     std::optional<std::string> mediaGuid = context.request.QueryValue("media_guid");
     if (mediaGuid && mediaGuid->empty())
@@ -124,10 +126,11 @@ Response RecognitionRoutes::AddChunk(RequestContext& context)
     if (!audio)
         throw ApiError(400, "Missing the multipart file field 'audio_chunk'");
     if (audio->bytes.size() > _parts.config.maxAudioChunkBytes)
-        throw ApiError(413, "Audio chunk too large (limit " + std::to_string(_parts.config.maxAudioChunkBytes) + " bytes)");
+        throw ApiError(413,
+            "Audio chunk too large (limit " + std::to_string(_parts.config.maxAudioChunkBytes) + " bytes)");
     try {
-        _parts.recognizer.AddChunk(jobId, static_cast<int>(*order), Bytes(audio->bytes), mediaGuid,
-            ToTimePoint(context.now));
+        _parts.recognizer.AddChunk(
+            jobId, static_cast<int>(*order), Bytes(audio->bytes), mediaGuid, ToTimePoint(context.now));
     } catch (const recognition::BadAudio& e) {
         throw ApiError(400, e.what());
     } catch (const recognition::UnknownJob& e) {

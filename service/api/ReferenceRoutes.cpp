@@ -45,7 +45,8 @@ Response ReferenceRoutes::RandomPhrase(RequestContext& context)
 Response ReferenceRoutes::Countries(RequestContext& context)
 {
     return ListReply(ListJson(
-        _parts.store.Countries(context.Session().locale, PageFromQuery(context.request, _parts.limits)), CountryJson));
+        _parts.store.Countries(context.Session().locale, PageFromQuery(context.request, _parts.limits)),
+        CountryJson));
 }
 
 } // namespace service

@@ -7,8 +7,14 @@
 
 namespace service {
 
-inline Response JsonReply(const WireObject& record, int status = 200) { return Response::Json(status, record.dump()); }
+inline Response JsonReply(const WireObject& record, int status = 200)
+{
+    return Response::Json(status, record.dump());
+}
 
-inline Response ListReply(std::string listJson) { return Response::Json(200, std::move(listJson)); }
+inline Response ListReply(std::string listJson)
+{
+    return Response::Json(200, std::move(listJson));
+}
 
 } // namespace service

@@ -10,7 +10,10 @@ namespace service {
 
 namespace {
 
-bool IsParameter(const std::string& segment) { return !segment.empty() && segment.front() == '{'; }
+bool IsParameter(const std::string& segment)
+{
+    return !segment.empty() && segment.front() == '{';
+}
 
 std::vector<std::string> SplitSlashes(std::string_view text)
 {
@@ -18,7 +21,8 @@ std::vector<std::string> SplitSlashes(std::string_view text)
     std::size_t start = 0;
     while (true) {
         const auto slash = text.find('/', start);
-        parts.emplace_back(text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        parts.emplace_back(
+            text.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos)
             return parts;
         start = slash + 1;
@@ -27,7 +31,8 @@ std::vector<std::string> SplitSlashes(std::string_view text)
 
 // How well a pattern fits: more literal segments first, then literals earlier in
 // the path. Nothing when it does not fit.
-std::optional<std::pair<int, std::string>> Fit(const std::vector<std::string>& pattern, const std::vector<std::string>& segments)
+std::optional<std::pair<int, std::string>> Fit(
+    const std::vector<std::string>& pattern, const std::vector<std::string>& segments)
 {
     if (pattern.size() != segments.size())
         return std::nullopt;

@@ -55,12 +55,14 @@ void WritePem(const std::filesystem::path& path, bool secret, const std::functio
     if (!ok || !closed)
         throw std::runtime_error("cannot write " + path.string());
     if (secret)
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(
+            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 } // namespace
 
-CertificateFiles GenerateSelfSignedCertificate(const std::filesystem::path& directory, const std::string& hostName)
+CertificateFiles GenerateSelfSignedCertificate(
+    const std::filesystem::path& directory, const std::string& hostName)
 {
     KeyPtr key(EVP_RSA_gen(rsaBits));
     Check(key != nullptr, "key");
@@ -72,7 +74,8 @@ CertificateFiles GenerateSelfSignedCertificate(const std::filesystem::path& dire
     Check(RAND_bytes(serial, sizeof serial) == 1, "serial");
     serial[0] &= 0x7F; // a positive serial number
     BIGNUM* serialNumber = BN_bin2bn(serial, sizeof serial, nullptr);
-    Check(serialNumber != nullptr && BN_to_ASN1_INTEGER(serialNumber, X509_get_serialNumber(certificate.get())) != nullptr,
+    Check(serialNumber != nullptr
+            && BN_to_ASN1_INTEGER(serialNumber, X509_get_serialNumber(certificate.get())) != nullptr,
         "serial");
     BN_free(serialNumber);
 
@@ -81,9 +84,13 @@ CertificateFiles GenerateSelfSignedCertificate(const std::filesystem::path& dire
     Check(X509_set_pubkey(certificate.get(), key.get()) == 1, "public key");
     X509_NAME* name = X509_get_subject_name(certificate.get());
     const std::string commonName = hostName.empty() ? "localhost" : hostName;
-    Check(X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Quorin service"), -1, -1, 0) == 1,
+    Check(X509_NAME_add_entry_by_txt(
+              name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Quorin service"), -1, -1, 0)
+            == 1,
         "name");
-    Check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0) == 1,
+    Check(X509_NAME_add_entry_by_txt(
+              name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0)
+            == 1,
         "name");
     Check(X509_set_issuer_name(certificate.get(), name) == 1, "issuer");
 
@@ -98,9 +105,8 @@ CertificateFiles GenerateSelfSignedCertificate(const std::filesystem::path& dire
 
     std::filesystem::create_directories(directory);
     CertificateFiles files { directory / "quorin-service.crt", directory / "quorin-service.key" };
-    WritePem(files.privateKey, true, [&](FILE* f) {
-        return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
-    });
+    WritePem(files.privateKey, true,
+        [&](FILE* f) { return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
     WritePem(files.certificate, false, [&](FILE* f) { return PEM_write_X509(f, certificate.get()); });
     return files;
 }

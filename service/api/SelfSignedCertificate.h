@@ -14,6 +14,7 @@ struct CertificateFiles {
 // HTTPS, valid for "localhost", 127.0.0.1 and ::1 plus `hostName` when given.
 // The key file is written readable by its owner only. Throws
 // std::runtime_error when OpenSSL or the file system fails.
-CertificateFiles GenerateSelfSignedCertificate(const std::filesystem::path& directory, const std::string& hostName = "");
+CertificateFiles GenerateSelfSignedCertificate(
+    const std::filesystem::path& directory, const std::string& hostName = "");
 
 } // namespace service

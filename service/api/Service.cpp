@@ -19,10 +19,19 @@ Service::Service(ServiceConfig config)
 
 Service::~Service() = default;
 
-Response Service::Handle(const Request& request) { return _state->Handle(request); }
+Response Service::Handle(const Request& request)
+{
+    return _state->Handle(request);
+}
 
-void Service::SetDefaultOrigin(std::string origin) { _state->SetDefaultOrigin(std::move(origin)); }
+void Service::SetDefaultOrigin(std::string origin)
+{
+    _state->SetDefaultOrigin(std::move(origin));
+}
 
-const ServiceConfig& Service::Config() const { return _state->Config(); }
+const ServiceConfig& Service::Config() const
+{
+    return _state->Config();
+}
 
 } // namespace service

@@ -44,8 +44,8 @@ bool IsPlainHost(std::string_view host)
     if (host.empty() || host.size() > 255)
         return false;
     for (const char c : host) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
-            || c == '-' || c == ':' || c == '[' || c == ']';
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
         if (!allowed)
             return false;
     }
@@ -126,7 +126,8 @@ Response ServiceState::Route(const Request& request)
 {
     const std::string contentType = request.headers.Get("Content-Type").value_or("");
     const bool multipart = IsMultipart(contentType);
-    const std::size_t bodyCap = multipart ? _config.maxAudioChunkBytes + multipartOverheadBytes : _config.maxJsonBodyBytes;
+    const std::size_t bodyCap
+        = multipart ? _config.maxAudioChunkBytes + multipartOverheadBytes : _config.maxJsonBodyBytes;
     if (request.body.size() > bodyCap)
         throw ApiError(413, "Request body too large (limit " + std::to_string(bodyCap) + " bytes)");
 

@@ -25,8 +25,14 @@ std::string DigestHex(const EVP_MD* algorithm, std::string_view data)
 
 } // namespace
 
-std::string Sha1Hex(std::string_view data) { return DigestHex(EVP_sha1(), data); }
+std::string Sha1Hex(std::string_view data)
+{
+    return DigestHex(EVP_sha1(), data);
+}
 
-std::string Sha256Hex(std::string_view data) { return DigestHex(EVP_sha256(), data); }
+std::string Sha256Hex(std::string_view data)
+{
+    return DigestHex(EVP_sha256(), data);
+}
 
 } // namespace service

@@ -84,7 +84,8 @@ bool ParseServiceOption(const std::string& option, Arguments& args, Command& com
     else if (option == "--workers")
         server.workerThreads = Number<std::size_t>(option, args.Value(option));
     else if (option == "--timeout")
-        server.readTimeout = server.writeTimeout = std::chrono::seconds(Number<int>(option, args.Value(option)));
+        server.readTimeout = server.writeTimeout
+            = std::chrono::seconds(Number<int>(option, args.Value(option)));
     else
         return false;
     return true;

@@ -37,7 +37,8 @@ int Serve(const Command& command)
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    std::cerr << "quorin-service: stopping (" << (signal == SIGINT ? "SIGINT" : "SIGTERM") << ")" << std::endl;
+    std::cerr << "quorin-service: stopping (" << (signal == SIGINT ? "SIGINT" : "SIGTERM") << ")"
+              << std::endl;
     server.Stop();
     return 0;
 }
@@ -45,7 +46,8 @@ int Serve(const Command& command)
 int GenerateCertificate(const Command& command)
 {
     const auto files = GenerateSelfSignedCertificate(command.certificateDirectory, command.certificateHost);
-    std::cout << "certificate: " << files.certificate.string() << "\nprivate key: " << files.privateKey.string() << "\n";
+    std::cout << "certificate: " << files.certificate.string()
+              << "\nprivate key: " << files.privateKey.string() << "\n";
     return 0;
 }
 
@@ -53,8 +55,8 @@ int Ingest(const Command& command)
 {
     SqliteStore store(command.service.databasePath, commandLineConnections);
     if (!store.FindMedia(command.ingestMediaGuid)) {
-        std::cerr << "quorin-service: no media " << command.ingestMediaGuid << " in " << command.service.databasePath
-                  << "; add it to the catalogue first\n";
+        std::cerr << "quorin-service: no media " << command.ingestMediaGuid << " in "
+                  << command.service.databasePath << "; add it to the catalogue first\n";
         return 1;
     }
     std::ifstream in(command.ingestFile, std::ios::binary);
@@ -62,12 +64,13 @@ int Ingest(const Command& command)
         std::cerr << "quorin-service: cannot read " << command.ingestFile << "\n";
         return 1;
     }
-    const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in),
+        std::istreambuf_iterator<char>() };
     recognition::Recognizer recognizer(command.service.databasePath);
     recognizer.IngestWav(command.ingestMediaGuid, bytes);
     const auto stats = recognizer.Stats();
-    std::cout << "ingested " << command.ingestMediaGuid << "; the index holds " << stats.mediaCount << " media, "
-              << stats.audioSeconds << " s of audio\n";
+    std::cout << "ingested " << command.ingestMediaGuid << "; the index holds " << stats.mediaCount
+              << " media, " << stats.audioSeconds << " s of audio\n";
     return 0;
 }
 

@@ -51,8 +51,14 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    int Between(int low, int high) { return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1)); }
-    double Real(double low, double high) { return low + (high - low) * static_cast<double>(Next() >> 11) / 9007199254740992.0; }
+    int Between(int low, int high)
+    {
+        return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1));
+    }
+    double Real(double low, double high)
+    {
+        return low + (high - low) * static_cast<double>(Next() >> 11) / 9007199254740992.0;
+    }
     bool OneIn(int n) { return Next() % static_cast<std::uint64_t>(n) == 0; }
     template <class T> const T& Pick(const std::vector<T>& items) { return items[Next() % items.size()]; }
     template <class T> void Shuffle(std::vector<T>& items)
@@ -65,19 +71,19 @@ private:
     std::uint64_t _state;
 };
 
-const std::vector<std::string> accentedFilmTitles { "El último verano", "Canción de otoño", "La señal del faro",
-    "Años de azúcar" };
+const std::vector<std::string> accentedFilmTitles { "El último verano", "Canción de otoño",
+    "La señal del faro", "Años de azúcar" };
 const std::vector<std::string> filmTitles { "Noche en Valencia", "Marea alta", "Ciudad de cristal",
-    "El jardín de invierno", "Camino al norte", "Luces de feria", "La casa de las dunas", "Tres días en Lisboa",
-    "El cartero de Sóller", "Después de la lluvia" };
+    "El jardín de invierno", "Camino al norte", "Luces de feria", "La casa de las dunas",
+    "Tres días en Lisboa", "El cartero de Sóller", "Después de la lluvia" };
 const std::vector<std::string> seriesTitles { "Los Aranda", "Distrito Sur", "Puerto Claro", "La redacción",
     "Hotel Mirador", "Vecinos de la calle Mayor" };
 const std::vector<std::string> episodeTitles { "El regreso", "La cena", "Tormenta", "Secretos", "La boda",
     "El viaje", "Mentiras piadosas", "El concurso", "Despedidas", "Nuevos vecinos", "La fiesta", "El juicio",
     "Amanecer", "Cuentas pendientes", "La herencia", "Verano", "El apagón", "Todo o nada" };
-const std::vector<std::string> people { "Lucía Ferrer", "Marc Puig", "Elena Ortega", "Javier Soler", "Nuria Vidal",
-    "Carlos Beltrán", "Ana Castell", "Pablo Ibáñez", "Marta Roig", "Diego Navarro", "Laia Serra", "Hugo Campos",
-    "Irene Molina", "Óscar Prats", "Sara Ledesma", "Tomás Guerrero" };
+const std::vector<std::string> people { "Lucía Ferrer", "Marc Puig", "Elena Ortega", "Javier Soler",
+    "Nuria Vidal", "Carlos Beltrán", "Ana Castell", "Pablo Ibáñez", "Marta Roig", "Diego Navarro",
+    "Laia Serra", "Hugo Campos", "Irene Molina", "Óscar Prats", "Sara Ledesma", "Tomás Guerrero" };
 const std::vector<std::string> synopses { "Un verano cambia para siempre la vida de una familia.",
     "Dos desconocidos coinciden en un viaje que no esperaban.",
     "Una periodista descubre un secreto que nadie quiere contar.",
@@ -89,8 +95,9 @@ const std::vector<std::string> brandNames { "Aurora", "Brisa", "Cobalto", "Delta
 const std::vector<std::string> retailerNames { "Mercado Central", "Tienda Nube", "La Galería", "Bazar Azul",
     "Puerto Compras" };
 const std::vector<std::string> productKinds { "Chaqueta", "Gafas de sol", "Reloj", "Zapatillas", "Bolso",
-    "Lámpara", "Sofá", "Taza", "Bicicleta", "Cámara", "Auriculares", "Vestido", "Camisa", "Sombrero", "Bufanda",
-    "Mochila", "Portátil", "Teléfono", "Perfume", "Jarrón", "Cafetera", "Guitarra", "Botas", "Cinturón" };
+    "Lámpara", "Sofá", "Taza", "Bicicleta", "Cámara", "Auriculares", "Vestido", "Camisa", "Sombrero",
+    "Bufanda", "Mochila", "Portátil", "Teléfono", "Perfume", "Jarrón", "Cafetera", "Guitarra", "Botas",
+    "Cinturón" };
 const std::vector<std::string> modelNames { "Orión", "Vega", "Lyra", "Altair", "Nova", "Sirio" };
 
 class Builder {
@@ -130,7 +137,11 @@ private:
         return picture.id;
     }
 
-    std::int64_t RegisterTime() { return _config.now - static_cast<std::int64_t>(_random.Between(1, layout.maxRegisterAgeDays)) * 86400 - _random.Between(0, 86399); }
+    std::int64_t RegisterTime()
+    {
+        return _config.now - static_cast<std::int64_t>(_random.Between(1, layout.maxRegisterAgeDays)) * 86400
+            - _random.Between(0, 86399);
+    }
 
     std::string Cast()
     {
@@ -143,8 +154,8 @@ private:
     {
         for (std::size_t i = 0; i < retailerNames.size(); ++i) {
             const std::string guid = Guid("retailer", static_cast<int>(i));
-            _catalogue.retailers.push_back(
-                RetailerRecord { guid, retailerNames[i], AddPicture("logo", _random.Between(0, 359), retailerNames[i], guid) });
+            _catalogue.retailers.push_back(RetailerRecord { guid, retailerNames[i],
+                AddPicture("logo", _random.Between(0, 359), retailerNames[i], guid) });
         }
     }
 
@@ -156,7 +167,8 @@ private:
         names.push_back("None");
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string guid = Guid("brand", static_cast<int>(i));
-            _catalogue.brands.push_back(BrandRecord { guid, names[i], AddPicture("logo", _random.Between(0, 359), names[i], guid) });
+            _catalogue.brands.push_back(
+                BrandRecord { guid, names[i], AddPicture("logo", _random.Between(0, 359), names[i], guid) });
         }
     }
 
@@ -165,8 +177,12 @@ private:
         const int count = static_cast<int>(productKinds.size()) * layout.variantsPerKind;
         for (int i = 0; i < count; ++i) {
             const auto& kind = productKinds[static_cast<std::size_t>(i) % productKinds.size()];
-            const auto& model = modelNames[static_cast<std::size_t>(i / static_cast<int>(productKinds.size()) * 2 + _random.Between(0, 1)) % modelNames.size()];
-            const auto& brand = _catalogue.brands[static_cast<std::size_t>(_random.Between(0, layout.brands - 1))];
+            const auto& model
+                = modelNames[static_cast<std::size_t>(
+                                 i / static_cast<int>(productKinds.size()) * 2 + _random.Between(0, 1))
+                    % modelNames.size()];
+            const auto& brand
+                = _catalogue.brands[static_cast<std::size_t>(_random.Between(0, layout.brands - 1))];
             ProductRecord product;
             product.guid = Guid("product", i);
             product.name = kind + " " + model;
@@ -320,6 +336,9 @@ private:
 
 } // namespace
 
-Catalogue BuildDemoCatalogue(const DemoCatalogueConfig& config) { return Builder(config).Build(); }
+Catalogue BuildDemoCatalogue(const DemoCatalogueConfig& config)
+{
+    return Builder(config).Build();
+}
 
 } // namespace service::demo

@@ -3,6 +3,7 @@
 #include "service/recognition/Recognizer.h"
 #include "service/store/Store.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -14,6 +15,8 @@ struct DemoSeedConfig {
     double soundtrackSeconds { 180.0 };
     std::int64_t now { 0 };
     std::function<void(std::string_view)> log;
+    // Soundtracks are rendered and fingerprinted this many at a time, at most.
+    std::size_t maxIngestThreads { 8 };
 };
 
 // Writes the demo catalogue of the seed once per database, then fingerprints

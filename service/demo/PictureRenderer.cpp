@@ -15,8 +15,8 @@
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 #include <stb/stb_easy_font.h>
+#include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace service::demo {
@@ -151,8 +151,8 @@ void PaintDiscs(Canvas& canvas, float hue, std::uint32_t seed)
         const float fy = static_cast<float>((seed >> 16) & 0xFFFF) / 65535.0f;
         const float radius = side * drawing.discRadiusShare * (0.4f + 0.6f * fx * fy);
         const float shift = static_cast<float>((seed >> 8) % 90) - 45.0f;
-        canvas.FillDisc(fx * static_cast<float>(canvas.Width()), fy * static_cast<float>(canvas.Height()), radius,
-            FromHsl(hue + shift, 0.7f, 0.6f), 0.35f);
+        canvas.FillDisc(fx * static_cast<float>(canvas.Width()), fy * static_cast<float>(canvas.Height()),
+            radius, FromHsl(hue + shift, 0.7f, 0.6f), 0.35f);
     }
 }
 
@@ -168,13 +168,15 @@ std::vector<std::string> LabelLines(std::string_view label)
     std::size_t start = 0;
     while (start <= ascii.size() && lines.size() < 2) {
         const auto blank = ascii.find(' ', start);
-        const std::string word = ascii.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+        const std::string word
+            = ascii.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
         if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > drawing.maxLabelCharacters) {
             lines.push_back(line);
             line.clear();
         }
         if (!word.empty())
-            line += (line.empty() ? "" : " ") + word.substr(0, static_cast<std::size_t>(drawing.maxLabelCharacters));
+            line += (line.empty() ? "" : " ")
+                + word.substr(0, static_cast<std::size_t>(drawing.maxLabelCharacters));
         if (blank == std::string::npos)
             break;
         start = blank + 1;
@@ -197,16 +199,19 @@ void PaintLabel(Canvas& canvas, std::string_view label)
     for (const auto& line : lines) {
         std::string text = line;
         const float widthUnits = static_cast<float>(stb_easy_font_width(text.data()));
-        const float fit = std::min(scale, (static_cast<float>(canvas.Width()) - 2 * margin) / std::max(widthUnits, 1.0f));
+        const float fit
+            = std::min(scale, (static_cast<float>(canvas.Width()) - 2 * margin) / std::max(widthUnits, 1.0f));
         unsigned char white[4] = { 255, 255, 255, 255 };
-        const int quads = stb_easy_font_print(0, 0, text.data(), white, vertices.data(), static_cast<int>(vertices.size()));
+        const int quads = stb_easy_font_print(
+            0, 0, text.data(), white, vertices.data(), static_cast<int>(vertices.size()));
         constexpr int vertexBytes = 16;
         for (int q = 0; q < quads; ++q) {
             const auto* v = reinterpret_cast<const float*>(vertices.data() + q * 4 * vertexBytes);
             const float x0 = v[0], y0 = v[1];
             const auto* v2 = reinterpret_cast<const float*>(vertices.data() + (q * 4 + 2) * vertexBytes);
             const float x1 = v2[0], y1 = v2[1];
-            canvas.FillRect(margin + x0 * fit, top + y0 * fit, margin + x1 * fit, top + y1 * fit, { 1, 1, 1 }, 1.0f);
+            canvas.FillRect(
+                margin + x0 * fit, top + y0 * fit, margin + x1 * fit, top + y1 * fit, { 1, 1, 1 }, 1.0f);
         }
         top += lineHeight;
     }
@@ -232,7 +237,8 @@ std::optional<std::string> RenderPicturePng(std::string_view recipe)
     if (second == std::string_view::npos)
         return std::nullopt;
     const auto shapeName = recipe.substr(0, first);
-    const auto shape = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.name == shapeName; });
+    const auto shape
+        = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.name == shapeName; });
     if (shape == shapes.end())
         return std::nullopt;
     int hue = 0;
@@ -249,7 +255,8 @@ std::optional<std::string> RenderPicturePng(std::string_view recipe)
     PaintLabel(canvas, label);
 
     std::string png;
-    if (!stbi_write_png_to_func(AppendBytes, &png, canvas.Width(), canvas.Height(), 3, canvas.Data(), canvas.Width() * 3))
+    if (!stbi_write_png_to_func(
+            AppendBytes, &png, canvas.Width(), canvas.Height(), 3, canvas.Data(), canvas.Width() * 3))
         return std::nullopt;
     return png;
 }

@@ -2,6 +2,9 @@
 
 namespace service::demo {
 
-ReferenceData BuiltInReferenceData() { return ReferenceData { BuiltInTexts(), BuiltInPhrases(), BuiltInCountries() }; }
+ReferenceData BuiltInReferenceData()
+{
+    return ReferenceData { BuiltInTexts(), BuiltInPhrases(), BuiltInCountries() };
+}
 
 } // namespace service::demo

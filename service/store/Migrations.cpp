@@ -164,7 +164,10 @@ int CurrentVersion(SqliteConnection& connection)
 
 } // namespace
 
-int LatestSchemaVersion() { return static_cast<int>(migrations.size()); }
+int LatestSchemaVersion()
+{
+    return static_cast<int>(migrations.size());
+}
 
 void ApplyMigrations(SqliteConnection& connection)
 {

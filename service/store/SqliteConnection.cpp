@@ -20,13 +20,16 @@ constexpr int busyTimeoutMilliseconds = 5000;
 Statement::Statement(sqlite3* db, std::string_view sql)
     : _db(db)
 {
-    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &_statement,
-            nullptr)
+    if (sqlite3_prepare_v3(
+            db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &_statement, nullptr)
         != SQLITE_OK)
         Fail(db, "cannot prepare statement");
 }
 
-Statement::~Statement() { sqlite3_finalize(_statement); }
+Statement::~Statement()
+{
+    sqlite3_finalize(_statement);
+}
 
 void Statement::Bind(int index, std::int64_t value)
 {
@@ -69,21 +72,34 @@ void Statement::Reset()
     sqlite3_clear_bindings(_statement);
 }
 
-std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(_statement, column); }
+std::int64_t Statement::Int(int column) const
+{
+    return sqlite3_column_int64(_statement, column);
+}
 
-double Statement::Real(int column) const { return sqlite3_column_double(_statement, column); }
+double Statement::Real(int column) const
+{
+    return sqlite3_column_double(_statement, column);
+}
 
 std::string Statement::Text(int column) const
 {
     const auto* text = sqlite3_column_text(_statement, column);
     if (!text)
         return {};
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+        static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)));
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(_statement, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const
+{
+    return sqlite3_column_type(_statement, column) == SQLITE_NULL;
+}
 
-int Statement::Columns() const { return sqlite3_column_count(_statement); }
+int Statement::Columns() const
+{
+    return sqlite3_column_count(_statement);
+}
 
 SqliteConnection::SqliteConnection(const std::string& path)
 {
@@ -114,7 +130,10 @@ void SqliteConnection::ExecuteScript(const char* sql)
     }
 }
 
-std::int64_t SqliteConnection::Changes() const { return sqlite3_changes64(_db); }
+std::int64_t SqliteConnection::Changes() const
+{
+    return sqlite3_changes64(_db);
+}
 
 Statement& SqliteConnection::Prepared(std::string_view sql)
 {

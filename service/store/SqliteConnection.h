@@ -119,8 +119,7 @@ public:
     template <class... Args> void Execute(std::string_view sql, const Args&... args)
     {
         Cursor cursor = Query(sql, args...);
-        while (cursor.Next()) {
-        }
+        while (cursor.Next()) { }
     }
 
     std::int64_t Changes() const;

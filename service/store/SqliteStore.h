@@ -10,7 +10,8 @@ public:
     // Opens (creating if needed) the file and migrates it.
     SqliteStore(const std::string& path, std::size_t maxConnections);
 
-    std::string UserKeyForDevice(const std::string& deviceId, const std::string& newKey, std::int64_t now) override;
+    std::string UserKeyForDevice(
+        const std::string& deviceId, const std::string& newKey, std::int64_t now) override;
     bool UserKeyExists(const std::string& userKey) override;
     void InsertSession(const SessionRecord& session) override;
     std::optional<SessionRecord> FindSession(const std::string& guid) override;
@@ -18,7 +19,8 @@ public:
     void SetSessionProfile(const std::string& guid, const std::optional<std::string>& profileGuid) override;
 
     std::optional<MediaRecord> FindMedia(const std::string& guid) override;
-    std::vector<MediaRef> MostViewedMedia(std::int64_t since, std::optional<MediaType> type, PageRequest page) override;
+    std::vector<MediaRef> MostViewedMedia(
+        std::int64_t since, std::optional<MediaType> type, PageRequest page) override;
     std::vector<MediaRef> RecentlyAddedMedia(
         std::int64_t since, std::optional<MediaType> type, PageRequest page) override;
     std::vector<MediaRef> ViewHistory(
@@ -34,7 +36,8 @@ public:
         const std::string& seriesGuid, std::int64_t since, PageRequest page) override;
     std::vector<ProductRecord> MostViewedProductsOfViewer(
         const Viewer& viewer, std::int64_t since, PageRequest page) override;
-    std::vector<TimelineRecord> Timeline(const std::string& mediaGuid, bool justOutstanding, PageRequest page) override;
+    std::vector<TimelineRecord> Timeline(
+        const std::string& mediaGuid, bool justOutstanding, PageRequest page) override;
     std::vector<PurchaseLinkRecord> PurchaseLinks(const std::string& productGuid) override;
     std::optional<PurchaseLinkRecord> FindPurchaseLink(const std::string& guid) override;
     void RecordProductView(const std::string& productGuid, const Viewer& viewer, std::int64_t now) override;
@@ -47,8 +50,8 @@ public:
     std::vector<RetailerRecord> Retailers(PageRequest page) override;
 
     bool IsFavourite(const std::string& profileGuid, const std::string& productGuid) override;
-    void SetFavourite(
-        const std::string& profileGuid, const std::string& productGuid, bool favourite, std::int64_t now) override;
+    void SetFavourite(const std::string& profileGuid, const std::string& productGuid, bool favourite,
+        std::int64_t now) override;
     std::vector<ProductRecord> Favourites(const std::string& profileGuid, PageRequest page) override;
 
     bool InsertProfile(const ProfileRecord& profile) override;

@@ -25,18 +25,20 @@ public:
 
     // --- identity
     // The key already issued for the device, or `newKey` recorded for it.
-    virtual std::string UserKeyForDevice(const std::string& deviceId, const std::string& newKey,
-        std::int64_t now)
+    virtual std::string UserKeyForDevice(
+        const std::string& deviceId, const std::string& newKey, std::int64_t now)
         = 0;
     virtual bool UserKeyExists(const std::string& userKey) = 0;
     virtual void InsertSession(const SessionRecord& session) = 0;
     virtual std::optional<SessionRecord> FindSession(const std::string& guid) = 0;
     virtual void TouchSession(const std::string& guid, std::int64_t now) = 0;
-    virtual void SetSessionProfile(const std::string& guid, const std::optional<std::string>& profileGuid) = 0;
+    virtual void SetSessionProfile(const std::string& guid, const std::optional<std::string>& profileGuid)
+        = 0;
 
     // --- media
     virtual std::optional<MediaRecord> FindMedia(const std::string& guid) = 0;
-    virtual std::vector<MediaRef> MostViewedMedia(std::int64_t since, std::optional<MediaType> type, PageRequest page)
+    virtual std::vector<MediaRef> MostViewedMedia(
+        std::int64_t since, std::optional<MediaType> type, PageRequest page)
         = 0;
     virtual std::vector<MediaRef> RecentlyAddedMedia(
         std::int64_t since, std::optional<MediaType> type, PageRequest page)
@@ -60,11 +62,13 @@ public:
     virtual std::vector<ProductRecord> MostViewedProductsOfViewer(
         const Viewer& viewer, std::int64_t since, PageRequest page)
         = 0;
-    virtual std::vector<TimelineRecord> Timeline(const std::string& mediaGuid, bool justOutstanding, PageRequest page)
+    virtual std::vector<TimelineRecord> Timeline(
+        const std::string& mediaGuid, bool justOutstanding, PageRequest page)
         = 0;
     virtual std::vector<PurchaseLinkRecord> PurchaseLinks(const std::string& productGuid) = 0;
     virtual std::optional<PurchaseLinkRecord> FindPurchaseLink(const std::string& guid) = 0;
-    virtual void RecordProductView(const std::string& productGuid, const Viewer& viewer, std::int64_t now) = 0;
+    virtual void RecordProductView(const std::string& productGuid, const Viewer& viewer, std::int64_t now)
+        = 0;
     virtual void RecordLinkClick(const PurchaseLinkRecord& link, const Viewer& viewer, std::int64_t now) = 0;
 
     virtual std::optional<BrandRecord> FindBrand(const std::string& guid) = 0;
@@ -93,7 +97,8 @@ public:
         const std::string& tokenHash, const std::string& profileGuid, std::int64_t expiresAt)
         = 0;
     // The profile of a valid, unused token; the token is spent.
-    virtual std::optional<std::string> ConsumePasswordReset(const std::string& tokenHash, std::int64_t now) = 0;
+    virtual std::optional<std::string> ConsumePasswordReset(const std::string& tokenHash, std::int64_t now)
+        = 0;
 
     // --- texts and reference lists
     virtual std::optional<std::string> Text(int id, const std::string& locale) = 0;

@@ -1,5 +1,5 @@
-#include "service/accounts/EmailAddress.h"
 #include "service/accounts/Outbox.h"
+#include "service/accounts/EmailAddress.h"
 #include "service/support/ServiceFixture.h"
 
 #include <fstream>
@@ -12,8 +12,8 @@ TEST(Outbox, WritesOneCompleteMessagePerMail)
 {
     TempDirectory directory;
     const Outbox outbox(directory.Path() / "outbox");
-    const auto path = outbox.Write(Mail { "Quorin <no-reply@quorin.invalid>", "ana@example.org", "Restablece tu contraseña",
-                                       "Hola:\nabre el enlace.\n" },
+    const auto path = outbox.Write(Mail { "Quorin <no-reply@quorin.invalid>", "ana@example.org",
+                                       "Restablece tu contraseña", "Hola:\nabre el enlace.\n" },
         fixtureStartTime);
     EXPECT_EQ(path.extension(), ".eml");
     std::ifstream in(path, std::ios::binary);
@@ -34,16 +34,18 @@ TEST(Outbox, RefusesHeaderInjection)
 {
     TempDirectory directory;
     const Outbox outbox(directory.Path());
-    EXPECT_THROW(outbox.Write(Mail { "a@b.c", "ana@example.org\r\nBcc: all@example.org", "s", "b" }, 0), std::invalid_argument);
-    EXPECT_THROW(outbox.Write(Mail { "a@b.c", "ana@example.org", "s\nX-Evil: 1", "b" }, 0), std::invalid_argument);
+    EXPECT_THROW(outbox.Write(Mail { "a@b.c", "ana@example.org\r\nBcc: all@example.org", "s", "b" }, 0),
+        std::invalid_argument);
+    EXPECT_THROW(
+        outbox.Write(Mail { "a@b.c", "ana@example.org", "s\nX-Evil: 1", "b" }, 0), std::invalid_argument);
 }
 
 TEST(EmailAddress, PlausibleAddresses)
 {
     for (const char* good : { "ana@example.org", "a.b+tag@sub.example.co.uk", "a/b@example.org" })
         EXPECT_TRUE(IsPlausibleEmail(good)) << good;
-    for (const char* bad : { "", "ana", "@example.org", "ana@", "ana@example", "ana@@example.org", "ana @example.org",
-             "ana@example.org\r\n", "ana@.org", "ana@example." })
+    for (const char* bad : { "", "ana", "@example.org", "ana@", "ana@example", "ana@@example.org",
+             "ana @example.org", "ana@example.org\r\n", "ana@.org", "ana@example." })
         EXPECT_FALSE(IsPlausibleEmail(bad)) << bad;
     EXPECT_FALSE(IsPlausibleEmail(std::string(250, 'a') + "@example.org"));
 }

@@ -77,19 +77,22 @@ TEST_F(Accounts, EmailIsUniqueWithoutRegardToCaseAndTheCheckSaysExists)
 
     const auto exists = Json(Call("GET", "/wapi/user_profiles/by_email/Ana@example.org/exists", "", session));
     EXPECT_EQ(exists.at("message"), "Exists");
-    const auto unknown = Json(Call("GET", "/wapi/user_profiles/by_email/bob@example.org/exists", "", session));
+    const auto unknown
+        = Json(Call("GET", "/wapi/user_profiles/by_email/bob@example.org/exists", "", session));
     EXPECT_NE(unknown.at("message"), "Exists");
 }
 
 TEST_F(Accounts, MinimalCreationFillsTheDefaults)
 {
     const auto created = Call("POST", "/wapi/user_profiles",
-        json { { "allow_comms", true }, { "birthday", "1900-01-01" }, { "country_code", 724 }, { "email", "min@example.org" },
-            { "gender", "1" }, { "hpassword", digest }, { "name", "" }, { "surname", "" } }
+        json { { "allow_comms", true }, { "birthday", "1900-01-01" }, { "country_code", 724 },
+            { "email", "min@example.org" }, { "gender", "1" }, { "hpassword", digest }, { "name", "" },
+            { "surname", "" } }
             .dump(),
         session);
     ASSERT_EQ(created.status, 201) << created.body;
-    const auto bare = Call("POST", "/wapi/user_profiles", json { { "email", "bare@example.org" }, { "hpassword", digest } }.dump(), session);
+    const auto bare = Call("POST", "/wapi/user_profiles",
+        json { { "email", "bare@example.org" }, { "hpassword", digest } }.dump(), session);
     ASSERT_EQ(bare.status, 201) << bare.body;
     const auto record = Json(bare);
     EXPECT_EQ(record.at("birthday"), "1900-01-01");
@@ -147,8 +150,8 @@ TEST_F(Accounts, UpdateChangesOnlyPersonalFields)
 {
     const std::string ana = CreateAndLogIn(session, "ana@example.org", digest);
     const auto updated = Call("PUT", "/wapi/user_profiles/" + ana,
-        json { { "allow_comms", true }, { "birthday", "1990-02-03" }, { "country_code", 250 }, { "gender", "O" },
-            { "name", "Anna" }, { "surname", "Vidal" } }
+        json { { "allow_comms", true }, { "birthday", "1990-02-03" }, { "country_code", 250 },
+            { "gender", "O" }, { "name", "Anna" }, { "surname", "Vidal" } }
             .dump(),
         session);
     ASSERT_EQ(updated.status, 200) << updated.body;
@@ -159,7 +162,8 @@ TEST_F(Accounts, UpdateChangesOnlyPersonalFields)
     EXPECT_EQ(record.at("allow_comms"), true);
     EXPECT_EQ(record.at("email"), "ana@example.org");
 
-    const auto badDate = Call("PUT", "/wapi/user_profiles/" + ana, json { { "birthday", "1990-13-40" } }.dump(), session);
+    const auto badDate
+        = Call("PUT", "/wapi/user_profiles/" + ana, json { { "birthday", "1990-13-40" } }.dump(), session);
     EXPECT_EQ(badDate.status, 400);
     EXPECT_EQ(Json(Call("GET", "/wapi/user_profiles/" + ana, "", session)).at("birthday"), "1990-02-03");
 }
@@ -189,8 +193,12 @@ TEST_F(Accounts, DeletionLogsOutEverySessionAndFreesTheAddress)
     EXPECT_EQ(deleted.status, 200) << deleted.body;
     EXPECT_EQ(Call("GET", "/wapi/user_profiles/" + ana, "", second).body,
         "No UserProfile authenticated on that RecognitionSession");
-    EXPECT_NE(Json(Call("GET", "/wapi/user_profiles/by_email/ana@example.org/exists", "", session)).at("message"), "Exists");
-    EXPECT_EQ(Call("POST", "/wapi/user_profiles", json { { "email", "ana@example.org" }, { "hpassword", digest } }.dump(), session).status,
+    EXPECT_NE(
+        Json(Call("GET", "/wapi/user_profiles/by_email/ana@example.org/exists", "", session)).at("message"),
+        "Exists");
+    EXPECT_EQ(Call("POST", "/wapi/user_profiles",
+                  json { { "email", "ana@example.org" }, { "hpassword", digest } }.dump(), session)
+                  .status,
         201);
 }
 
@@ -198,10 +206,14 @@ TEST_F(Accounts, ForgottenPasswordMailGoesToTheOutboxAndItsLinkResetsOnce)
 {
     CreateAndLogIn(session, "ana@example.org", digest);
     const std::string english = NewSession("en_US");
-    EXPECT_EQ(Call("GET", "/wapi/user_profiles/by_email/nobody@example.org/actions/send_forgotten_password_mail", "", english).status,
+    EXPECT_EQ(
+        Call("GET", "/wapi/user_profiles/by_email/nobody@example.org/actions/send_forgotten_password_mail",
+            "", english)
+            .status,
         404);
     EXPECT_TRUE(OutboxMails().empty());
-    const auto sent = Call("GET", "/wapi/user_profiles/by_email/ana@example.org/actions/send_forgotten_password_mail", "", english);
+    const auto sent = Call("GET",
+        "/wapi/user_profiles/by_email/ana@example.org/actions/send_forgotten_password_mail", "", english);
     ASSERT_EQ(sent.status, 200) << sent.body;
 
     const auto mails = OutboxMails();
@@ -215,7 +227,8 @@ TEST_F(Accounts, ForgottenPasswordMailGoesToTheOutboxAndItsLinkResetsOnce)
     EXPECT_EQ(text.str().find(digest), std::string::npos);
     std::smatch link;
     const std::string mail = text.str();
-    ASSERT_TRUE(std::regex_search(mail, link, std::regex("http://127\\.0\\.0\\.1:8766(/wapi/password_reset/[0-9a-f]{64})")));
+    ASSERT_TRUE(std::regex_search(
+        mail, link, std::regex("http://127\\.0\\.0\\.1:8766(/wapi/password_reset/[0-9a-f]{64})")));
     const std::string path = link[1];
 
     const auto form = Call("GET", path);
@@ -244,7 +257,10 @@ TEST_F(Accounts, ForgottenPasswordMailGoesToTheOutboxAndItsLinkResetsOnce)
 TEST_F(Accounts, ResetLinkExpires)
 {
     CreateAndLogIn(session, "ana@example.org", digest);
-    ASSERT_EQ(Call("GET", "/wapi/user_profiles/by_email/ana@example.org/actions/send_forgotten_password_mail", "", session).status, 200);
+    ASSERT_EQ(Call("GET", "/wapi/user_profiles/by_email/ana@example.org/actions/send_forgotten_password_mail",
+                  "", session)
+                  .status,
+        200);
     std::ifstream file(OutboxMails().at(0));
     std::stringstream text;
     text << file.rdbuf();
@@ -266,10 +282,12 @@ protected:
     {
         ServiceFixture::SetUp();
         session = NewSession();
-        for (const auto& ref : Json(Call("GET", "/wapi/media/findByMostViewed?media_type=0&page=0&page_size=10", "", session))) {
+        for (const auto& ref :
+            Json(Call("GET", "/wapi/media/findByMostViewed?media_type=0&page=0&page_size=10", "", session))) {
             for (const auto& product : Json(Call("GET",
-                     "/wapi/media/" + ref.at("guid").get<std::string>() + "/products/findByMostViewed?page=0&page_size=3", "",
-                     session)))
+                     "/wapi/media/" + ref.at("guid").get<std::string>()
+                         + "/products/findByMostViewed?page=0&page_size=3",
+                     "", session)))
                 productGuids.push_back(product.at("guid"));
         }
         ASSERT_GE(productGuids.size(), 3u);
@@ -291,7 +309,11 @@ TEST_F(Favourites, StatusCodesFollowTheToggleAndTheListIsNewestFirst)
     CreateAndLogIn(session);
     EXPECT_EQ(Status(productGuids[0], session), 100);
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(Call("PUT", "/wapi/products/" + productGuids[static_cast<std::size_t>(i)] + "/favorite_status?favorite=1", "", session).status,
+        ASSERT_EQ(
+            Call("PUT",
+                "/wapi/products/" + productGuids[static_cast<std::size_t>(i)] + "/favorite_status?favorite=1",
+                "", session)
+                .status,
             200);
         now += 1;
     }
@@ -301,7 +323,8 @@ TEST_F(Favourites, StatusCodesFollowTheToggleAndTheListIsNewestFirst)
     EXPECT_EQ(list[0].at("guid"), productGuids[2]);
     EXPECT_EQ(list[2].at("guid"), productGuids[0]);
 
-    const auto off = Call("PUT", "/wapi/products/" + productGuids[0] + "/favorite_status?favorite=0", "", session);
+    const auto off
+        = Call("PUT", "/wapi/products/" + productGuids[0] + "/favorite_status?favorite=0", "", session);
     EXPECT_EQ(Json(off).at("code"), 100);
     EXPECT_EQ(Status(productGuids[0], session), 100);
     EXPECT_EQ(Json(Call("GET", "/wapi/products/findByFavorite?page=0&page_size=10", "", session)).size(), 2u);
@@ -320,7 +343,9 @@ TEST_F(Favourites, FollowTheAccountNotTheSession)
                   .status,
         200);
     EXPECT_EQ(Status(productGuids[1], laptop), 101);
-    EXPECT_EQ(Call("PUT", "/wapi/products/" + productGuids[1] + "/favorite_status?favorite=2", "", laptop).status, 400);
+    EXPECT_EQ(
+        Call("PUT", "/wapi/products/" + productGuids[1] + "/favorite_status?favorite=2", "", laptop).status,
+        400);
     EXPECT_EQ(Call("PUT", "/wapi/products/nope/favorite_status?favorite=1", "", laptop).status, 404);
 }
 

@@ -26,7 +26,9 @@ protected:
         const auto job = Call("POST", "/wapi/recognition_jobs", "", session);
         ASSERT_EQ(job.status, 200);
         jobGuid = Json(job).at("guid");
-        film = Json(Call("GET", "/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", "", session)).at(0).at("guid");
+        film = Json(Call("GET", "/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", "", session))
+                   .at(0)
+                   .at("guid");
     }
 
     Response Send(const BadRequest& bad)
@@ -55,7 +57,8 @@ protected:
             EXPECT_LT(reply.status, 500) << bad.method << " " << bad.target << ": " << reply.body;
             EXPECT_GE(reply.body.size(), 8u) << bad.method << " " << bad.target;
             // Texts for the app; the browser page of the reset link answers in HTML.
-            EXPECT_TRUE(reply.contentType.rfind("text/plain", 0) == 0 || reply.contentType.rfind("text/html", 0) == 0)
+            EXPECT_TRUE(
+                reply.contentType.rfind("text/plain", 0) == 0 || reply.contentType.rfind("text/html", 0) == 0)
                 << bad.target;
         }
         EXPECT_EQ(DatabaseSnapshot(BaseConfig().databasePath), before);
@@ -67,8 +70,9 @@ protected:
     std::string film;
 };
 
-const std::vector<std::string> hostileSegments { "' OR 1=1 --", "x'; DROP TABLE media; --", "../../etc/passwd",
-    "..", "%2E%2E%2F%2E%2E%2Fservice.db", "a%2Fb", "%2F", "%00", "%25", "\" OR \"\"=\"", "*", "%" };
+const std::vector<std::string> hostileSegments { "' OR 1=1 --", "x'; DROP TABLE media; --",
+    "../../etc/passwd", "..", "%2E%2E%2F%2E%2E%2Fservice.db", "a%2Fb", "%2F", "%00", "%25", "\" OR \"\"=\"",
+    "*", "%" };
 
 TEST_F(BadInput, HostilePathSegmentsAreUnknownIdentifiers)
 {
@@ -84,7 +88,8 @@ TEST_F(BadInput, HostilePathSegmentsAreUnknownIdentifiers)
         "POST /wapi/user_profiles/by_email/{}/actions/authenticate",
         "GET /wapi/user_profiles/by_email/{}/actions/send_forgotten_password_mail", "GET /wapi/l10n_str/{}",
         "GET /wapi/recognition_jobs/{}", "GET /wapi/recognition_jobs/{}/results", "GET /wapi/pictures/{}",
-        "GET /wapi/demo/audio/{}", "GET /wapi/password_reset/{}", "GET /wapi/brands/findByMedia?media_guid={}" };
+        "GET /wapi/demo/audio/{}", "GET /wapi/password_reset/{}",
+        "GET /wapi/brands/findByMedia?media_guid={}" };
     std::vector<BadRequest> cases;
     for (const auto& pattern : templates) {
         const auto blank = pattern.find(' ');
@@ -117,8 +122,11 @@ TEST_F(BadInput, TheEmailCheckAnswersNotFoundForHostileAddresses)
             EXPECT_TRUE(reply.status == 400 || reply.status == 404) << segment << " " << reply.status;
     }
     // An address with an encoded slash stays one segment and is looked up whole.
-    Call("POST", "/wapi/user_profiles", json { { "email", "a/b@example.org" }, { "hpassword", digest } }.dump(), session);
-    EXPECT_EQ(Json(Call("GET", "/wapi/user_profiles/by_email/a%2Fb@example.org/exists", "", session)).at("message"), "Exists");
+    Call("POST", "/wapi/user_profiles",
+        json { { "email", "a/b@example.org" }, { "hpassword", digest } }.dump(), session);
+    EXPECT_EQ(
+        Json(Call("GET", "/wapi/user_profiles/by_email/a%2Fb@example.org/exists", "", session)).at("message"),
+        "Exists");
     EXPECT_EQ(Call("GET", "/wapi/user_profiles/by_email/a/b@example.org/exists", "", session).status, 404);
 }
 
@@ -128,30 +136,48 @@ TEST_F(BadInput, MalformedBodiesAndWrongTypes)
     ExpectRefused({
         { "POST", "/wapi/user_keys", "{", "application/json", BadRequest::SessionKind::Missing },
         { "POST", "/wapi/user_keys", "[]", "application/json", BadRequest::SessionKind::Missing },
-        { "POST", "/wapi/user_keys", R"({"device_id": 5})", "application/json", BadRequest::SessionKind::Missing },
-        { "POST", "/wapi/user_keys", R"({"device_id": ""})", "application/json", BadRequest::SessionKind::Missing },
-        { "POST", "/wapi/user_keys", R"({"device":"x"})", "application/json", BadRequest::SessionKind::Missing },
+        { "POST", "/wapi/user_keys", R"({"device_id": 5})", "application/json",
+            BadRequest::SessionKind::Missing },
+        { "POST", "/wapi/user_keys", R"({"device_id": ""})", "application/json",
+            BadRequest::SessionKind::Missing },
+        { "POST", "/wapi/user_keys", R"({"device":"x"})", "application/json",
+            BadRequest::SessionKind::Missing },
         { "POST", "/wapi/user_keys", "", "application/json", BadRequest::SessionKind::Missing },
-        { "POST", "/wapi/recognition_sessions", R"({"locale":"es_ES","user_key":")" + key + R"(","app_version":6.33})",
-            "application/json", BadRequest::SessionKind::Missing },
-        { "POST", "/wapi/recognition_sessions", R"({"locale":["es_ES"],"user_key":")" + key + R"(","app_version":"6.33"})",
-            "application/json", BadRequest::SessionKind::Missing },
-        { "POST", "/wapi/recognition_sessions", R"({"locale":"es_ES","user_key":"' OR 1=1 --","app_version":"6.33"})",
-            "application/json", BadRequest::SessionKind::Missing },
+        { "POST", "/wapi/recognition_sessions",
+            R"({"locale":"es_ES","user_key":")" + key + R"(","app_version":6.33})", "application/json",
+            BadRequest::SessionKind::Missing },
+        { "POST", "/wapi/recognition_sessions",
+            R"({"locale":["es_ES"],"user_key":")" + key + R"(","app_version":"6.33"})", "application/json",
+            BadRequest::SessionKind::Missing },
+        { "POST", "/wapi/recognition_sessions",
+            R"({"locale":"es_ES","user_key":"' OR 1=1 --","app_version":"6.33"})", "application/json",
+            BadRequest::SessionKind::Missing },
         { "POST", "/wapi/media?page=0&page_size=10", R"({"keywords": 3})" },
         { "POST", "/wapi/media?page=0&page_size=10", "not json" },
         { "POST", "/wapi/user_profiles", R"({"email":"b@example.org","hpassword":"plain-password"})" },
-        { "POST", "/wapi/user_profiles", R"({"email":"b@example.org","hpassword":")" + std::string(digest) + R"(","allow_comms":"yes"})" },
-        { "POST", "/wapi/user_profiles", R"({"email":"b@example.org","hpassword":")" + std::string(digest) + R"(","country_code":"724"})" },
-        { "POST", "/wapi/user_profiles", R"({"email":"b@example.org","hpassword":")" + std::string(digest) + R"(","country_code":1.5})" },
-        { "POST", "/wapi/user_profiles", R"({"email":"b@example.org","hpassword":")" + std::string(digest) + R"(","country_code":99999999999})" },
-        { "POST", "/wapi/user_profiles", R"({"email":"b@example.org","hpassword":")" + std::string(digest) + R"(","birthday":"23/07/1985"})" },
-        { "POST", "/wapi/user_profiles", R"({"email":"not an address","hpassword":")" + std::string(digest) + R"("})" },
-        { "POST", "/wapi/user_profiles", R"({"email":"' OR 1=1 --","hpassword":")" + std::string(digest) + R"("})" },
+        { "POST", "/wapi/user_profiles",
+            R"({"email":"b@example.org","hpassword":")" + std::string(digest) + R"(","allow_comms":"yes"})" },
+        { "POST", "/wapi/user_profiles",
+            R"({"email":"b@example.org","hpassword":")" + std::string(digest)
+                + R"(","country_code":"724"})" },
+        { "POST", "/wapi/user_profiles",
+            R"({"email":"b@example.org","hpassword":")" + std::string(digest) + R"(","country_code":1.5})" },
+        { "POST", "/wapi/user_profiles",
+            R"({"email":"b@example.org","hpassword":")" + std::string(digest)
+                + R"(","country_code":99999999999})" },
+        { "POST", "/wapi/user_profiles",
+            R"({"email":"b@example.org","hpassword":")" + std::string(digest)
+                + R"(","birthday":"23/07/1985"})" },
+        { "POST", "/wapi/user_profiles",
+            R"({"email":"not an address","hpassword":")" + std::string(digest) + R"("})" },
+        { "POST", "/wapi/user_profiles",
+            R"({"email":"' OR 1=1 --","hpassword":")" + std::string(digest) + R"("})" },
         { "POST", "/wapi/user_profiles", R"({"hpassword":")" + std::string(digest) + R"("})" },
         { "PUT", "/wapi/user_profiles/" + profile, R"({"name": {"first": "Ana"}})" },
-        { "PUT", "/wapi/user_profiles/" + profile + "/password", R"({"new_password_hash": null, "old_password_hash": null})" },
-        { "POST", "/wapi/user_profiles/by_email/ana@example.org/actions/authenticate", R"({"hpassword": true})" },
+        { "PUT", "/wapi/user_profiles/" + profile + "/password",
+            R"({"new_password_hash": null, "old_password_hash": null})" },
+        { "POST", "/wapi/user_profiles/by_email/ana@example.org/actions/authenticate",
+            R"({"hpassword": true})" },
     });
 }
 
@@ -184,8 +210,9 @@ TEST_F(BadInput, SessionHeaderMissingOrUnknown)
 {
     std::vector<BadRequest> cases;
     for (const auto kind : { BadRequest::SessionKind::Missing, BadRequest::SessionKind::Unknown }) {
-        for (const std::string& target : std::vector<std::string> { "/wapi/l10n_str/3", "/wapi/media/films/" + film,
-                 "/wapi/random_phrases", "/wapi/products/findByFavorite?page=0&page_size=5", "/wapi/recognition_jobs/" + jobGuid })
+        for (const std::string& target : std::vector<std::string> { "/wapi/l10n_str/3",
+                 "/wapi/media/films/" + film, "/wapi/random_phrases",
+                 "/wapi/products/findByFavorite?page=0&page_size=5", "/wapi/recognition_jobs/" + jobGuid })
             cases.push_back({ "GET", target, "", "application/json", kind });
         cases.push_back({ "POST", "/wapi/recognition_jobs", "", "application/json", kind });
         cases.push_back({ "DELETE", "/wapi/user_profiles/" + profile, "", "application/json", kind });
@@ -196,9 +223,11 @@ TEST_F(BadInput, SessionHeaderMissingOrUnknown)
 TEST_F(BadInput, UnknownEndpointsMethodsOversizedBodiesAndMultipartWithoutTheFile)
 {
     const std::string boundary = "----quorin-test";
-    const std::string withoutFile = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"other\"; filename=\"a.wav\"\r\n"
+    const std::string withoutFile = "--" + boundary
+        + "\r\nContent-Disposition: form-data; name=\"other\"; filename=\"a.wav\"\r\n"
         + "Content-Type: audio/mpeg\r\n\r\nRIFF....\r\n--" + boundary + "--\r\n";
-    const std::string brokenMultipart = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"audio_chunk\"\r\n\r\nno end";
+    const std::string brokenMultipart
+        = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"audio_chunk\"\r\n\r\nno end";
     ExpectRefused({
         { "GET", "/wapi/nothing/here" },
         { "GET", "/other/media/films/" + film },
@@ -207,15 +236,17 @@ TEST_F(BadInput, UnknownEndpointsMethodsOversizedBodiesAndMultipartWithoutTheFil
         { "DELETE", "/wapi/media/films/" + film },
         { "GET", "/wapi/media/films/" },
         { "GET", "/wapi/media/films/a/b" },
-        { "POST", "/wapi/media?page=0&page_size=5", json { { "keywords", std::string(70 * 1024, 'a') } }.dump() },
+        { "POST", "/wapi/media?page=0&page_size=5",
+            json { { "keywords", std::string(70 * 1024, 'a') } }.dump() },
         { "POST", "/wapi/media?page=0&page_size=5", json { { "keywords", std::string(300, 'a') } }.dump() },
         { "POST", "/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0", withoutFile,
             "multipart/form-data; boundary=" + boundary },
         { "POST", "/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0", brokenMultipart,
             "multipart/form-data; boundary=" + boundary },
-        { "POST", "/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0", "x", "multipart/form-data" },
-        { "POST", "/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0&media_guid=nope", withoutFile,
-            "multipart/form-data; boundary=" + boundary },
+        { "POST", "/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0", "x",
+            "multipart/form-data" },
+        { "POST", "/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0&media_guid=nope",
+            withoutFile, "multipart/form-data; boundary=" + boundary },
     });
 }
 
@@ -228,7 +259,8 @@ TEST_F(BadInput, MetacharactersInFreeTextAreKeptVerbatim)
     const auto read = Json(Call("GET", "/wapi/user_profiles/" + profile, "", session));
     EXPECT_EQ(read.at("name"), name);
     EXPECT_EQ(read.at("surname"), "../../etc/passwd");
-    const auto search = Call("POST", "/wapi/media?page=0&page_size=5", json { { "keywords", "' OR 1=1 --" } }.dump(), session);
+    const auto search = Call(
+        "POST", "/wapi/media?page=0&page_size=5", json { { "keywords", "' OR 1=1 --" } }.dump(), session);
     EXPECT_EQ(search.status, 200);
     EXPECT_EQ(Json(search), json::array());
 }

@@ -24,7 +24,8 @@ protected:
 
     json AllMedia(int type)
     {
-        return Get("/wapi/media/findByMostViewed?media_type=" + std::to_string(type) + "&page=0&page_size=100");
+        return Get(
+            "/wapi/media/findByMostViewed?media_type=" + std::to_string(type) + "&page=0&page_size=100");
     }
 
     json SeriesWithSeasons(int seasons)
@@ -50,8 +51,8 @@ protected:
 
     json Timeline(const std::string& media, int page, int size)
     {
-        return Get("/wapi/media/" + media + "/ptl?page=" + std::to_string(page) + "&page_size=" + std::to_string(size)
-            + "&just_outstanding=0");
+        return Get("/wapi/media/" + media + "/ptl?page=" + std::to_string(page)
+            + "&page_size=" + std::to_string(size) + "&just_outstanding=0");
     }
 
     std::string session;
@@ -109,7 +110,8 @@ TEST_F(Content, EpisodesAreListedSeasonBySeasonUnderTheMisspelledKey)
     const std::string guid = series.at("guid");
     std::set<std::string> seen;
     for (int season = 1; season <= 3; ++season) {
-        const auto episodes = Get("/wapi/media/tv_series/" + guid + "/chapters?seasson_number=" + std::to_string(season));
+        const auto episodes
+            = Get("/wapi/media/tv_series/" + guid + "/chapters?seasson_number=" + std::to_string(season));
         ASSERT_FALSE(episodes.empty()) << season;
         int previous = 0;
         for (const auto& ref : episodes) {
@@ -141,7 +143,8 @@ TEST_F(Content, MostViewedCountsViewsInsideTheWindow)
     for (int i = 0; i < 2; ++i)
         Get("/wapi/media/" + b + "/actions/view");
 
-    const auto allTime = Guids(Get("/wapi/media/findByMostViewed?time=100000&media_type=0&page=0&page_size=10"));
+    const auto allTime
+        = Guids(Get("/wapi/media/findByMostViewed?time=100000&media_type=0&page=0&page_size=10"));
     EXPECT_EQ(allTime[0], a);
     EXPECT_EQ(allTime[1], b);
     const auto recent = Guids(Get("/wapi/media/findByMostViewed?time=500&media_type=0&page=0&page_size=10"));
@@ -175,7 +178,8 @@ TEST_F(Content, RecentlyAddedIsNewestFirstWithinTheWindow)
     // A window that ends between two registrations keeps only the newer ones.
     const std::int64_t cut = times[times.size() / 2];
     const auto window = static_cast<std::int64_t>(now) - cut;
-    const auto recent = Get("/wapi/media/findByMostRecentlyAdded?time=" + std::to_string(window) + "&page=0&page_size=100");
+    const auto recent
+        = Get("/wapi/media/findByMostRecentlyAdded?time=" + std::to_string(window) + "&page=0&page_size=100");
     const auto expected = std::count_if(times.begin(), times.end(), [&](std::int64_t t) { return t >= cut; });
     EXPECT_EQ(static_cast<long>(recent.size()), expected);
 }
@@ -193,7 +197,8 @@ TEST_F(Content, ViewHistoryBelongsToTheDeviceAndIsLatestFirst)
     EXPECT_EQ(mine, (std::vector<std::string> { films[0], films[1] }));
 
     const std::string otherDevice = NewSessionRecord("es_ES", "6.33", "127.0.0.1", "device-2").at("guid");
-    const auto theirs = Call("GET", "/wapi/media/findByMyViewHistory?time=31556926&page=0&page_size=10", "", otherDevice);
+    const auto theirs
+        = Call("GET", "/wapi/media/findByMyViewHistory?time=31556926&page=0&page_size=10", "", otherDevice);
     EXPECT_EQ(Json(theirs), json::array());
 }
 
@@ -210,7 +215,8 @@ TEST_F(Content, TextSearchIgnoresCaseAndAccentsAndTreatsWildcardsAsText)
     const std::string title = Get("/wapi/media/films/" + accented).at("title");
 
     auto search = [&](const std::string& keywords) {
-        const auto reply = Call("POST", "/wapi/media?page=0&page_size=49", json { { "keywords", keywords } }.dump(), session);
+        const auto reply = Call(
+            "POST", "/wapi/media?page=0&page_size=49", json { { "keywords", keywords } }.dump(), session);
         EXPECT_EQ(reply.status, 200) << reply.body;
         return Guids(Json(reply));
     };
@@ -219,8 +225,8 @@ TEST_F(Content, TextSearchIgnoresCaseAndAccentsAndTreatsWildcardsAsText)
     EXPECT_EQ(found[0], accented);
 
     // "Último"/"Canción"/"Señal"/"Años" lose their accent and case.
-    const std::map<std::string, std::string> unaccent { { "\xC3\xBA", "U" }, { "\xC3\xB3", "O" }, { "\xC3\xB1", "N" },
-        { "\xC3\xA1", "A" } };
+    const std::map<std::string, std::string> unaccent { { "\xC3\xBA", "U" }, { "\xC3\xB3", "O" },
+        { "\xC3\xB1", "N" }, { "\xC3\xA1", "A" } };
     std::string plain = title;
     for (const auto& [accent, letter] : unaccent) {
         for (auto at = plain.find(accent); at != std::string::npos; at = plain.find(accent))
@@ -280,7 +286,8 @@ TEST_F(Content, DemoTimelinesHoldSimilarProductsEntriesWithoutProductAndEmptyMed
                 similar += entry.at("similarity") == 0;
                 withoutProduct += entry.at("product_guid") == "";
             }
-            const auto products = Get("/wapi/media/" + guid + "/products/findByMostViewed?time=31556926&page=0&page_size=100");
+            const auto products = Get(
+                "/wapi/media/" + guid + "/products/findByMostViewed?time=31556926&page=0&page_size=100");
             timelinesWithoutProducts += !entries.empty() && products.empty();
         }
     }
@@ -298,7 +305,8 @@ TEST_F(Content, ProductsOfAMediaAreThoseOfItsTimelineRankedByViews)
         if (entry.at("product_guid") != "")
             onTimeline.insert(entry.at("product_guid"));
     }
-    const auto target = "/wapi/media/" + film + "/products/findByMostViewed?time=31556926&page=0&page_size=100";
+    const auto target
+        = "/wapi/media/" + film + "/products/findByMostViewed?time=31556926&page=0&page_size=100";
     const auto products = Guids(Get(target));
     EXPECT_EQ(std::set<std::string>(products.begin(), products.end()), onTimeline);
     EXPECT_EQ(products.size(), onTimeline.size());
@@ -341,7 +349,9 @@ TEST_F(Content, ProductsBrandsRetailersAndPurchaseLinks)
     std::set<std::string> brandNames;
     for (const auto& guid : products) {
         const auto product = Get("/wapi/products/" + guid);
-        EXPECT_EQ(Keys(product), (std::vector<std::string> { "brand_guid", "description", "guid", "icon_url", "name", "outstanding" }));
+        EXPECT_EQ(Keys(product),
+            (std::vector<std::string> {
+                "brand_guid", "description", "guid", "icon_url", "name", "outstanding" }));
         brandNames.insert(Get("/wapi/brands/" + product.at("brand_guid").get<std::string>()).at("name"));
         const auto links = Get("/wapi/products/" + guid + "/purchase_links");
         withoutLinks += links.empty();
@@ -371,7 +381,8 @@ TEST_F(Content, LinkClicksMustNameALinkOfTheProduct)
     std::string link;
     std::string otherProduct;
     const std::string film = FilmWithTimeline();
-    for (const auto& product : Get("/wapi/media/" + film + "/products/findByMostViewed?time=1&page=0&page_size=100")) {
+    for (const auto& product :
+        Get("/wapi/media/" + film + "/products/findByMostViewed?time=1&page=0&page_size=100")) {
         const auto links = Get("/wapi/products/" + product.at("guid").get<std::string>() + "/purchase_links");
         if (!links.empty() && link.empty()) {
             productWithLink = product.at("guid");
@@ -382,8 +393,14 @@ TEST_F(Content, LinkClicksMustNameALinkOfTheProduct)
     }
     ASSERT_FALSE(link.empty());
     ASSERT_FALSE(otherProduct.empty());
-    EXPECT_EQ(Call("GET", "/wapi/products/" + productWithLink + "/purchase_links/" + link + "/actions/click", "", session).status, 200);
-    EXPECT_EQ(Call("GET", "/wapi/products/" + otherProduct + "/purchase_links/" + link + "/actions/click", "", session).status, 404);
+    EXPECT_EQ(Call("GET", "/wapi/products/" + productWithLink + "/purchase_links/" + link + "/actions/click",
+                  "", session)
+                  .status,
+        200);
+    EXPECT_EQ(Call("GET", "/wapi/products/" + otherProduct + "/purchase_links/" + link + "/actions/click", "",
+                  session)
+                  .status,
+        404);
 }
 
 TEST_F(Content, PicturesArePngUnderStableLinksWithoutASession)

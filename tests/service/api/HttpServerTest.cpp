@@ -14,12 +14,14 @@ protected:
     template <class Client> void ExerciseApi(Client& client)
     {
         client.set_connection_timeout(5);
-        const auto key = client.Post("/wapi/user_keys", json { { "device_id", "loopback" } }.dump(), "application/json");
+        const auto key
+            = client.Post("/wapi/user_keys", json { { "device_id", "loopback" } }.dump(), "application/json");
         ASSERT_TRUE(key) << httplib::to_string(key.error());
         ASSERT_EQ(key->status, 200);
         const std::string userKey = json::parse(key->body).at("guid");
 
-        nlohmann::ordered_json body { { "locale", "en_US" }, { "user_key", userKey }, { "app_version", "6.33" } };
+        nlohmann::ordered_json body { { "locale", "en_US" }, { "user_key", userKey },
+            { "app_version", "6.33" } };
         const auto created = client.Post("/wapi/recognition_sessions", body.dump(), "application/json");
         ASSERT_TRUE(created);
         const std::string session = json::parse(created->body).at("guid");
@@ -49,13 +51,15 @@ protected:
         const auto job = client.Post("/wapi/recognition_jobs", headers, "", "application/json");
         ASSERT_TRUE(job);
         const std::string jobGuid = json::parse(job->body).at("guid");
-        const auto chunk = client.Post("/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0", headers, items);
+        const auto chunk = client.Post(
+            "/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0", headers, items);
         ASSERT_TRUE(chunk);
         EXPECT_EQ(chunk->status, 400);
         EXPECT_EQ(chunk->body, "Missing the multipart file field 'audio_chunk'");
 
         // Pictures point back at this server.
-        const auto films = client.Get("/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", headers);
+        const auto films
+            = client.Get("/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", headers);
         ASSERT_TRUE(films);
         const std::string film = json::parse(films->body).at(0).at("guid");
         const auto record = client.Get("/wapi/media/films/" + film, headers);
@@ -66,7 +70,8 @@ protected:
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
 
-        const auto oversized = client.Post("/wapi/user_keys", std::string(200 * 1024, ' '), "application/json");
+        const auto oversized
+            = client.Post("/wapi/user_keys", std::string(200 * 1024, ' '), "application/json");
         ASSERT_TRUE(oversized);
         EXPECT_EQ(oversized->status, 413);
     }

@@ -5,7 +5,7 @@ namespace {
 
 using nlohmann::json;
 
-class Identity : public ServiceFixture {};
+class Identity : public ServiceFixture { };
 
 TEST_F(Identity, SameDeviceGetsTheSameUserKeyAndOthersANewOne)
 {
@@ -26,7 +26,8 @@ TEST_F(Identity, SessionRecordCarriesItsTimesUserKeyAndFieldOrder)
     EXPECT_EQ(session.at("guid").get<std::string>().size(), 32u);
 
     const auto reply = Call("POST", "/wapi/recognition_sessions",
-        json { { "locale", "en_US" }, { "user_key", NewUserKey("device-a") }, { "app_version", "6.33" } }.dump());
+        json { { "locale", "en_US" }, { "user_key", NewUserKey("device-a") }, { "app_version", "6.33" } }
+            .dump());
     const std::string& body = reply.body;
     EXPECT_LT(body.find("\"creation_time\""), body.find("\"guid\""));
     EXPECT_LT(body.find("\"last_access_time\""), body.find("\"must_upgrade\""));
@@ -44,8 +45,8 @@ TEST_F(Identity, VersionsBelowTheMinimumMustUpgradeAndTheirSessionIsRefused)
         const char* version;
         bool mustUpgrade;
     };
-    for (const Case c : { Case { "6.32", true }, Case { "5.99", true }, Case { "6.33", false }, Case { "6.100", false },
-             Case { "7", false }, Case { "6.33-beta", false } }) {
+    for (const Case c : { Case { "6.32", true }, Case { "5.99", true }, Case { "6.33", false },
+             Case { "6.100", false }, Case { "7", false }, Case { "6.33-beta", false } }) {
         const auto session = NewSessionRecord("es_ES", c.version);
         EXPECT_EQ(session.at("must_upgrade").get<bool>(), c.mustUpgrade) << c.version;
         const auto reply = Call("GET", "/wapi/l10n_str/3", "", session.at("guid").get<std::string>());

@@ -15,18 +15,19 @@ TEST(AppVersion, ComparesPartsAsNumbers)
         const char* minimum;
         bool below;
     };
-    for (const Case c : { Case { "6.32", "6.33", true }, Case { "6.33", "6.33", false }, Case { "6.9", "6.10", true },
-             Case { "6.10", "6.9", false }, Case { "6", "6.0.1", true }, Case { "6.0.0", "6", false },
-             Case { "6.33-beta", "6.33", false }, Case { "", "0", false }, Case { "garbage", "1", true },
-             Case { "99999999999999999999", "1", false } })
+    for (const Case c : { Case { "6.32", "6.33", true }, Case { "6.33", "6.33", false },
+             Case { "6.9", "6.10", true }, Case { "6.10", "6.9", false }, Case { "6", "6.0.1", true },
+             Case { "6.0.0", "6", false }, Case { "6.33-beta", "6.33", false }, Case { "", "0", false },
+             Case { "garbage", "1", true }, Case { "99999999999999999999", "1", false } })
         EXPECT_EQ(VersionIsBelow(c.version, c.minimum), c.below) << c.version << " vs " << c.minimum;
 }
 
 TEST(MultipartParser, SplitsPartsWithTheirNamesAndBytes)
 {
-    const std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"audio_chunk\"; filename=\"temporalAudio0.wav\"\r\n"
-                             "Content-Type: audio/mpeg\r\n\r\nRIFF\r\n--not-the-end\r\n--XyZ\r\n"
-                             "Content-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--XyZ--\r\n";
+    const std::string body
+        = "--XyZ\r\nContent-Disposition: form-data; name=\"audio_chunk\"; filename=\"temporalAudio0.wav\"\r\n"
+          "Content-Type: audio/mpeg\r\n\r\nRIFF\r\n--not-the-end\r\n--XyZ\r\n"
+          "Content-Disposition: form-data; name=\"note\"\r\n\r\nhello\r\n--XyZ--\r\n";
     const auto parts = ParseMultipart("multipart/form-data; boundary=\"XyZ\"", body);
     ASSERT_EQ(parts.size(), 2u);
     EXPECT_EQ(parts[0].fieldName, "audio_chunk");
@@ -41,11 +42,12 @@ TEST(MultipartParser, SplitsPartsWithTheirNamesAndBytes)
 
 TEST(MultipartParser, RefusesBodiesThatDoNotFollowTheBoundary)
 {
-    for (const auto& [type, body] : std::vector<std::pair<std::string, std::string>> {
-             { "multipart/form-data", "--a\r\n\r\nx\r\n--a--" },
-             { "multipart/form-data; boundary=a", "no delimiter" },
-             { "multipart/form-data; boundary=a", "--a\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nunterminated" },
-             { "multipart/form-data; boundary=a", "--a\r\nheaders without end" } })
+    for (const auto& [type, body] :
+        std::vector<std::pair<std::string, std::string>> { { "multipart/form-data", "--a\r\n\r\nx\r\n--a--" },
+            { "multipart/form-data; boundary=a", "no delimiter" },
+            { "multipart/form-data; boundary=a",
+                "--a\r\nContent-Disposition: form-data; name=\"f\"\r\n\r\nunterminated" },
+            { "multipart/form-data; boundary=a", "--a\r\nheaders without end" } })
         EXPECT_THROW(ParseMultipart(type, body), ApiError) << body;
 }
 
@@ -61,15 +63,18 @@ TEST(Router, PrefersLiteralSegmentsAndDecodesEachSegmentAlone)
     };
     router.Add("GET", "media/{guid}/ptl", Router::Access::Open, handler("timeline"));
     router.Add("GET", "media/tv_series/{guid}", Router::Access::Open, handler("series"));
-    router.Add("GET", "media/{guid}/products/findByMostViewed", Router::Access::Open, handler("media products"));
-    router.Add("GET", "media/tv_series/{guid}/products/findByMostViewed", Router::Access::Open, handler("series products"));
+    router.Add(
+        "GET", "media/{guid}/products/findByMostViewed", Router::Access::Open, handler("media products"));
+    router.Add("GET", "media/tv_series/{guid}/products/findByMostViewed", Router::Access::Open,
+        handler("series products"));
     router.Add("GET", "media/findByMostViewed", Router::Access::Open, handler("most viewed"));
 
     auto find = [&](const std::string& method, const std::string& path) {
         return router.Find(method, Router::Segments(path, "/wapi"));
     };
     EXPECT_EQ(find("GET", "/wapi/media/tv_series/ptl").route->pattern[1], "tv_series");
-    EXPECT_EQ(find("GET", "/wapi/media/tv_series/abc/products/findByMostViewed").params, std::vector<std::string> { "abc" });
+    EXPECT_EQ(find("GET", "/wapi/media/tv_series/abc/products/findByMostViewed").params,
+        std::vector<std::string> { "abc" });
     EXPECT_EQ(find("GET", "/wapi/media/tv_series/products/findByMostViewed").route->pattern.size(), 4u);
     EXPECT_EQ(find("GET", "/wapi/media/a%2Fb/ptl").params, std::vector<std::string> { "a/b" });
     EXPECT_EQ(find("GET", "/wapi/media/findByMostViewed").params.size(), 0u);

@@ -14,7 +14,9 @@ protected:
     {
         ServiceFixture::SetUp();
         session = NewSession();
-        film = Json(Call("GET", "/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", "", session)).at(0).at("guid");
+        film = Json(Call("GET", "/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", "", session))
+                   .at(0)
+                   .at("guid");
     }
 
     std::string NewJob(const std::string& on)
@@ -28,8 +30,9 @@ protected:
 
     std::string DemoAudio(const std::string& media, double from, double seconds)
     {
-        const auto reply = Call("GET", "/wapi/demo/audio/" + media + "?from=" + std::to_string(from) + "&seconds="
-                + std::to_string(seconds));
+        const auto reply = Call("GET",
+            "/wapi/demo/audio/" + media + "?from=" + std::to_string(from)
+                + "&seconds=" + std::to_string(seconds));
         EXPECT_EQ(reply.status, 200) << reply.body;
         EXPECT_EQ(reply.contentType, "audio/wav");
         return reply.body;
@@ -42,13 +45,15 @@ protected:
         const std::string boundary = "quorin-boundary-1234";
         Request request;
         request.method = "POST";
-        request.SetTarget("/wapi/recognition_jobs/" + job + "/recognition_chunks?chunk_order=" + std::to_string(order)
-            + (mediaGuid.empty() ? "" : "&media_guid=" + mediaGuid));
+        request.SetTarget("/wapi/recognition_jobs/" + job + "/recognition_chunks?chunk_order="
+            + std::to_string(order) + (mediaGuid.empty() ? "" : "&media_guid=" + mediaGuid));
         request.headers.Set("recognition_session", on);
         request.headers.Set("Accept", "application/json");
         request.headers.Set("Content-Type", "multipart/form-data; boundary=" + boundary);
-        request.body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"audio_chunk\"; filename=\"temporalAudio"
-            + std::to_string(order) + ".wav\"\r\nContent-Type: audio/mpeg\r\n\r\n" + wav + "\r\n--" + boundary + "--";
+        request.body = "--" + boundary
+            + "\r\nContent-Disposition: form-data; name=\"audio_chunk\"; filename=\"temporalAudio"
+            + std::to_string(order) + ".wav\"\r\nContent-Type: audio/mpeg\r\n\r\n" + wav + "\r\n--" + boundary
+            + "--";
         return service->Handle(request);
     }
 
@@ -99,7 +104,8 @@ TEST_F(RecognitionRoutes, AJobBelongsToTheSessionThatMadeIt)
 TEST_F(RecognitionRoutes, BadAudioIsRefusedAndTheJobCarriesOn)
 {
     const std::string job = NewJob(session);
-    for (const std::string& bad : { std::string("not a wav at all"), std::string("RIFF\x10\0\0\0WAVEfmt ", 16), std::string() }) {
+    for (const std::string& bad :
+        { std::string("not a wav at all"), std::string("RIFF\x10\0\0\0WAVEfmt ", 16), std::string() }) {
         const auto reply = PostChunk(job, 0, bad, session);
         EXPECT_EQ(reply.status, 400) << reply.body;
         EXPECT_FALSE(reply.body.empty());
@@ -110,7 +116,8 @@ TEST_F(RecognitionRoutes, BadAudioIsRefusedAndTheJobCarriesOn)
 
 TEST_F(RecognitionRoutes, AResyncJobOnlyConsidersItsMedia)
 {
-    const auto films = Json(Call("GET", "/wapi/media/findByMostViewed?media_type=0&page=0&page_size=10", "", session));
+    const auto films
+        = Json(Call("GET", "/wapi/media/findByMostViewed?media_type=0&page=0&page_size=10", "", session));
     const std::string other = films.at(1).at("guid");
     const std::string job = NewJob(session);
     ASSERT_EQ(PostChunk(job, 0, DemoAudio(film, 2.0, 5.0), session, other).status, 200);

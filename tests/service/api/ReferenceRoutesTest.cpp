@@ -7,10 +7,11 @@ namespace {
 
 using nlohmann::json;
 
-class ReferenceRoutes : public ServiceFixture {};
+class ReferenceRoutes : public ServiceFixture { };
 
 // Text IDs the app's own code asks for.
-const std::vector<int> appTextIds { 3, 4, 5, 73, 91, 112, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 143, 151, 153 };
+const std::vector<int> appTextIds { 3, 4, 5, 73, 91, 112, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138,
+    143, 151, 153 };
 
 TEST_F(ReferenceRoutes, EveryAppTextComesInTheSessionsLocale)
 {

@@ -7,9 +7,9 @@ namespace {
 
 TEST(CommandLine, ServerOptions)
 {
-    const auto command = ParseCommandLine({ "--listen", "0.0.0.0:9000", "--db", "x.db", "--demo", "--demo-seed", "3",
-        "--min-app-version", "6.40", "--session-hours", "2.5", "--tls-cert", "c.pem", "--tls-key", "k.pem",
-        "--soundtrack-seconds", "30", "--workers", "3" });
+    const auto command = ParseCommandLine({ "--listen", "0.0.0.0:9000", "--db", "x.db", "--demo",
+        "--demo-seed", "3", "--min-app-version", "6.40", "--session-hours", "2.5", "--tls-cert", "c.pem",
+        "--tls-key", "k.pem", "--soundtrack-seconds", "30", "--workers", "3" });
     EXPECT_EQ(command.kind, CommandKind::Serve);
     EXPECT_EQ(command.server.host, "0.0.0.0");
     EXPECT_EQ(command.server.port, 9000);
@@ -37,7 +37,8 @@ TEST(CommandLine, Subcommands)
     EXPECT_EQ(ingest.ingestFile, "track.wav");
     EXPECT_EQ(ingest.service.databasePath, "s.db");
 
-    const auto render = ParseCommandLine({ "render-audio", "abc", "--from", "12.5", "--seconds", "5", "--out", "o.wav", "--snr", "-5" });
+    const auto render = ParseCommandLine(
+        { "render-audio", "abc", "--from", "12.5", "--seconds", "5", "--out", "o.wav", "--snr", "-5" });
     EXPECT_EQ(render.kind, CommandKind::RenderAudio);
     EXPECT_DOUBLE_EQ(render.render.from, 12.5);
     EXPECT_DOUBLE_EQ(render.render.seconds, 5);
@@ -51,9 +52,10 @@ TEST(CommandLine, Subcommands)
 
 TEST(CommandLine, RefusesWhatMakesNoSense)
 {
-    for (const auto& arguments : std::vector<std::vector<std::string>> { { "--listen", "8766" }, { "--listen", "h:99999" },
-             { "--listen" }, { "--db" }, { "--bogus" }, { "--tls-cert", "c.pem" }, { "--session-hours", "x" },
-             { "ingest", "abc" }, { "render-audio", "abc", "--seconds", "5" }, { "render-audio", "abc", "--out", "o.wav" },
+    for (const auto& arguments : std::vector<std::vector<std::string>> { { "--listen", "8766" },
+             { "--listen", "h:99999" }, { "--listen" }, { "--db" }, { "--bogus" }, { "--tls-cert", "c.pem" },
+             { "--session-hours", "x" }, { "ingest", "abc" }, { "render-audio", "abc", "--seconds", "5" },
+             { "render-audio", "abc", "--out", "o.wav" },
              { "render-audio", "abc", "--from", "-1", "--seconds", "1", "--out", "o.wav" } })
         EXPECT_THROW(ParseCommandLine(arguments), std::invalid_argument) << arguments.front();
 }

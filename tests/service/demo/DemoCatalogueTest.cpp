@@ -41,7 +41,8 @@ TEST(DemoCatalogue, HasTheShapeTheAppsScreensNeed)
         seasons.insert(count);
     EXPECT_EQ(seasons, (std::multiset<int> { 1, 3 }));
     EXPECT_GE(catalogue.products.size(), 60u);
-    EXPECT_EQ(kinds[MediaType::Film] + kinds[MediaType::Episode], static_cast<int>(catalogue.soundtracks.size()));
+    EXPECT_EQ(
+        kinds[MediaType::Film] + kinds[MediaType::Episode], static_cast<int>(catalogue.soundtracks.size()));
 
     std::map<std::string, std::vector<double>> times;
     for (const auto& entry : catalogue.timeline)
@@ -57,7 +58,8 @@ TEST(DemoCatalogue, HasTheShapeTheAppsScreensNeed)
     }
     EXPECT_EQ(free, 1);
     EXPECT_LT(linksPerProduct.size(), catalogue.products.size());
-    EXPECT_TRUE(std::any_of(linksPerProduct.begin(), linksPerProduct.end(), [](const auto& e) { return e.second == 3; }));
+    EXPECT_TRUE(std::any_of(
+        linksPerProduct.begin(), linksPerProduct.end(), [](const auto& e) { return e.second == 3; }));
 
     std::set<std::string> pictureIds;
     for (const auto& picture : catalogue.pictures)
@@ -74,8 +76,10 @@ TEST(PictureRenderer, RecipesGiveTheSamePngEveryTime)
     EXPECT_NE(RenderPicturePng(PictureRecipe("poster", 201, "El último verano")), first);
     // Width and height sit in the IHDR chunk, big-endian.
     auto readInt = [&](std::size_t at) {
-        return (static_cast<unsigned char>((*first)[at]) << 24) | (static_cast<unsigned char>((*first)[at + 1]) << 16)
-            | (static_cast<unsigned char>((*first)[at + 2]) << 8) | static_cast<unsigned char>((*first)[at + 3]);
+        return (static_cast<unsigned char>((*first)[at]) << 24)
+            | (static_cast<unsigned char>((*first)[at + 1]) << 16)
+            | (static_cast<unsigned char>((*first)[at + 2]) << 8)
+            | static_cast<unsigned char>((*first)[at + 3]);
     };
     EXPECT_EQ(readInt(16), 256);
     EXPECT_EQ(readInt(20), 384);

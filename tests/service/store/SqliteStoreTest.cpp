@@ -1,5 +1,5 @@
-#include "service/store/Migrations.h"
 #include "service/store/SqliteStore.h"
+#include "service/store/Migrations.h"
 #include "service/support/ServiceFixture.h"
 
 #include <thread>
@@ -33,7 +33,9 @@ TEST(SqliteStore, RefusesADatabaseFromANewerService)
 {
     TempDirectory directory;
     const std::string path = (directory.Path() / "store.db").string();
-    { SqliteStore store(path, 1); }
+    {
+        SqliteStore store(path, 1);
+    }
     {
         SqliteConnection connection(path);
         connection.Execute("INSERT INTO service_schema (version) VALUES (?)", LatestSchemaVersion() + 1);

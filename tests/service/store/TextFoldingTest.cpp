@@ -11,9 +11,11 @@ TEST(TextFolding, FoldsCaseAndLatinAccents)
         const char* text;
         const char* folded;
     };
-    for (const Case c : { Case { "El Último Verano", "el ultimo verano" }, Case { "CANCIÓN de otoño", "cancion de otono" },
-             Case { "Àçèíïòúü ÑÇ", "aceiiouu nc" }, Case { "Col·lecció", "colleccio" }, Case { "Straße Œuvre", "strasse oeuvre" },
-             Case { "Łódź", "lodz" }, Case { "plain ascii 123", "plain ascii 123" }, Case { "日本", "日本" } })
+    for (const Case c :
+        { Case { "El Último Verano", "el ultimo verano" }, Case { "CANCIÓN de otoño", "cancion de otono" },
+            Case { "Àçèíïòúü ÑÇ", "aceiiouu nc" }, Case { "Col·lecció", "colleccio" },
+            Case { "Straße Œuvre", "strasse oeuvre" }, Case { "Łódź", "lodz" },
+            Case { "plain ascii 123", "plain ascii 123" }, Case { "日本", "日本" } })
         EXPECT_EQ(FoldForSearch(c.text), c.folded) << c.text;
 }
 

@@ -34,7 +34,8 @@ std::filesystem::path TemplateDatabase(double soundtrackSeconds)
     auto& directory = templates[soundtrackSeconds];
     if (!directory) {
         directory = std::make_unique<TempDirectory>();
-        Service seeded(ConfigFor(directory->Path(), [] { return fixtureStartTime; }, soundtrackSeconds));
+        Service seeded(ConfigFor(
+            directory->Path(), [] { return fixtureStartTime; }, soundtrackSeconds));
     }
     return directory->Path() / "service.db";
 }
@@ -55,7 +56,8 @@ TempDirectory::~TempDirectory()
 
 ServiceConfig ServiceFixture::BaseConfig() const
 {
-    return ConfigFor(directory->Path(), [this] { return now; }, SoundtrackSeconds());
+    return ConfigFor(
+        directory->Path(), [this] { return now; }, SoundtrackSeconds());
 }
 
 void ServiceFixture::SetUp()
@@ -93,7 +95,10 @@ Response ServiceFixture::Call(const std::string& method, const std::string& targ
     return service->Handle(request);
 }
 
-nlohmann::json ServiceFixture::Json(const Response& response) { return nlohmann::json::parse(response.body); }
+nlohmann::json ServiceFixture::Json(const Response& response)
+{
+    return nlohmann::json::parse(response.body);
+}
 
 std::string ServiceFixture::NewUserKey(const std::string& device)
 {
@@ -102,10 +107,11 @@ std::string ServiceFixture::NewUserKey(const std::string& device)
     return Json(reply).at("guid").get<std::string>();
 }
 
-nlohmann::json ServiceFixture::NewSessionRecord(
-    const std::string& locale, const std::string& version, const std::string& address, const std::string& device)
+nlohmann::json ServiceFixture::NewSessionRecord(const std::string& locale, const std::string& version,
+    const std::string& address, const std::string& device)
 {
-    nlohmann::ordered_json body { { "locale", locale }, { "user_key", NewUserKey(device) }, { "app_version", version } };
+    nlohmann::ordered_json body { { "locale", locale }, { "user_key", NewUserKey(device) },
+        { "app_version", version } };
     const auto reply = Call("POST", "/wapi/recognition_sessions", body.dump(), "", address);
     EXPECT_EQ(reply.status, 200) << reply.body;
     return Json(reply);
@@ -116,10 +122,12 @@ std::string ServiceFixture::NewSession(const std::string& locale, const std::str
     return NewSessionRecord(locale, "6.33", address).at("guid").get<std::string>();
 }
 
-std::string ServiceFixture::CreateAndLogIn(const std::string& session, const std::string& email, const std::string& digest)
+std::string ServiceFixture::CreateAndLogIn(
+    const std::string& session, const std::string& email, const std::string& digest)
 {
     nlohmann::json profile { { "allow_comms", false }, { "birthday", "1985-07-23" }, { "country_code", 724 },
-        { "email", email }, { "gender", "W" }, { "hpassword", digest }, { "name", "Ana" }, { "surname", "Puig" } };
+        { "email", email }, { "gender", "W" }, { "hpassword", digest }, { "name", "Ana" },
+        { "surname", "Puig" } };
     const auto created = Call("POST", "/wapi/user_profiles", profile.dump(), session);
     EXPECT_EQ(created.status, 201) << created.body;
     const auto login = Call("POST", "/wapi/user_profiles/by_email/" + email + "/actions/authenticate",
@@ -131,7 +139,8 @@ std::string ServiceFixture::CreateAndLogIn(const std::string& session, const std
 nlohmann::json ServiceFixture::FirstMedia(const std::string& session, int mediaType)
 {
     const auto reply = Call("GET",
-        "/wapi/media/findByMostViewed?time=7889229&media_type=" + std::to_string(mediaType) + "&page=0&page_size=50",
+        "/wapi/media/findByMostViewed?time=7889229&media_type=" + std::to_string(mediaType)
+            + "&page=0&page_size=50",
         "", session);
     EXPECT_EQ(reply.status, 200) << reply.body;
     const auto list = Json(reply);
