@@ -2,8 +2,8 @@
 
 #include "app/api/PathSegment.h"
 #include "app/api/ServiceUrls.h"
+#include "app/core/MaskedSecret.h"
 #include "app/net/AudioUploadBody.h"
-#include "app/net/Redacted.h"
 #include "app/net/RequestContext.h"
 #include "app/net/RequestFailed.h"
 
@@ -166,7 +166,7 @@ QuorinEndPoints::Request QuorinEndPoints::GetMostSeenMedia(
 QuorinEndPoints::Request QuorinEndPoints::GetMostRecentlyAddedMedia(
     std::string time, int page, int page_size, int media_type)
 {
-    engine::LogInfo("RSID=" + Redacted(RequestContext::Current().RecognitionSessionId()));
+    engine::LogInfo("RSID=" + MaskedSecret(RequestContext::Current().RecognitionSessionId()));
     co_return co_await MediaList(
         "media/findByMostRecentlyAdded", std::move(time), page, page_size, media_type, 0, false);
 }

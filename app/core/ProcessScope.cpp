@@ -1,10 +1,12 @@
 #include "app/core/ProcessScope.h"
 
 #include "app/api/NetworkController.h"
+#include "app/api/QuorinEndPoints.h"
 #include "app/core/EnvironmentDataManager.h"
 #include "app/core/OpenContextHelper.h"
 #include "app/core/QuorinManager.h"
 #include "app/core/Services.h"
+#include "app/l10n/TranslationManager.h"
 #include "app/net/Cache.h"
 
 namespace quorin {
@@ -13,7 +15,12 @@ ProcessScope::ProcessScope(PlatformServices& services)
 {
     ClearProcessState();
     Services::Install(&services);
-    Cache::Install(std::make_unique<Cache>(*services.preferences, services.dataDirectory.root()));
+    Cache::Options options;
+    // The user-key reply survives a soft clear; the next start needs it to
+    // know it is not the first one.
+    options.keptReplyKey
+        = [] { return QuorinEndPoints::API_URL() + "/user_keys_" + TranslationManager::getCurrentLocale(); };
+    Cache::Install(std::make_unique<Cache>(*services.preferences, services.dataDirectory.root(), options));
 }
 
 ProcessScope::~ProcessScope()

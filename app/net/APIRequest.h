@@ -67,7 +67,12 @@ public:
     const std::string& url() const { return _requestBuilder->url(); }
     const std::string& method() const { return _method; }
     const WebRequestBuilder& requestBuilder() const { return *_requestBuilder; }
-    bool hasResponse() const { return _responseBuilder.has_value(); }
+    // GetString would give a reply: the copy's or this request's own.
+    bool hasResponse() const
+    {
+        return _responseBuilder.has_value()
+            || (sessionExpiredRequester && sessionExpiredRequester->_responseBuilder.has_value());
+    }
 
     engine::Event<> onCompleted;
     engine::Event<double, std::string> onError;

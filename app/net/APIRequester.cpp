@@ -2,30 +2,9 @@
 
 #include "app/net/APIRequest.h"
 
-#include "engine/Engine.h"
 #include "engine/Handle.h"
-#include "engine/Node.h"
-#include "engine/Scenes.h"
 
 namespace quorin {
-namespace {
-
-engine::Handle<APIRequester> instance;
-
-} // namespace
-
-APIRequester& APIRequester::Instance()
-{
-    if (APIRequester* alive = instance.getIfAlive())
-        return *alive;
-    APIRequester* found = engine::FindObjectOfType<APIRequester>();
-    if (!found) {
-        engine::Scene& kept = engine::Engine::Current().scenes().keptScene();
-        found = &kept.AdoptRoot(std::make_unique<engine::Node>("APIRequester")).AddComponent<APIRequester>();
-    }
-    instance = found;
-    return *found;
-}
 
 void APIRequester::Initialize(std::string baseURL, std::optional<std::string> baseHeader)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "app/core/GlobalSceneSingleton.h"
+
 #include "engine/Event.h"
 #include "engine/Task.h"
 
@@ -16,10 +17,8 @@ class APIRequest;
 // error event the network controller listens to, and sends a request with
 // or without the recovery steps (session restart and re-send). Its node
 // survives scene changes.
-class APIRequester : public engine::Component {
+class APIRequester : public GlobalSceneSingleton<APIRequester> {
 public:
-    static APIRequester& Instance();
-
     void Initialize(std::string baseURL, std::optional<std::string> baseHeader);
 
     // For the identity requests, which are what recovery would need.

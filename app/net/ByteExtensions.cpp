@@ -4,6 +4,8 @@
 
 #include "platform/ImageDecoder.h"
 
+#include "engine/Engine.h"
+
 namespace quorin {
 
 std::optional<std::string> ByteExtensions::ConvertToString(
@@ -22,14 +24,19 @@ std::string ByteExtensions::ConvertToString(const std::vector<std::uint8_t>& byt
 void ByteExtensions::ConvertToImage(
     std::vector<std::uint8_t> bytes, std::function<void(engine::Texture)> onImage)
 {
-    MainThreadRunner* runner = MainThreadRunner::Instance();
-    runner->executeAfterUpdates([bytes = std::move(bytes), onImage = std::move(onImage)] {
+    auto decode = [bytes = std::move(bytes), onImage = std::move(onImage)] {
         // A picture that does not decode comes back as the decoder's
         // placeholder, already logged by the decoder.
         platform::DecodedImage image = platform::ImageDecoder::Decode(bytes);
         if (onImage)
             onImage(std::move(image.texture));
-    });
+    };
+    // Without a loaded scene there is no runner to hold; the engine's queue
+    // is the same after-updates point.
+    if (MainThreadRunner* runner = MainThreadRunner::Instance())
+        runner->executeAfterUpdates(std::move(decode));
+    else
+        engine::Engine::Current().Post(std::move(decode));
 }
 
 } // namespace quorin

@@ -306,10 +306,12 @@ void Cache::ClearSoft()
     if (m_preferences.HasKey(kTutorialKey))
         tutorialSeen = m_preferences.GetInt(kTutorialKey);
 
-    m_preferences.DeleteAll();
+    // Asked before the wipe: the key names the current locale, which the
+    // wipe removes.
     std::vector<std::string> kept;
     if (m_options.keptReplyKey)
         kept.push_back(m_options.keptReplyKey());
+    m_preferences.DeleteAll();
     Clear(kept);
 
     if (environment)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "app/core/SceneSingleton.h"
+
 #include "engine/MainThreadQueue.h"
 
 #include <functional>
@@ -11,14 +12,11 @@ namespace quorin {
 // Runs actions handed over from any thread on the main thread, after the
 // updates of the frame in which they arrive (the engine's after-updates
 // queue, which already keeps them under a lock and in order).
-class MainThreadRunner : public engine::Component {
+class MainThreadRunner : public SceneSingleton<MainThreadRunner> {
 public:
     MainThreadRunner();
 
-    // The runner of the loaded scenes, made on first use.
-    static MainThreadRunner* Instance();
-
-    // Any thread. Throws std::invalid_argument for an empty action.
+    // Any thread. Throws ArgumentNullError for an empty action.
     void executeAfterUpdates(std::function<void()> action);
 
 private:

@@ -1,6 +1,7 @@
 #include "app/TestApp.h"
 
 #include "app/api/NetworkController.h"
+#include "app/api/QuorinEndPoints.h"
 #include "app/core/EnvironmentDataManager.h"
 
 #include "platform/audio/CurrentMicrophone.h"
@@ -29,6 +30,11 @@ TestApp::TestApp(TestAppOptions options)
     services.systemServices = m_system;
     services.analytics = m_analytics;
     m_app = std::make_unique<quorin::App>(std::move(services), m_clock);
+    if (options.service) {
+        m_service = std::make_unique<InProcessService>(m_app->engine().mainThreadQueue(),
+            m_folder.path() / "service", [this] { return static_cast<double>(WallClockSeconds()); });
+        quorin::QuorinEndPoints::SetNewBaseURL(InProcessService::baseUrl);
+    }
 
     quorin::EnvironmentDataManager::SetClock([this] { return wallClock; });
     if (options.start)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/App.h"
+#include "app/InProcessService.h"
 #include "app/core/QuorinManager.h"
 
 #include "platform/AnalyticsRecorder.h"
@@ -32,6 +33,9 @@ struct TestAppOptions {
     std::string systemLanguage { "English" };
     // Register the scenes and ask for the first one, as the program does.
     bool start { true };
+    // The real service library in-process, on the wall clock below; without
+    // it requests fail for want of a connection.
+    bool service { true };
 };
 
 // The whole app, headless, on doubles: in-memory preferences, a temporary
@@ -101,6 +105,8 @@ public:
     platform::AnalyticsRecorder& analytics() { return *m_analytics; }
     platform::DevLogRecorder& log() { return *m_log; }
     platform::FeederMicrophone& microphone() { return *m_microphone; }
+    // Only with TestAppOptions::service.
+    InProcessService& service() { return *m_service; }
     const std::filesystem::path& dataDirectory() const { return m_folder.path(); }
 
     // The wall clock the app reads (session ages); starts at a fixed moment.
@@ -131,6 +137,8 @@ private:
     };
     platform::PreferencesMemoryStore* m_preferences { nullptr };
     engine::InputRouter m_input;
+    // Outlives the app, whose last frames may still send.
+    std::unique_ptr<InProcessService> m_service;
     std::unique_ptr<quorin::App> m_app;
     std::unique_ptr<platform::OffscreenRenderer> m_renderer;
     engine::InputDriver m_driver { m_input, { frameSeconds, [this](double) { RunFrames(1); } } };

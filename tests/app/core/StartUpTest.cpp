@@ -27,7 +27,8 @@ int CountLines(const platform::DevLogRecorder& log, std::string_view text)
 
 TEST(StartUp, WaitsForARecognitionSessionPollingTwiceASecond)
 {
-    TestApp app;
+    // No service to give one.
+    TestApp app(TestAppOptions { .service = false });
     app.RunFrames(1); // the first scene loads and its companion starts
     app.Run(2.0);
 
@@ -80,8 +81,12 @@ TEST(StartUp, AStoredSessionStartsAtOnceAndAnExpiredOneIsNotUsed)
         quorin::EnvironmentDataManager::setRecognitionSession(
             "stored-session", app.WallClockSeconds() - hoursOld * 3600);
         app.Run(1.0);
-        EXPECT_EQ(quorin::NetworkController::isRSInitialized, hoursOld <= 10) << hoursOld << " hours";
-        EXPECT_EQ(app.currentScreen().empty(), hoursOld > 10) << hoursOld << " hours";
+        EXPECT_TRUE(quorin::NetworkController::isRSInitialized) << hoursOld << " hours";
+        EXPECT_EQ(app.service().RequestsTo("/recognition_sessions"), hoursOld <= 10 ? 0 : 1)
+            << hoursOld << " hours";
+        EXPECT_EQ(
+            quorin::EnvironmentDataManager::getRecognitionSessionID() == "stored-session", hoursOld <= 10)
+            << hoursOld << " hours";
     }
 }
 

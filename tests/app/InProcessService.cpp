@@ -1,0 +1,121 @@
+#include "app/InProcessService.h"
+
+#include <unistd.h>
+
+namespace apptest {
+namespace {
+
+constexpr int fastHashIterations = 1000; // real hashing strength only slows tests
+constexpr double seedTime = 1'714'550'400.0; // 2024-05-01, when the demo catalogue was "registered"
+
+service::ServiceConfig ConfigFor(const std::filesystem::path& folder, service::Clock clock)
+{
+    service::ServiceConfig config;
+    config.databasePath = (folder / "service.db").string();
+    config.dataDirectory = (folder / "service-data").string();
+    config.demo = true;
+    config.demoSeed = 7;
+    config.demoSoundtrackSeconds = 0.0; // these tests need no fingerprints
+    config.passwordHashIterations = fastHashIterations;
+    config.clock = std::move(clock);
+    config.log = [](std::string_view) {};
+    return config;
+}
+
+// Seeding the catalogue is the slow part; it is done once per test program
+// and every service starts on a copy.
+class TemplateDatabase {
+public:
+    static const std::filesystem::path& Path()
+    {
+        static const TemplateDatabase seeded;
+        return seeded.m_database;
+    }
+
+private:
+    TemplateDatabase()
+        : m_folder(
+            std::filesystem::temp_directory_path() / ("quorin-app-service-" + std::to_string(::getpid())))
+        , m_database(m_folder / "service.db")
+    {
+        std::filesystem::create_directories(m_folder);
+        service::Service seeding(ConfigFor(m_folder, [] { return seedTime; }));
+    }
+    ~TemplateDatabase()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::filesystem::path m_folder;
+    std::filesystem::path m_database;
+};
+
+// "https://host:port/wapi/x?y=1" -> "/wapi/x?y=1"
+std::string TargetOf(const std::string& url)
+{
+    const auto scheme = url.find("://");
+    const auto pathStart = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    return pathStart == std::string::npos ? "/" : url.substr(pathStart);
+}
+
+} // namespace
+
+InProcessService::InProcessService(
+    engine::MainThreadQueue& mainThread, const std::filesystem::path& folder, Clock clock)
+    : m_transport(mainThread, [this](const platform::HttpRequest& request) { return Handle(request); })
+{
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(
+        TemplateDatabase::Path(), folder / "service.db", std::filesystem::copy_options::overwrite_existing);
+    m_service = std::make_unique<service::Service>(ConfigFor(folder, std::move(clock)));
+}
+
+InProcessService::~InProcessService() = default;
+
+int InProcessService::RequestsTo(const std::string& fragment) const
+{
+    int count = 0;
+    for (const std::string& path : m_paths)
+        count += path.find(fragment) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+void InProcessService::FailRequestsTo(std::string fragment, int status, std::string text)
+{
+    m_failFragment = std::move(fragment);
+    m_failStatus = status;
+    m_failText = std::move(text);
+}
+
+void InProcessService::ClearFailures()
+{
+    m_failFragment.clear();
+}
+
+platform::HttpResponse InProcessService::Handle(const platform::HttpRequest& request)
+{
+    ++m_requests;
+    const std::string target = TargetOf(request.url);
+    m_paths.push_back(target);
+    platform::HttpResponse response;
+    if (!m_failFragment.empty() && target.find(m_failFragment) != std::string::npos) {
+        response.status = m_failStatus;
+        response.body.assign(m_failText.begin(), m_failText.end());
+        return response;
+    }
+    service::Request serviceRequest;
+    serviceRequest.method = request.method;
+    serviceRequest.SetTarget(target);
+    for (const auto& [name, value] : request.headers.fields())
+        serviceRequest.headers.Set(name, value);
+    serviceRequest.body.assign(request.body.begin(), request.body.end());
+    serviceRequest.secure = true;
+    const service::Response reply = m_service->Handle(serviceRequest);
+    response.status = reply.status;
+    response.body.assign(reply.body.begin(), reply.body.end());
+    response.headers.Set("Content-Type", reply.contentType);
+    return response;
+}
+
+} // namespace apptest
