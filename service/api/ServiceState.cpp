@@ -117,8 +117,23 @@ Response ServiceState::Handle(const Request& request)
     } catch (const ApiError& error) {
         return Response::Text(error.Status(), error.what());
     } catch (const std::exception& error) {
-        Log(std::string("internal error on ") + request.method + " " + request.path + ": " + error.what());
+        // The route's pattern, not the path: paths can carry reset tokens and addresses.
+        Log(std::string("internal error on ") + request.method + " " + RoutePattern(request) + ": "
+            + error.what());
         return Response::Text(500, "Internal service error");
+    }
+}
+
+std::string ServiceState::RoutePattern(const Request& request) const
+{
+    try {
+        const auto match = _router.Find(request.method, Router::Segments(request.path, _config.basePath));
+        std::string pattern;
+        for (const auto& segment : match.route->pattern)
+            pattern += "/" + segment;
+        return pattern;
+    } catch (const ApiError&) {
+        return "(no route)";
     }
 }
 

@@ -37,6 +37,7 @@ public:
 private:
     Response Route(const Request& request);
     std::string PublicBase(const Request& request) const;
+    std::string RoutePattern(const Request& request) const;
     void Log(std::string_view line) const;
 
     ServiceConfig _config;
