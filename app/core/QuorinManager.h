@@ -8,6 +8,7 @@
 #include "app/core/PopUpsController.h"
 #include "app/core/QuorinManagerAccess.h"
 #include "app/core/Singleton.h"
+#include "app/search/SearchEngine.h"
 
 #include "engine/Handle.h"
 #include "engine/Task.h"
@@ -55,6 +56,7 @@ public:
     // Components that store themselves here when they come to life.
     engine::Handle<QuorinManagerAccess> access;
     engine::Handle<BottomBarController> bottom_bar;
+    engine::Handle<SearchEngine> search_engine;
 
     // The first screen; the start-up routine reads it.
     std::string firstContext { "Tutorial" };

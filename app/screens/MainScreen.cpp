@@ -3,6 +3,7 @@
 #include "app/core/ChangeContextSubject.h"
 #include "app/core/QuorinManagerAccess.h"
 #include "app/screens/ScreenLayout.h"
+#include "app/screens/SearchEngineDesign.h"
 #include "app/telemetry/GoogleAnalytics.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
 #include "app/telemetry/GoogleAnalyticsBlackboard.h"
@@ -15,6 +16,8 @@ void BuildMainScreen(engine::Node& root)
     engine::Node& manager = root.AddChild("manager");
     auto& access = manager.AddComponent<QuorinManagerAccess>();
     access.changeContextSubject = manager.AddComponent<ChangeContextSubject>();
+
+    SearchEngineDesign::Build(root);
 
     engine::Node& analytics = root.AddChild("analytics");
     analytics.AddComponent<GoogleAnalyticsBlackboard>();

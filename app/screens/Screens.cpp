@@ -4,6 +4,8 @@
 #include "app/screens/ForegroundScreen.h"
 #include "app/screens/MainScreen.h"
 #include "app/screens/PlaceholderScreen.h"
+#include "app/screens/SearchInitializerScreen.h"
+#include "app/search/SearchEngine.h"
 
 #include <string>
 
@@ -13,6 +15,7 @@ void RegisterScreens(engine::SceneManager& scenes)
 {
     scenes.Register(std::string(mainSceneName), BuildMainScreen);
     scenes.Register(std::string(foregroundSceneName), BuildForegroundScreen);
+    scenes.Register(std::string(SearchEngine::initializerSceneName), BuildSearchInitializerScreen);
     // Every screen starts as a placeholder; a screen's own builder replaces
     // its entry here when the screen is designed.
     for (std::string_view name : screenNames)
