@@ -8,8 +8,8 @@
 
 namespace service {
 
-// Header names compare without regard to letter case, as HTTP wants; the
-// first value given for a name is the one that counts.
+// Header names compare without regard to letter case, as HTTP wants; setting
+// a name again replaces its value.
 class HeaderMap {
 public:
     void Set(std::string name, std::string value);

@@ -4,6 +4,9 @@
 
 #include <httplib.h>
 
+#include <future>
+#include <thread>
+
 namespace service::testing {
 namespace {
 
@@ -56,6 +59,21 @@ protected:
         ASSERT_TRUE(chunk);
         EXPECT_EQ(chunk->status, 400);
         EXPECT_EQ(chunk->body, "Missing the multipart file field 'audio_chunk'");
+
+        // A real chunk over the wire reaches the recogniser as the file part.
+        const auto anyFilm
+            = client.Get("/wapi/media/findByMostViewed?media_type=0&page=0&page_size=1", headers);
+        ASSERT_TRUE(anyFilm);
+        const std::string filmGuid = json::parse(anyFilm->body).at(0).at("guid");
+        const auto wav = client.Get("/wapi/demo/audio/" + filmGuid + "?from=1&seconds=2");
+        ASSERT_TRUE(wav);
+        ASSERT_EQ(wav->status, 200);
+        const httplib::MultipartFormDataItems audio { { "audio_chunk", wav->body, "temporalAudio0.wav",
+            "audio/mpeg" } };
+        const auto accepted = client.Post(
+            "/wapi/recognition_jobs/" + jobGuid + "/recognition_chunks?chunk_order=0", headers, audio);
+        ASSERT_TRUE(accepted);
+        EXPECT_EQ(accepted->status, 200) << accepted->body;
 
         // Pictures point back at this server.
         const auto films
@@ -123,6 +141,36 @@ TEST_F(HttpServerLoopback, ServesTheApiOverHttpsWithAGeneratedCertificate)
     stranger.set_ca_cert_path(otherFiles.certificate.string().c_str());
     stranger.set_connection_timeout(5);
     EXPECT_FALSE(stranger.Get("/wapi/l10n_str/3"));
+}
+
+TEST(HttpServer, StopLetsTheRequestInFlightFinish)
+{
+    std::promise<void> entered;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    HttpServerConfig config;
+    config.port = 0;
+    HttpServer server(
+        [&, released](const Request&) {
+            entered.set_value();
+            released.wait();
+            return Response::Text(200, "finished");
+        },
+        config);
+    server.Start();
+
+    std::string reply;
+    std::thread client([&, port = server.Port()] {
+        httplib::Client http("127.0.0.1", port);
+        if (const auto result = http.Get("/wapi/anything"))
+            reply = result->body;
+    });
+    entered.get_future().wait();
+    std::thread stopper([&] { server.Stop(); });
+    release.set_value();
+    stopper.join();
+    client.join();
+    EXPECT_EQ(reply, "finished");
 }
 
 TEST_F(HttpServerLoopback, RefusesAPortInUseAndAMissingKey)
