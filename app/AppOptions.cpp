@@ -37,9 +37,9 @@ std::string parseServiceUrl(AppOptions& options, std::string_view value)
 }
 
 // New options are one more row here and one more field in AppOptions.
-const std::array<OptionSpec, 6>& optionSpecs()
+const std::array<OptionSpec, 7>& optionSpecs()
 {
-    static const std::array<OptionSpec, 6> specs { {
+    static const std::array<OptionSpec, 7> specs { {
         { "--help", "", "show this help and exit",
             [](AppOptions& options, std::string_view) {
                 options.help = true;
@@ -60,6 +60,13 @@ const std::array<OptionSpec, 6>& optionSpecs()
         { "--frames", "N", "stop after N frames", parseFrames },
         { "--service", "URL", "use the service at URL instead of the embedded demo service",
             parseServiceUrl },
+        { "--ca-file", "FILE", "trust the certificate authorities in FILE (PEM) for --service",
+            [](AppOptions& options, std::string_view value) {
+                if (value.empty())
+                    return std::string("--ca-file needs a file name");
+                options.caFile = std::filesystem::path(value);
+                return std::string();
+            } },
         { "--screenshot", "FILE", "after the frames have run (120 unless --frames), save the screen as a PNG",
             [](AppOptions& options, std::string_view value) {
                 if (value.empty())

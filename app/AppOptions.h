@@ -17,6 +17,9 @@ struct AppOptions {
     std::optional<long long> frames;
     // A service to talk to instead of the embedded demo one.
     std::optional<std::string> serviceUrl;
+    // Certificate authorities (PEM) to trust for --service instead of the
+    // system's, for a service with its own certificate.
+    std::optional<std::filesystem::path> caFile;
     // Save what the screen shows, once the frames have run, as this PNG.
     std::optional<std::filesystem::path> screenshot;
 };

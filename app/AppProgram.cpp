@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/AppServiceConnection.h"
 #include "app/StopSignals.h"
 
 #include "engine/Log.h"
@@ -28,6 +29,8 @@ void logStart(App& app, const AppOptions& options)
     engine::LogInfo("<b>quorin " + services.deviceInfo.version + "</b> starting; data directory "
         + services.dataDirectory.root().string());
     engine::LogInfo("service: " + options.serviceUrl.value_or("the embedded demo service"));
+    if (options.caFile && !options.serviceUrl)
+        engine::LogWarning("--ca-file only applies with --service");
     engine::LogInfo("system language " + services.deviceInfo.systemLanguage + ", decimal separator '"
         + services.deviceInfo.decimalSeparator + "'");
 }
@@ -60,6 +63,9 @@ int runApp(const AppOptions& options, const ProgramContext& context)
     StopSignals stop;
     App app(MakePlatformServices(options, log, context.environment, context.err), context.clock);
     logStart(app, options);
+    // Before the first frame, when the app first asks the service.
+    AppServiceConnection serviceConnection(
+        options, app.services().dataDirectory, app.engine().mainThreadQueue());
     engine::InputRouter input;
     const std::unique_ptr<platform::Window> window = openWindow(input, options);
     app.Start();

@@ -104,8 +104,9 @@ void QuorinEndPoints::SetNewBaseURL(std::string newUrl)
 QuorinEndPoints::Request QuorinEndPoints::PostUserKey()
 {
     const std::string deviceId = RequestContext::Current().DeviceIdentifier();
-    engine::LogInfo("Sending User Key request with device_id param: " + deviceId);
+    engine::LogInfo("Sending User Key request with device_id param: " + MaskedSecret(deviceId));
     auto request = Make("user_keys", "POST");
+    request->replyHoldsCredentials = true;
     request->SetBody(DataSchemes::ToJson(DataSchemes::UserKeyCreationParamsData { deviceId }));
     co_return request;
 }
@@ -119,6 +120,7 @@ QuorinEndPoints::Request QuorinEndPoints::PostRecognitionSession(std::string use
     const std::string locale = context.CurrentLocale();
     engine::LogError(locale);
     auto request = Make("recognition_sessions", "POST");
+    request->replyHoldsCredentials = true;
     request->SetBody(DataSchemes::ToJson(
         DataSchemes::RecognitionSessionCreationParamsData { locale, user_key, version.substr(2) }));
     request->canCache = false;

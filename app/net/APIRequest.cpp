@@ -84,6 +84,7 @@ std::shared_ptr<APIRequest> APIRequest::CopyOf(const std::shared_ptr<APIRequest>
     copy->sessionIsExpired = true;
     copy->isFileRequest = source->isFileRequest;
     copy->onLoadedFromCache = source->onLoadedFromCache;
+    copy->replyHoldsCredentials = source->replyHoldsCredentials;
     if (source->isFileRequest) {
         copy->_requestBuilder
             = std::make_unique<WebRequestBuilder>(source->url(), source->_requestBuilder->filePath);
@@ -135,14 +136,16 @@ void APIRequest::SetUploader(UploadBody body)
     _requestBuilder->WithUploader(std::move(body));
 }
 
-void APIRequest::LogReply(const std::string& url, const std::string& text, bool debug)
+void APIRequest::LogReply(const std::string& text, bool debug) const
 {
-    std::string shown = LooksLikeText(text) ? text : "<" + std::to_string(text.size()) + " bytes>";
+    std::string shown = LooksLikeText(text) && !replyHoldsCredentials
+        ? text
+        : "<" + std::to_string(text.size()) + " bytes>";
     if (shown.size() > PipelineConfig::loggedReplyCharacters)
         shown = shown.substr(0, PipelineConfig::loggedReplyCharacters) + "...";
     if (debug)
         engine::LogError(shown);
-    engine::LogInfo("URL " + url + " , has response = " + shown);
+    engine::LogInfo("URL " + url() + " , has response = " + shown);
 }
 
 engine::Task<std::optional<std::string>> APIRequest::SendAsync(bool debug)
@@ -154,7 +157,7 @@ engine::Task<std::optional<std::string>> APIRequest::SendAsync(bool debug)
     if (!_responseBuilder)
         co_return std::nullopt;
     onCompleted.Invoke();
-    LogReply(url(), ByteExtensions::ConvertToString(_responseBuilder->mResultBuffer), debug);
+    LogReply(ByteExtensions::ConvertToString(_responseBuilder->mResultBuffer), debug);
     co_return GetString();
 }
 

@@ -83,6 +83,9 @@ public:
     bool sessionIsExpired { false };
     std::shared_ptr<APIRequest> sessionExpiredRequester;
     bool changePasswordRequest { false };
+    // The reply carries a credential (a user key, a session): the log says
+    // only how long it is.
+    bool replyHoldsCredentials { false };
 
 private:
     struct CopyTag { };
@@ -92,7 +95,7 @@ private:
     void StartSessionRestart();
     void SaveInCache(const WebResponseBuilder& response);
     std::string CacheKey() const;
-    static void LogReply(const std::string& url, const std::string& text, bool debug);
+    void LogReply(const std::string& text, bool debug) const;
 
     std::unique_ptr<WebRequestBuilder> _requestBuilder;
     std::optional<WebResponseBuilder> _responseBuilder;

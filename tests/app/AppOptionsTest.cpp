@@ -28,9 +28,9 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings)
 {
     for (const auto& arguments : std::vector<std::vector<std::string_view>> {
              { "--headless", "--data-dir", "/tmp/q", "--frames", "120", "--service",
-                 "http://127.0.0.1:8766/wapi", "--screenshot", "shot.png" },
+                 "http://127.0.0.1:8766/wapi", "--screenshot", "shot.png", "--ca-file", "ca.pem" },
              { "--frames=120", "--service=http://127.0.0.1:8766/wapi", "--data-dir=/tmp/q", "--headless",
-                 "--screenshot=shot.png" },
+                 "--screenshot=shot.png", "--ca-file=ca.pem" },
          }) {
         const auto result = parse(arguments);
         ASSERT_TRUE(result.ok()) << result.error;
@@ -39,6 +39,7 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings)
         EXPECT_EQ(result.options.frames, 120);
         EXPECT_EQ(result.options.serviceUrl, "http://127.0.0.1:8766/wapi");
         EXPECT_EQ(result.options.screenshot, std::filesystem::path("shot.png"));
+        EXPECT_EQ(result.options.caFile, std::filesystem::path("ca.pem"));
         EXPECT_FALSE(result.options.help);
     }
     EXPECT_TRUE(parse({ "--help" }).options.help);
@@ -78,8 +79,8 @@ TEST(AppOptions, UsageListsEveryOptionWithItsValue)
 {
     const std::string usage = quorin::AppUsage("quorin");
     EXPECT_TRUE(usage.starts_with("Usage: quorin [options]\n"));
-    for (std::string_view option :
-        { "--help", "--headless", "--data-dir DIR", "--frames N", "--service URL", "--screenshot FILE" })
+    for (std::string_view option : { "--help", "--headless", "--data-dir DIR", "--frames N", "--service URL",
+             "--ca-file FILE", "--screenshot FILE" })
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

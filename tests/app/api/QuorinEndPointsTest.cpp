@@ -189,6 +189,10 @@ TEST_F(QuorinEndPointsTest, IdentityRequestsCarryNoSessionAndSendTheirRecords)
     EXPECT_EQ(key.url, baseUrl + "/user_keys");
     EXPECT_FALSE(key.headers.Has("recognition_session"));
     EXPECT_EQ(std::string(key.body.begin(), key.body.end()), "{\"device_id\":\"device-1\"}");
+    // The reply is a credential: the log tells its size only.
+    EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Info, "/user_keys , has response = <2 bytes>"));
+    Sent(Q::GetProduct("p1"));
+    EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Info, "/products/p1 , has response = {}"));
 
     context.locale = "ca_ES";
     auto prepared = Await(Q::PostRecognitionSession("uk1"));

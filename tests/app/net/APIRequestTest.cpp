@@ -3,6 +3,8 @@
 
 #include "app/net/RequestFailed.h"
 
+#include "service/api/SelfSignedCertificate.h"
+
 #include "platform/http/CurlTransport.h"
 
 #include "engine/Delay.h"
@@ -396,6 +398,42 @@ TEST_F(UploadTest, AnEmptyOrMissingChunkFailsWithoutATransfer)
         EXPECT_THROW(Send(request), RequestFailed) << path;
     }
     EXPECT_TRUE(server.seen().empty());
+}
+
+TEST_F(PipelineFixture, AServiceWithItsOwnCertificateIsTrustedOnlyWithItsCaFile)
+{
+    const service::CertificateFiles certificate
+        = service::GenerateSelfSignedCertificate(folder.path() / "tls");
+    RecordingServer server(
+        [](const SeenRequest&) {
+            return Reply { 200, "{\"guid\":\"k\"}" };
+        },
+        std::make_unique<httplib::SSLServer>(certificate.certificate.c_str(), certificate.privateKey.c_str()),
+        "https");
+    baseUrl = server.BaseUrl();
+    std::vector<ShownError> shown;
+    {
+        platform::CurlTransport transport(engine.mainThreadQueue());
+        UseTransport(transport);
+        APIRequester::Instance().onError.Add([&](double code, const std::string& message) {
+            shown.push_back({ code, message });
+        });
+        auto refused = std::make_shared<APIRequest>("user_keys", "POST", true);
+        refused->canCache = false;
+        Send(refused);
+        EXPECT_FALSE(refused->IsSuccess());
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].code, 0);
+
+        connection.emplace(transport, certificate.certificate.string());
+        auto trusted = std::make_shared<APIRequest>("user_keys", "POST", true);
+        trusted->canCache = false;
+        Send(trusted);
+        EXPECT_EQ(trusted->GetString(), "{\"guid\":\"k\"}");
+        EXPECT_EQ(shown.size(), 1u);
+        connection.reset();
+    }
+    server.Stop();
 }
 
 } // namespace

@@ -33,8 +33,10 @@ class RecordingServer {
 public:
     using Responder = std::function<Reply(const SeenRequest&)>;
 
-    explicit RecordingServer(Responder responder)
+    explicit RecordingServer(Responder responder, std::unique_ptr<httplib::Server> server = nullptr,
+        const std::string& scheme = "http")
         : m_responder(std::move(responder))
+        , m_server(server ? std::move(server) : std::make_unique<httplib::Server>())
     {
         auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             SeenRequest seen { request.method, request.target,
@@ -56,7 +58,7 @@ public:
         m_server.server().Post(any, handler);
         m_server.server().Put(any, handler);
         m_server.server().Delete(any, handler);
-        m_server.Start();
+        m_server.Start(scheme);
     }
 
     std::string BaseUrl() const { return m_server.Url("/wapi"); }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace service {
+class HttpServer;
+class Service;
+} // namespace service
+
+namespace quorin {
+
+// The demo service that `quorin` brings along when no --service is given:
+// the service library with its own database and the demo catalogue under
+// `folder`, served over HTTPS on a free loopback port with a certificate
+// made for it at each start, which the app then trusts (and only there).
+class EmbeddedService {
+public:
+    // Throws std::runtime_error when the service cannot start.
+    explicit EmbeddedService(const std::filesystem::path& folder);
+    ~EmbeddedService();
+    EmbeddedService(const EmbeddedService&) = delete;
+    EmbeddedService& operator=(const EmbeddedService&) = delete;
+
+    // "https://127.0.0.1:PORT/wapi"
+    std::string BaseUrl() const;
+    // The PEM certificate to trust for BaseUrl.
+    const std::filesystem::path& CertificateFile() const { return m_certificateFile; }
+
+private:
+    std::filesystem::path m_certificateFile;
+    std::unique_ptr<service::Service> m_service;
+    std::unique_ptr<service::HttpServer> m_server;
+};
+
+} // namespace quorin
