@@ -45,7 +45,7 @@ Vec2 InputDriver::TouchPoint(const Node& node)
     for (const Node* up = node.parent(); up; up = up->parent())
         if (const auto* mask = up->GetComponent<RectMask>(); mask && mask->enabled())
             visible = visible.Intersect(WorldRect(*up));
-    if (visible.width() <= 0 && visible.height() <= 0)
+    if (visible.width() <= 0 || visible.height() <= 0)
         throw std::runtime_error("\"" + node.path() + "\" is off screen");
     return visible.center();
 }
