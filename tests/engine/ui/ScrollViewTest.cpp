@@ -107,6 +107,30 @@ TEST_F(ScrollViewTest, ClampedMovementNeverLeavesTheBounds)
     EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 0);
 }
 
+TEST_F(ScrollViewTest, AScrollbarShowsThePositionAndMovesTheContent)
+{
+    view->horizontal = false;
+    Node& bar = AddPanel(engine.scenes().GetLoaded("Page")->root(0), "bar", { 380, 422 }, { 10, 400 });
+    auto& scrollbar = bar.AddComponent<Scrollbar>();
+    Node& handle = bar.AddChild("handle");
+    scrollbar.handle = handle;
+    view->verticalScrollbar = scrollbar;
+    StepFrames(1);
+    view->SetVerticalNormalizedPosition(0.25f);
+    StepFrames(1);
+    EXPECT_NEAR(scrollbar.value(), 0.25f, 1e-4);
+    EXPECT_NEAR(scrollbar.size(), 0.4f, 1e-4) << "400 of 1000 units show";
+    // The handle spans 40 % of the bar, starting a quarter of the free 60 % up.
+    EXPECT_NEAR(WorldRect(handle).yMin, WorldRect(bar).yMin + 0.25f * 0.6f * 400, 1e-2);
+
+    // Dragging the bar's handle to its top brings the content's top in.
+    router.PointerDown({ 380, 400 });
+    router.PointerMove({ 380, 700 });
+    router.PointerUp({ 380, 700 });
+    StepFrames(1);
+    EXPECT_NEAR(view->verticalNormalizedPosition(), 1, 1e-4);
+}
+
 TEST_F(ScrollViewTest, ValueChangedFiresForFramesThatMovedOnly)
 {
     StepFrames(3);

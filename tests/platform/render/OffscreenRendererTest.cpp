@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListData.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectGeometry.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollView.h"
@@ -102,6 +103,12 @@ TEST_F(OffscreenRendererTest, BlocksAndTexturesLandOnTheirPixels)
                 { std::uint8_t(blueCell ? 0 : 255), 0, std::uint8_t(blueCell ? 255 : 0), 255 });
         }
     picture.GetComponent<Image>()->texture = checker;
+    // The same picture's right half, stretched over a 100 x 100 box.
+    Node& half = root->AddChild("half");
+    PlaceAt(half, { 0, 0 }, { 200, 700 }, { 100, 100 });
+    auto& raw = half.AddComponent<RawImage>();
+    raw.texture = checker;
+    raw.uvRect = { 0.5f, 0, 1, 1 };
 
     platform::OffscreenRenderer shot(390, 844);
     shot.Render();
@@ -113,6 +120,8 @@ TEST_F(OffscreenRendererTest, BlocksAndTexturesLandOnTheirPixels)
     EXPECT_EQ(shot.PixelAtCanvas({ 30, 780 }), (Pixel { 0, 0, 255, 255 })) << "top-left of the picture";
     EXPECT_EQ(shot.PixelAtCanvas({ 90, 780 }), (Pixel { 255, 0, 0, 255 }));
     EXPECT_EQ(shot.PixelAtCanvas({ 90, 720 }), (Pixel { 0, 0, 255, 255 }));
+    EXPECT_EQ(shot.PixelAtCanvas({ 220, 780 }), (Pixel { 255, 0, 0, 255 })) << "top of the right half";
+    EXPECT_EQ(shot.PixelAtCanvas({ 280, 720 }), (Pixel { 0, 0, 255, 255 }));
 }
 
 TEST_F(OffscreenRendererTest, LabelsDrawTheirGlyphsInsideTheirRectangleOnly)
