@@ -39,6 +39,7 @@ void ProcessScope::ClearProcessState()
     EnvironmentDataManager::Reset();
     OpenContextHelper::lastContext.clear();
     OpenContextHelper::cameToTutorialFromProfile = false;
+    TranslationManager::ForgetTexts();
 }
 
 } // namespace quorin

@@ -67,7 +67,7 @@ InProcessService::InProcessService(
 {
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(
-        TemplateDatabase::Path(), folder / "service.db", std::filesystem::copy_options::overwrite_existing);
+        TemplateDatabase::Path(), folder / "service.db", std::filesystem::copy_options::skip_existing);
     m_service = std::make_unique<service::Service>(ConfigFor(folder, std::move(clock)));
 }
 
@@ -76,32 +76,31 @@ InProcessService::~InProcessService() = default;
 int InProcessService::RequestsTo(const std::string& fragment) const
 {
     int count = 0;
-    for (const std::string& path : m_paths)
-        count += path.find(fragment) != std::string::npos ? 1 : 0;
+    for (const Seen& seen : m_seen)
+        count += seen.target.find(fragment) != std::string::npos ? 1 : 0;
     return count;
 }
 
-void InProcessService::FailRequestsTo(std::string fragment, int status, std::string text)
+void InProcessService::Answer(std::string fragment, int status, std::string text)
 {
-    m_failFragment = std::move(fragment);
-    m_failStatus = status;
-    m_failText = std::move(text);
+    m_answerFragment = std::move(fragment);
+    m_answerStatus = status;
+    m_answerText = std::move(text);
 }
 
-void InProcessService::ClearFailures()
+void InProcessService::ClearAnswers()
 {
-    m_failFragment.clear();
+    m_answerFragment.clear();
 }
 
 platform::HttpResponse InProcessService::Handle(const platform::HttpRequest& request)
 {
-    ++m_requests;
     const std::string target = TargetOf(request.url);
-    m_paths.push_back(target);
+    m_seen.push_back({ request.method, target, std::string(request.body.begin(), request.body.end()) });
     platform::HttpResponse response;
-    if (!m_failFragment.empty() && target.find(m_failFragment) != std::string::npos) {
-        response.status = m_failStatus;
-        response.body.assign(m_failText.begin(), m_failText.end());
+    if (!m_answerFragment.empty() && target.find(m_answerFragment) != std::string::npos) {
+        response.status = m_answerStatus;
+        response.body.assign(m_answerText.begin(), m_answerText.end());
         return response;
     }
     service::Request serviceRequest;
@@ -111,6 +110,7 @@ platform::HttpResponse InProcessService::Handle(const platform::HttpRequest& req
         serviceRequest.headers.Set(name, value);
     serviceRequest.body.assign(request.body.begin(), request.body.end());
     serviceRequest.secure = true;
+    serviceRequest.clientAddress = m_clientAddress;
     const service::Response reply = m_service->Handle(serviceRequest);
     response.status = reply.status;
     response.body.assign(reply.body.begin(), reply.body.end());

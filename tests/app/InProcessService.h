@@ -8,11 +8,11 @@
 
 #include "engine/MainThreadQueue.h"
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -31,14 +31,22 @@ public:
     // What the app is pointed at.
     static constexpr const char* baseUrl = "https://service.test:8766/wapi";
 
+    struct Seen {
+        std::string method;
+        std::string target; // path and query
+        std::string body;
+    };
+
     service::Service& service() { return *m_service; }
-    int requestCount() const { return m_requests.load(); }
-    // Requests whose path contains `fragment`.
+    const std::vector<Seen>& requests() const { return m_seen; }
+    // Requests whose target contains `fragment`.
     int RequestsTo(const std::string& fragment) const;
-    // Replies to requests whose path contains `fragment` with this status
+    // Answers requests whose target contains `fragment` with this status
     // and text instead of asking the service, until cleared.
-    void FailRequestsTo(std::string fragment, int status, std::string text);
-    void ClearFailures();
+    void Answer(std::string fragment, int status, std::string text);
+    void ClearAnswers();
+    // The address the service sees requests come from.
+    void SetClientAddress(std::string address) { m_clientAddress = std::move(address); }
 
 private:
     platform::HttpResponse Handle(const platform::HttpRequest& request);
@@ -46,11 +54,11 @@ private:
     std::unique_ptr<service::Service> m_service;
     platform::InProcessTransport m_transport;
     quorin::ServiceConnection m_connection { m_transport };
-    std::atomic<int> m_requests { 0 };
-    std::vector<std::string> m_paths;
-    std::string m_failFragment;
-    int m_failStatus { 0 };
-    std::string m_failText;
+    std::vector<Seen> m_seen;
+    std::string m_answerFragment;
+    int m_answerStatus { 0 };
+    std::string m_answerText;
+    std::string m_clientAddress { "127.0.0.1" };
 };
 
 } // namespace apptest

@@ -15,6 +15,7 @@
 namespace apptest {
 
 TestApp::TestApp(TestAppOptions options)
+    : m_dataDirectory(options.dataDirectory.value_or(m_folder.path()))
 {
     m_devLog.AddSink(m_log);
     m_devLog.Install();
@@ -25,14 +26,14 @@ TestApp::TestApp(TestAppOptions options)
     platform::DeviceInfo device;
     device.deviceUniqueIdentifier = "test-device";
     device.systemLanguage = options.systemLanguage;
-    quorin::PlatformServices services { platform::DataDirectory(m_folder.path()), std::move(preferences),
+    quorin::PlatformServices services { platform::DataDirectory(m_dataDirectory), std::move(preferences),
         std::move(device) };
     services.systemServices = m_system;
     services.analytics = m_analytics;
     m_app = std::make_unique<quorin::App>(std::move(services), m_clock);
     if (options.service) {
         m_service = std::make_unique<InProcessService>(m_app->engine().mainThreadQueue(),
-            m_folder.path() / "service", [this] { return static_cast<double>(WallClockSeconds()); });
+            m_dataDirectory / "service", [this] { return static_cast<double>(WallClockSeconds()); });
         quorin::QuorinEndPoints::SetNewBaseURL(InProcessService::baseUrl);
     }
 
@@ -87,7 +88,9 @@ void TestApp::GiveRecognitionSession()
 
 void TestApp::StartUp()
 {
-    GiveRecognitionSession();
+    // With the service the network controller gets a real session itself.
+    if (!m_service)
+        GiveRecognitionSession();
     RunUntil([this] { return !currentScreen().empty() && manager().bottom_bar.alive(); }, 5.0);
     // One more frame: the first screen's scene loads on the frame after it
     // is asked for.

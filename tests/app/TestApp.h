@@ -36,6 +36,9 @@ struct TestAppOptions {
     // The real service library in-process, on the wall clock below; without
     // it requests fail for want of a connection.
     bool service { true };
+    // The data directory of an earlier run, for a restart; a fresh temporary
+    // one by default.
+    std::optional<std::filesystem::path> dataDirectory;
 };
 
 // The whole app, headless, on doubles: in-memory preferences, a temporary
@@ -63,7 +66,8 @@ public:
     // The start-up routine waits for a recognition session; this hands it
     // one the way the network controller does once it has one.
     void GiveRecognitionSession();
-    // Gives the session and runs until the first screen is open.
+    // Runs until the first screen is open, giving the start-up its session
+    // when there is no service to get one from.
     void StartUp();
 
     // A user's gestures, on nodes named by path from a scene root. A tap
@@ -107,7 +111,7 @@ public:
     platform::FeederMicrophone& microphone() { return *m_microphone; }
     // Only with TestAppOptions::service.
     InProcessService& service() { return *m_service; }
-    const std::filesystem::path& dataDirectory() const { return m_folder.path(); }
+    const std::filesystem::path& dataDirectory() const { return m_dataDirectory; }
 
     // The wall clock the app reads (session ages); starts at a fixed moment.
     std::chrono::system_clock::time_point wallClock {
@@ -123,6 +127,7 @@ private:
 
     // Declared first: the app logs and writes here until it is gone.
     testing_support::TempFolder m_folder;
+    std::filesystem::path m_dataDirectory;
     std::shared_ptr<platform::DevLogRecorder> m_log { std::make_shared<platform::DevLogRecorder>() };
     platform::DevLog m_devLog;
     std::shared_ptr<engine::ManualClock> m_clock { std::make_shared<engine::ManualClock>() };

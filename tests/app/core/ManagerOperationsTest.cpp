@@ -66,7 +66,7 @@ TEST_F(ManagerOperations, AFavouriteWithoutALoginAsksToLogInAndSendsNothing)
 TEST_F(ManagerOperations, AFailedFavouriteRequestEndsWithItsErrorAndNoReport)
 {
     quorin::EnvironmentDataManager::logInUser("profile-1");
-    app.service().FailRequestsTo("favorite_status", 503, "favourites are resting");
+    app.service().Answer("favorite_status", 503, "favourites are resting");
     const auto outcome = RunTask(app, app.manager().SetFavourite("product-1", true));
     EXPECT_EQ(outcome.value, std::nullopt);
     EXPECT_THAT(outcome.error, ::testing::HasSubstr("favourite could not be changed"));
