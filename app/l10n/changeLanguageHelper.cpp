@@ -16,14 +16,28 @@ namespace quorin {
 
 void changeLanguageHelper::OnEnable()
 {
-    m_shownLocaleID = TranslationManager::getCurrentLocaleID();
+    engine::Dropdown* selector = languageSelectorDropdown.getIfAlive();
+    if (!selector)
+        return;
+    // Shown first, listened to after: showing it is not a choice.
+    selector->SetValueWithoutNotify(TranslationManager::getCurrentLocaleID());
+    engine::Handle<changeLanguageHelper> self(*this);
+    m_selection = selector->onValueChanged.Add([self](int locale) {
+        if (changeLanguageHelper* helper = self.getIfAlive())
+            helper->setNewLocale(locale);
+    });
+}
+
+void changeLanguageHelper::OnDisable()
+{
+    if (engine::Dropdown* selector = languageSelectorDropdown.getIfAlive())
+        selector->onValueChanged.Remove(m_selection);
 }
 
 void changeLanguageHelper::setNewLocale(int newLocale)
 {
     engine::LogInfo("new locale " + std::to_string(newLocale));
     TranslationManager::setCurrentLocale(newLocale);
-    m_shownLocaleID = newLocale;
     // The service answers texts in the language its session was made with.
     EnvironmentDataManager::removeRecognitionSession();
     engine::Spawn(getNewRS());

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Subscription.h"
 #include "engine/Task.h"
+#include "engine/ui/Dropdown.h"
 
 namespace quorin {
 
 // The language selector of the settings screen: switches the locale, gets a
 // recognition session in the new language and refills the visible labels.
-// The engine has no drop-down control yet; the screen calls setNewLocale
-// with the chosen locale ID, and shownLocaleID is what the selector shows.
 class changeLanguageHelper : public engine::Component {
 public:
+    // Options in locale-ID order: Spanish, Catalan, English. Set in the
+    // screen design.
+    engine::Handle<engine::Dropdown> languageSelectorDropdown;
+
     // 0 Spanish, 1 Catalan, 2 English, as localesAvailable orders them.
     void setNewLocale(int newLocale);
-    int shownLocaleID() const { return m_shownLocaleID; }
 
     // A new session, then the visible labels refilled; started by
     // setNewLocale and not awaited.
@@ -21,9 +25,10 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    int m_shownLocaleID { 0 };
+    engine::Subscription m_selection {};
 };
 
 } // namespace quorin

@@ -2,6 +2,7 @@
 
 #include "app/api/NetworkController.h"
 #include "app/core/EnvironmentDataManager.h"
+#include "app/net/ImagesDownloader.h"
 
 #include "platform/Digest.h"
 
@@ -258,6 +259,37 @@ TEST_F(NetworkQueries, AReplyOfAnotherShapeFailsTheQuery)
 {
     app.service().Answer("/products/", 200, "[1,2,3]");
     EXPECT_THROW(Run(network().GetProduct("p1")), std::runtime_error);
+}
+
+TEST_F(NetworkQueries, APosterIsDownloadedOnceAndThenTakenFromTheCache)
+{
+    const FilmData film = std::get<FilmData>(Run(network().GetMedia(FirstOfKind(MediaType::FILM))));
+    ASSERT_TRUE(film.icon_url.has_value());
+    std::vector<engine::Texture> pictures;
+    quorin::ImagesDownloader::Download(
+        *film.icon_url, [&](engine::Texture t) { pictures.push_back(std::move(t)); });
+    ASSERT_TRUE(app.RunUntil([&] { return pictures.size() == 1; }, 2.0));
+    EXPECT_GT(pictures[0].width, 0);
+    const std::size_t requests = app.service().requests().size();
+
+    quorin::ImagesDownloader::Download(
+        *film.icon_url, [&](engine::Texture t) { pictures.push_back(std::move(t)); });
+    EXPECT_EQ(pictures.size(), 1u) << "after the frame's updates, even from the cache";
+    app.RunFrames(1);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[1].width, pictures[0].width);
+    EXPECT_EQ(pictures[1].rgba, pictures[0].rgba);
+    EXPECT_EQ(app.service().requests().size(), requests);
+}
+
+TEST_F(NetworkQueries, APictureThatCannotBeFetchedNeverCallsBack)
+{
+    app.service().Answer("/pictures/", 404, "no such picture");
+    bool called = false;
+    quorin::ImagesDownloader::Download(
+        "https://service.test:8766/wapi/pictures/missing.jpg", [&](engine::Texture) { called = true; });
+    app.Run(1.0);
+    EXPECT_FALSE(called);
 }
 
 } // namespace

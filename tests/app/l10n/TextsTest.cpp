@@ -8,6 +8,7 @@
 
 #include "engine/Node.h"
 #include "engine/Spawn.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 
 #include <gmock/gmock.h>
@@ -122,9 +123,16 @@ TEST(Texts, ALanguageChangeAsksUnderTheNewKeyAndRelabelsWhatIsShown)
     const std::string spanish = LabelText(label);
     const std::string oldSession = quorin::EnvironmentDataManager::getRecognitionSessionID();
 
+    auto& selector = label.AddComponent<engine::Dropdown>();
+    selector.AddOptions({ "Español", "Català", "English" });
+    selector.SetValueWithoutNotify(1);
     auto& helper = label.AddComponent<quorin::changeLanguageHelper>();
-    EXPECT_EQ(helper.shownLocaleID(), 0);
-    helper.setNewLocale(2);
+    helper.languageSelectorDropdown = &selector;
+    helper.SetEnabled(false);
+    helper.SetEnabled(true);
+    EXPECT_EQ(selector.value(), 0) << "the selector shows the current language";
+    EXPECT_EQ(app.service().RequestsTo("/recognition_sessions"), 1) << "showing it changes nothing";
+    selector.SetValue(2);
     EXPECT_EQ(TranslationManager::getCurrentLocale(), "en_US");
     ASSERT_TRUE(app.RunUntil(
         [&] { return quorin::EnvironmentDataManager::getRecognitionSession().has_value(); }, 2.0));
