@@ -118,6 +118,26 @@ TEST_F(NetworkSession, ASessionUsedFromAnotherAddressIsReplacedAndTheRequestSent
     EXPECT_FALSE(app.manager().network_controller->gettingNewRecognition);
 }
 
+TEST_F(NetworkSession, WhenNoNewSessionCanBeHadTheWaitingRequestFailsInsteadOfHanging)
+{
+    TestApp app;
+    ASSERT_TRUE(StartUp(app));
+    app.wallClock += std::chrono::hours(13);
+    app.service().Answer("/recognition_sessions", 503, "sessions are resting");
+    auto failed = std::make_shared<std::optional<std::string>>();
+    engine::Spawn([](NetworkController& network, decltype(failed) out) -> engine::Task<void> {
+        try {
+            co_await network.GetMostSeenMedia(0, 8);
+            *out = "";
+        } catch (const std::exception& error) {
+            *out = error.what();
+        }
+    }(*app.manager().network_controller, failed));
+    ASSERT_TRUE(app.RunUntil([&] { return failed->has_value(); }, 5.0));
+    EXPECT_FALSE(failed->value().empty()) << "the query has no reply to give";
+    EXPECT_TRUE(app.log().Contains(engine::LogLevel::Error, "Failed to restart recognition session"));
+}
+
 TEST_F(NetworkSession, AnAppThatMustUpdateIsToldOnceAndKeepsNoSession)
 {
     TestApp app;
