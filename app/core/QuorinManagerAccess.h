@@ -7,6 +7,7 @@
 #include "engine/Handle.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "engine/Template.h"
 
 namespace quorin {
 
@@ -26,6 +27,8 @@ public:
     // Set in the screen design.
     engine::Handle<ChangeContextSubject> changeContextSubject;
     engine::Handle<engine::Node> debugConsole;
+    // The media card that the result lists instantiate.
+    engine::Template mediaCardTemplate;
 
     // Waits for a recognition session, opens the first screen, waits for
     // the bottom bar and then routes network errors to the pop-up hub.

@@ -2,6 +2,7 @@
 
 #include "app/core/ChangeContextSubject.h"
 #include "app/core/QuorinManagerAccess.h"
+#include "app/screens/MediaCardTemplate.h"
 #include "app/screens/ScreenLayout.h"
 #include "app/screens/SearchEngineDesign.h"
 #include "app/telemetry/GoogleAnalytics.h"
@@ -16,6 +17,7 @@ void BuildMainScreen(engine::Node& root)
     engine::Node& manager = root.AddChild("manager");
     auto& access = manager.AddComponent<QuorinManagerAccess>();
     access.changeContextSubject = manager.AddComponent<ChangeContextSubject>();
+    access.mediaCardTemplate = BuildMediaCard;
 
     SearchEngineDesign::Build(root);
 

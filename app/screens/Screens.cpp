@@ -5,6 +5,7 @@
 #include "app/screens/MainScreen.h"
 #include "app/screens/PlaceholderScreen.h"
 #include "app/screens/SearchInitializerScreen.h"
+#include "app/screens/SearchScreen.h"
 #include "app/search/SearchEngine.h"
 
 #include <string>
@@ -20,6 +21,7 @@ void RegisterScreens(engine::SceneManager& scenes)
     // its entry here when the screen is designed.
     for (std::string_view name : screenNames)
         scenes.Register(std::string(name), BuildPlaceholderScreen);
+    scenes.Register("Search", BuildSearchScreen);
 }
 
 } // namespace quorin

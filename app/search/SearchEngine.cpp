@@ -1,6 +1,7 @@
 #include "app/search/SearchEngine.h"
 
 #include "app/core/QuorinManager.h"
+#include "app/telemetry/GoogleAnalyticsAccess.h"
 
 #include "engine/NextFrame.h"
 #include "engine/Scenes.h"
@@ -49,6 +50,37 @@ void SearchEngine::Update()
         currentEvents->OnUpdate.Invoke(currentSearch->elapsedTime());
 }
 
+void SearchEngine::Initialize()
+{
+    const SearchEvents& events = audioSearchEvents;
+    audioSearch = std::make_shared<APIAudioChunk>(events.firstTime, events.sendingInterval,
+        events.maxSearchingInterval, events.askResultsInterval, events.extraAskingTime,
+        audio_results_container, events.resync_firstTime, events.resync_sendingInterval,
+        events.resync_maxSearchingInterval, events.resync_askResultsInterval, events.resync_extraAskingTime);
+}
+
+SearchEvents& SearchEngine::StartAudioSearch()
+{
+    if (!audioSearch)
+        Initialize();
+    currentSearch = audioSearch;
+    currentEvents = &audioSearchEvents;
+    StartSearch();
+    GoogleAnalyticsAccess::trackEvent(GoogleAnalyticsEvent::actionType::ACTION_RJ_CREATED);
+    return *currentEvents;
+}
+
+SearchEvents& SearchEngine::ReSyncAudioSearch(std::string media_guid)
+{
+    if (!audioSearch)
+        Initialize();
+    audioSearch->IsResync(true);
+    audioSearch->reSync = true;
+    audioSearch->media_guid = std::move(media_guid);
+    GoogleAnalyticsAccess::trackEvent(GoogleAnalyticsEvent::actionType::ACTION_RJ_CREATED_FLOATING_BUTTON);
+    return StartAudioSearch();
+}
+
 SearchEvents& SearchEngine::StartTitleSearch()
 {
     if (!titleSearch)
@@ -88,12 +120,36 @@ void SearchEngine::StartSearch()
     currentSearch->OnError(RaiseOn<&SearchEvents::OnError>(self, events));
 }
 
+void SearchEngine::Abort()
+{
+    StopSearch();
+    if (AudioSearchController* controller = audioSearchController.getIfAlive())
+        controller->AbortAudioSearch();
+    if (audioSearch)
+        audioSearch->CleanResults();
+}
+
+// The audio search is stopped even when another search is current.
 void SearchEngine::StopSearch()
 {
+    if (audioSearch)
+        audioSearch->StopSearch();
     if (currentSearch) {
         currentSearch->StopSearch();
         currentSearch->UnsubscribeAll();
     }
+}
+
+void SearchEngine::StopAudioSearch()
+{
+    if (audioSearch)
+        audioSearch->StopSearch();
+}
+
+void SearchEngine::CleanAudioResults()
+{
+    if (audioSearch)
+        audioSearch->CleanResults();
 }
 
 void SearchEngine::UpdateTextSearch(std::string text)

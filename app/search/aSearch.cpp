@@ -169,6 +169,12 @@ void aSearch::RaiseCompleted()
         callback(*this);
 }
 
+void aSearch::RaiseError()
+{
+    if (Callback callback = onError)
+        callback();
+}
+
 void aSearch::RaiseNotFound()
 {
     if (Callback callback = onNotFound)

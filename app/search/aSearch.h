@@ -94,6 +94,7 @@ protected:
     void RaiseStart();
     void RaiseUpdate(float elapsed);
     void RaiseCompleted();
+    void RaiseError();
     void RaiseNotFound();
 
     Callback onStart;

@@ -1,5 +1,8 @@
 #include "app/InProcessService.h"
 
+#include <map>
+#include <memory>
+
 #include <unistd.h>
 
 namespace apptest {
@@ -8,14 +11,15 @@ namespace {
 constexpr int fastHashIterations = 1000; // real hashing strength only slows tests
 constexpr double seedTime = 1'714'550'400.0; // 2024-05-01, when the demo catalogue was "registered"
 
-service::ServiceConfig ConfigFor(const std::filesystem::path& folder, service::Clock clock)
+service::ServiceConfig ConfigFor(
+    const std::filesystem::path& folder, service::Clock clock, double soundtrackSeconds)
 {
     service::ServiceConfig config;
     config.databasePath = (folder / "service.db").string();
     config.dataDirectory = (folder / "service-data").string();
     config.demo = true;
     config.demoSeed = 7;
-    config.demoSoundtrackSeconds = 0.0; // these tests need no fingerprints
+    config.demoSoundtrackSeconds = soundtrackSeconds; // 0: most tests need no fingerprints
     config.passwordHashIterations = fastHashIterations;
     config.clock = std::move(clock);
     config.log = [](std::string_view) {};
@@ -23,28 +27,33 @@ service::ServiceConfig ConfigFor(const std::filesystem::path& folder, service::C
 }
 
 // Seeding the catalogue is the slow part; it is done once per test program
-// and every service starts on a copy.
+// and soundtrack length, and every service starts on a copy.
 class TemplateDatabase {
 public:
-    static const std::filesystem::path& Path()
+    static const std::filesystem::path& Path(double soundtrackSeconds)
     {
-        static const TemplateDatabase seeded;
-        return seeded.m_database;
-    }
-
-private:
-    TemplateDatabase()
-        : m_folder(
-            std::filesystem::temp_directory_path() / ("quorin-app-service-" + std::to_string(::getpid())))
-        , m_database(m_folder / "service.db")
-    {
-        std::filesystem::create_directories(m_folder);
-        service::Service seeding(ConfigFor(m_folder, [] { return seedTime; }));
+        static std::map<double, std::unique_ptr<TemplateDatabase>> seeded;
+        auto& database = seeded[soundtrackSeconds];
+        if (!database)
+            database.reset(new TemplateDatabase(soundtrackSeconds));
+        return database->m_database;
     }
     ~TemplateDatabase()
     {
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
+    }
+
+private:
+    explicit TemplateDatabase(double soundtrackSeconds)
+        : m_folder(std::filesystem::temp_directory_path()
+            / ("quorin-app-service-" + std::to_string(::getpid()) + "-"
+                + std::to_string(static_cast<int>(soundtrackSeconds * 1000))))
+        , m_database(m_folder / "service.db")
+    {
+        std::filesystem::create_directories(m_folder);
+        service::Service seeding(ConfigFor(
+            m_folder, [] { return seedTime; }, soundtrackSeconds));
     }
 
     std::filesystem::path m_folder;
@@ -61,14 +70,14 @@ std::string TargetOf(const std::string& url)
 
 } // namespace
 
-InProcessService::InProcessService(
-    engine::MainThreadQueue& mainThread, const std::filesystem::path& folder, Clock clock)
+InProcessService::InProcessService(engine::MainThreadQueue& mainThread, const std::filesystem::path& folder,
+    Clock clock, double soundtrackSeconds)
     : m_transport(mainThread, [this](const platform::HttpRequest& request) { return Handle(request); })
 {
     std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(
-        TemplateDatabase::Path(), folder / "service.db", std::filesystem::copy_options::skip_existing);
-    m_service = std::make_unique<service::Service>(ConfigFor(folder, std::move(clock)));
+    std::filesystem::copy_file(TemplateDatabase::Path(soundtrackSeconds), folder / "service.db",
+        std::filesystem::copy_options::skip_existing);
+    m_service = std::make_unique<service::Service>(ConfigFor(folder, std::move(clock), soundtrackSeconds));
 }
 
 InProcessService::~InProcessService() = default;
@@ -93,11 +102,30 @@ void InProcessService::ClearAnswers()
     m_answerFragment.clear();
 }
 
+void InProcessService::ReplyTo(std::string pathEnd, int status, std::string text)
+{
+    m_replies.push_back({ std::move(pathEnd), status, std::move(text) });
+}
+
+void InProcessService::ClearReplies()
+{
+    m_replies.clear();
+}
+
 platform::HttpResponse InProcessService::Handle(const platform::HttpRequest& request)
 {
     const std::string target = TargetOf(request.url);
     m_seen.push_back({ request.method, target, std::string(request.body.begin(), request.body.end()) });
     platform::HttpResponse response;
+    const std::string path = target.substr(0, target.find('?'));
+    for (const CannedReply& reply : m_replies) {
+        if (path.ends_with(reply.pathEnd)) {
+            response.status = reply.status;
+            response.body.assign(reply.text.begin(), reply.text.end());
+            response.headers.Set("Content-Type", "application/json");
+            return response;
+        }
+    }
     if (!m_answerFragment.empty() && target.find(m_answerFragment) != std::string::npos) {
         response.status = m_answerStatus;
         response.body.assign(m_answerText.begin(), m_answerText.end());

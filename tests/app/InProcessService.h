@@ -25,7 +25,10 @@ public:
     // The service's idea of now, in seconds since 1970.
     using Clock = std::function<double()>;
 
-    InProcessService(engine::MainThreadQueue& mainThread, const std::filesystem::path& folder, Clock clock);
+    // With `soundtrackSeconds` above 0 the demo media have soundtracks of
+    // that length, fingerprinted, so that recognition finds them.
+    InProcessService(engine::MainThreadQueue& mainThread, const std::filesystem::path& folder, Clock clock,
+        double soundtrackSeconds = 0.0);
     ~InProcessService();
 
     // What the app is pointed at.
@@ -45,6 +48,11 @@ public:
     // and text instead of asking the service, until cleared.
     void Answer(std::string fragment, int status, std::string text);
     void ClearAnswers();
+    // Answers requests whose path, without its query, ends with `pathEnd`
+    // with this status and text instead of asking the service; several at
+    // once, each until cleared, and before any Answer.
+    void ReplyTo(std::string pathEnd, int status, std::string text);
+    void ClearReplies();
     // The address the service sees requests come from.
     void SetClientAddress(std::string address) { m_clientAddress = std::move(address); }
 
@@ -59,6 +67,12 @@ private:
     int m_answerStatus { 0 };
     std::string m_answerText;
     std::string m_clientAddress { "127.0.0.1" };
+    struct CannedReply {
+        std::string pathEnd;
+        int status { 0 };
+        std::string text;
+    };
+    std::vector<CannedReply> m_replies;
 };
 
 } // namespace apptest

@@ -32,8 +32,11 @@ TestApp::TestApp(TestAppOptions options)
     services.analytics = m_analytics;
     m_app = std::make_unique<quorin::App>(std::move(services), m_clock);
     if (options.service) {
+        InProcessService::Clock serviceClock = [this] { return static_cast<double>(WallClockSeconds()); };
+        if (options.serviceOnEngineClock)
+            serviceClock = [this] { return static_cast<double>(WallClockSeconds()) + m_clock->Now(); };
         m_service = std::make_unique<InProcessService>(m_app->engine().mainThreadQueue(),
-            m_dataDirectory / "service", [this] { return static_cast<double>(WallClockSeconds()); });
+            m_dataDirectory / "service", std::move(serviceClock), options.soundtrackSeconds);
         quorin::QuorinEndPoints::SetNewBaseURL(InProcessService::baseUrl);
     }
 

@@ -39,6 +39,12 @@ struct TestAppOptions {
     // The data directory of an earlier run, for a restart; a fresh temporary
     // one by default.
     std::optional<std::filesystem::path> dataDirectory;
+    // Demo soundtracks of this length, fingerprinted, for tests that
+    // recognise audio; 0 leaves them out.
+    double soundtrackSeconds { 0.0 };
+    // The service's clock also moves with the engine's real time, so that
+    // the playback times recognition reports follow the simulated run.
+    bool serviceOnEngineClock { false };
 };
 
 // The whole app, headless, on doubles: in-memory preferences, a temporary

@@ -1,0 +1,132 @@
+#include "app/search/MediaCard.h"
+
+#include "app/api/NetworkController.h"
+#include "app/api/records/MediaType.h"
+#include "app/core/QuorinManager.h"
+#include "app/core/contexts/Catalogue.h"
+#include "app/core/contexts/MediaInfo.h"
+#include "app/core/contexts/Timeline.h"
+
+#include "engine/Log.h"
+#include "engine/Spawn.h"
+#include "engine/Time.h"
+
+#include <cstdio>
+
+namespace quorin {
+namespace {
+
+float RealTimeNow()
+{
+    return static_cast<float>(engine::Time::Current().realtimeSinceStartup());
+}
+
+// "h:mm:ss", hours unpadded, from whole seconds.
+std::string HoursText(float seconds)
+{
+    const int whole = seconds > 0 ? static_cast<int>(seconds) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+void SetLabel(const engine::Handle<engine::Text>& label, std::string text)
+{
+    if (engine::Text* alive = label.getIfAlive())
+        alive->text = std::move(text);
+}
+
+} // namespace
+
+void MediaCard::Fill(DataSchemes::MediaData mediaData)
+{
+    _mediaData = mediaData;
+    engine::Spawn(FillFromService(this, std::move(mediaData)));
+}
+
+engine::Task<void> MediaCard::FillFromService(
+    engine::Handle<MediaCard> card, DataSchemes::MediaData mediaData)
+{
+    NetworkController& network = *QuorinManager::Instance().network_controller;
+    // Each call is made before its co_await: GCC 12 frees the argument
+    // temporaries of a call inside a co_await expression twice.
+    auto mediaRequest = network.GetMedia(mediaData);
+    DataSchemes::BaseMediaData media = co_await std::move(mediaRequest);
+    card->_genericMediaData = media;
+    if (const auto* series = std::get_if<DataSchemes::TVSeriesData>(&media);
+        series && mediaData.media_type == DataSchemes::MediaType::TV_SERIES)
+        card->Fill(*series);
+    else if (const auto* film = std::get_if<DataSchemes::FilmData>(&media);
+             film && mediaData.media_type == DataSchemes::MediaType::FILM)
+        card->Fill(*film);
+    else if (const auto* episode = std::get_if<DataSchemes::TVSeriesChapterData>(&media);
+             episode && mediaData.media_type == DataSchemes::MediaType::EPISODE)
+        card->Fill(*episode);
+    else
+        co_return;
+    auto titleRequest = network.GetMediaTitle(mediaData);
+    std::string title = co_await std::move(titleRequest);
+    SetLabel(card->mediaName, std::move(title));
+}
+
+void MediaCard::Fill(const DataSchemes::FilmData& data)
+{
+    _mediaGUID = data.guid;
+    SetLabel(year, std::to_string(data.production_year));
+}
+
+void MediaCard::Fill(const DataSchemes::TVSeriesData& data)
+{
+    _mediaGUID = data.guid;
+    SetLabel(year, std::to_string(data.production_year));
+}
+
+void MediaCard::Fill(const DataSchemes::TVSeriesChapterData& data)
+{
+    _mediaGUID = data.guid;
+    SetLabel(year, "T" + std::to_string(data.seasson_number) + " E" + data.chapter_number.value_or(""));
+    openTimeline = true;
+}
+
+void MediaCard::SetRecognisedTime(float time, float realTime)
+{
+    mediaTime = time;
+    mediaTimeRealTime = realTime;
+}
+
+float MediaCard::TimeToOpen() const
+{
+    if (!mediaTimeRealTime)
+        return mediaTime;
+    return mediaTime + (RealTimeNow() - *mediaTimeRealTime);
+}
+
+void MediaCard::OnPointerClick(const engine::PointerEvent&)
+{
+    Open();
+}
+
+void MediaCard::Open()
+{
+    QuorinManager& manager = QuorinManager::Instance();
+    engine::Spawn(manager.network_controller->GetMediaClickViewNotification(_mediaData.guid.value_or("")));
+    ContextsController& contexts = *manager.contexts_controller;
+    if (openTimeline) {
+        const float time = TimeToOpen();
+        auto& timeline = contexts.GetContext<Timeline>("Timeline");
+        timeline.mediaGUID = _mediaData.guid.value_or("");
+        timeline.mediaType = _mediaData.media_type;
+        timeline.timelineByTime = time > 0;
+        timeline.timelineTime = time;
+        timeline.genericMediaData = _genericMediaData;
+        contexts.GetContext<MediaInfo>("MediaInfo").genericData = _genericMediaData;
+        engine::LogInfo(
+            "<color=orange><b>time to open</b></color> " + std::to_string(time) + " >> " + HoursText(time));
+        manager.ChangeContext("Timeline");
+    } else {
+        engine::Spawn(contexts.GetContext<Catalogue>("Catalogue").SetMediaData(_genericMediaData));
+        manager.ChangeContext("Catalogue");
+    }
+}
+
+} // namespace quorin
