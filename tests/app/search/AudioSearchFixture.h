@@ -32,6 +32,39 @@ inline const service::Catalogue& DemoCatalogue(double soundtrackSeconds)
     return catalogue;
 }
 
+// The catalogue media that have a soundtrack: films and episodes.
+inline std::vector<service::MediaRecord> MediaWithSoundtracks(double soundtrackSeconds)
+{
+    const service::Catalogue& catalogue = DemoCatalogue(soundtrackSeconds);
+    std::vector<service::MediaRecord> media;
+    for (const service::SoundtrackRecord& soundtrack : catalogue.soundtracks)
+        for (const service::MediaRecord& record : catalogue.media)
+            if (record.guid == soundtrack.mediaGuid)
+                media.push_back(record);
+    return media;
+}
+
+// One candidate as the service lists it.
+struct Candidate {
+    const service::MediaRecord& media;
+    double coincidence { 0 };
+    double time { 0 };
+};
+
+inline std::string ResultsJson(const std::vector<Candidate>& candidates)
+{
+    std::string json = "[";
+    for (const Candidate& candidate : candidates) {
+        if (json.size() > 1)
+            json += ",";
+        json += R"({"coincidence":)" + std::to_string(candidate.coincidence) + R"(,"media_guid":")"
+            + candidate.media.guid + R"(","media_type":)"
+            + std::to_string(static_cast<int>(candidate.media.type)) + R"(,"time":)"
+            + std::to_string(candidate.time) + "}";
+    }
+    return json + "]";
+}
+
 // Notes the audio chunks in the data directory after every frame's
 // updates, before the replies of the frame are handled: a chunk is deleted
 // as soon as its upload is answered, often within the frame it was cut.
@@ -129,8 +162,9 @@ protected:
     std::string JobGuid() const { return quorin::QuorinEndPoints::recognition_job.value_or(""); }
 
     // The service answers the job's status and results polls with these.
-    void ScriptJob(int status, const std::string& resultsJson)
+    void ScriptJob(int status, const std::vector<Candidate>& candidates)
     {
+        const std::string resultsJson = ResultsJson(candidates);
         app.service().ClearReplies();
         app.service().ReplyTo("/" + JobGuid(), 200,
             R"({"guid":")" + JobGuid() + R"(","status":)" + std::to_string(status) + "}");
