@@ -130,7 +130,10 @@ TEST_F(LoopbackMediaTest, RecordsTheSoundtrackFromTheStartSecondAcrossStretchBou
 TEST_F(LoopbackMediaTest, KeepsFetchingAheadAsItPlaysAndLosesNothingOfALongRecording)
 {
     auto microphone = Play("film-7", 10.0);
-    ASSERT_TRUE(testing_http::DrainUntil(queue, [&] { return HasFrame(10 * rate) && HasFrame(59 * rate); }));
+    // Every stretch the recording will read (10 s to 60 s) is in before it
+    // starts; a loaded machine can answer them in any order.
+    ASSERT_TRUE(testing_http::DrainUntil(
+        queue, [&] { return HasFrame(10 * rate) && HasFrame(30 * rate) && HasFrame(59 * rate); }));
     auto clip = microphone->Start("", false, 60, rate);
 
     // Nobody asks for the position for 50 s of play: the stretches the
