@@ -4,11 +4,15 @@
 
 #include "app/api/QuorinEndPoints.h"
 #include "app/core/EnvironmentDataManager.h"
+#include "app/net/ServiceConnection.h"
 #include "app/search/APIAudioChunk.h"
 #include "app/search/SearchAccess.h"
 #include "app/search/SearchEngine.h"
 
 #include "service/demo/DemoCatalogue.h"
+
+#include "platform/audio/CurrentMicrophone.h"
+#include "platform/audio/MakeMicrophone.h"
 
 #include "engine/Component.h"
 #include "engine/Scenes.h"
@@ -156,6 +160,20 @@ protected:
         auto& watcher = engine::Scenes::CreateKeptNode("chunkWatcher").AddComponent<ChunkWatcher>();
         watcher.folder = app.dataDirectory();
         return watcher;
+    }
+
+    // The microphone plays a demo soundtrack from `seconds` on, fetched from
+    // the service, with pink noise at `snrDb` when given.
+    std::shared_ptr<platform::Microphone> PlayMedia(
+        const std::string& guid, double seconds, std::optional<double> snrDb = std::nullopt)
+    {
+        // The app's clock, shared without being owned: the app outlives the
+        // microphone.
+        std::shared_ptr<engine::Clock> clock(std::shared_ptr<void> {}, &app.clock());
+        auto microphone = platform::MakeMicrophone("media:" + guid + "@" + std::to_string(seconds), snrDb,
+            { clock, &quorin::ServiceConnection::Current().transport(), InProcessService::baseUrl });
+        platform::SetCurrentMicrophone(microphone);
+        return microphone;
     }
 
     // The recognition job of the search, once it exists.
