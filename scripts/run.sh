@@ -6,6 +6,6 @@ app=$1; shift
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$app" "$@"
 fi
-echo "No display found: running headless. For a window run 'xvfb-run -a make run' under a desktop" \
-     "or set DISPLAY; for a picture run '$app --headless --screenshot shot.png --frames 120'." >&2
+echo "No display found: running headless (Ctrl-C stops it). For a window, run 'make run' in a" \
+     "desktop session (DISPLAY set); for a picture, run '$app --headless --screenshot shot.png'." >&2
 exec "$app" --headless "$@"
