@@ -3,6 +3,8 @@
 #include "app/core/ApplicationQuitHandler.h"
 #include "app/screens/Screens.h"
 
+#include "platform/audio/CurrentMicrophone.h"
+
 #include "engine/Log.h"
 
 #include <exception>
@@ -19,10 +21,16 @@ App::App(PlatformServices services, std::shared_ptr<engine::Clock> clock, AppCon
 App::~App()
 {
     End();
+    if (m_installedMicrophone)
+        platform::SetCurrentMicrophone(nullptr);
 }
 
 void App::Start()
 {
+    if (m_services.microphone) {
+        platform::SetCurrentMicrophone(m_services.microphone);
+        m_installedMicrophone = true;
+    }
     RegisterScreens(m_engine.scenes());
     m_engine.scenes().LoadAdditive(std::string(firstSceneName));
 }

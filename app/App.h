@@ -33,8 +33,8 @@ public:
     // Ends the app (End) if that has not happened yet.
     ~App();
 
-    // Registers the scenes and asks for the first one (it loads on the next
-    // frame).
+    // Installs the services' microphone, registers the scenes and asks for
+    // the first one (it loads on the next frame).
     void Start();
 
     // Runs frames until `shouldStop` says so, the app asks to quit or
@@ -58,6 +58,7 @@ private:
     ProcessScope m_process { m_services };
     engine::Engine m_engine;
     bool m_ended { false };
+    bool m_installedMicrophone { false };
 };
 
 } // namespace quorin

@@ -1,8 +1,12 @@
 #include "app/AppOptions.h"
 
+#include "platform/audio/MicrophoneSpec.h"
+
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <functional>
+#include <stdexcept>
 
 namespace quorin {
 namespace {
@@ -36,10 +40,32 @@ std::string parseServiceUrl(AppOptions& options, std::string_view value)
     return "";
 }
 
-// New options are one more row here and one more field in AppOptions.
-const std::array<OptionSpec, 7>& optionSpecs()
+std::string parseMicrophone(AppOptions& options, std::string_view value)
 {
-    static const std::array<OptionSpec, 7> specs { {
+    try {
+        platform::ParseMicrophoneSpec(value);
+    } catch (const std::invalid_argument& error) {
+        return "--mic: " + std::string(error.what());
+    }
+    options.mic = std::string(value);
+    return "";
+}
+
+std::string parseNoise(AppOptions& options, std::string_view value)
+{
+    double snrDb = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), snrDb);
+    if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(snrDb))
+        return "--mic-noise-db needs a signal-to-noise ratio in dB, such as 0 or -5, not '"
+            + std::string(value) + "'";
+    options.micNoiseDb = snrDb;
+    return "";
+}
+
+// New options are one more row here and one more field in AppOptions.
+const std::array<OptionSpec, 11>& optionSpecs()
+{
+    static const std::array<OptionSpec, 11> specs { {
         { "--help", "", "show this help and exit",
             [](AppOptions& options, std::string_view) {
                 options.help = true;
@@ -72,6 +98,21 @@ const std::array<OptionSpec, 7>& optionSpecs()
                 if (value.empty())
                     return std::string("--screenshot needs a file name");
                 options.screenshot = std::filesystem::path(value);
+                return std::string();
+            } },
+        { "--mic", "SPEC",
+            "listen with SPEC: sdl[:NAME] (default), file:PATH[@SECONDS] or media:GUID[@SECONDS]",
+            parseMicrophone },
+        { "--mic-noise-db", "N", "mix pink noise into the microphone at N dB signal-to-noise ratio",
+            parseNoise },
+        { "--auto-search", "", "listen as soon as the app starts and print what is found as a JSON line",
+            [](AppOptions& options, std::string_view) {
+                options.autoSearch = true;
+                return std::string();
+            } },
+        { "--exit-on-timeline", "", "with --auto-search, quit once the search has ended",
+            [](AppOptions& options, std::string_view) {
+                options.exitOnTimeline = true;
                 return std::string();
             } },
     } };

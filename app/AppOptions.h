@@ -22,6 +22,16 @@ struct AppOptions {
     std::optional<std::filesystem::path> caFile;
     // Save what the screen shows, once the frames have run, as this PNG.
     std::optional<std::filesystem::path> screenshot;
+    // Which microphone to listen with (a device, a WAV file or a demo
+    // soundtrack; see platform::MicrophoneSpec); the machine's by default.
+    std::optional<std::string> mic;
+    // Pink noise mixed into the microphone at this signal-to-noise ratio, dB.
+    std::optional<double> micNoiseDb;
+    // Open the search screen and listen as soon as the app has started, and
+    // say on stdout, as a JSON line, what was found.
+    bool autoSearch { false };
+    // Quit once that search has ended, found or not.
+    bool exitOnTimeline { false };
 };
 
 struct AppOptionsParse {

@@ -4,8 +4,10 @@
 #include "app/AppOptions.h"
 #include "app/AppServiceConnection.h"
 #include "app/StopSignals.h"
+#include "app/search/AutoSearch.h"
 
 #include "engine/Log.h"
+#include "engine/Scenes.h"
 #include "engine/input/InputRouter.h"
 #include "engine/ui/Screen.h"
 
@@ -66,9 +68,14 @@ int runApp(const AppOptions& options, const ProgramContext& context)
     // Before the first frame, when the app first asks the service.
     AppServiceConnection serviceConnection(
         options, app.services().dataDirectory, app.engine().mainThreadQueue());
+    app.services().microphone = MakeAppMicrophone(
+        options, context.clock, ServiceConnection::Current(), serviceConnection.baseUrl());
     engine::InputRouter input;
     const std::unique_ptr<platform::Window> window = openWindow(input, options);
     app.Start();
+    if (options.autoSearch)
+        engine::Scenes::CreateKeptNode("autoSearch")
+            .AddComponent<AutoSearch>(context.out, options.exitOnTimeline);
     // Between frames: show what the last one left, take the input for the next.
     auto betweenFrames = [&] {
         if (window) {

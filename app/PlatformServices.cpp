@@ -5,6 +5,9 @@
 #include "platform/DevLogStderrSink.h"
 #include "platform/PreferencesFileStore.h"
 #include "platform/SystemServicesDesktop.h"
+#include "platform/audio/MakeMicrophone.h"
+
+#include "app/net/ServiceConnection.h"
 
 namespace quorin {
 
@@ -26,6 +29,13 @@ PlatformServices MakePlatformServices(const AppOptions& options, platform::DevLo
     auto analytics = std::make_shared<platform::AnalyticsJsonLines>(dataDirectory);
     return { std::move(dataDirectory), std::move(preferences), std::move(deviceInfo), std::move(console),
         std::make_shared<platform::SystemServicesDesktop>(), std::move(analytics) };
+}
+
+std::shared_ptr<platform::Microphone> MakeAppMicrophone(const AppOptions& options,
+    std::shared_ptr<engine::Clock> clock, const ServiceConnection& connection, std::string serviceBaseUrl)
+{
+    return platform::MakeMicrophone(options.mic.value_or(""), options.micNoiseDb,
+        { std::move(clock), &connection.transport(), std::move(serviceBaseUrl), connection.caFile() });
 }
 
 } // namespace quorin

@@ -12,11 +12,16 @@
 #include "platform/Preferences.h"
 #include "platform/SystemServices.h"
 #include "platform/SystemServicesRecorder.h"
+#include "platform/audio/Microphone.h"
+
+#include "engine/Clock.h"
 
 #include <iosfwd>
 #include <memory>
 
 namespace quorin {
+
+class ServiceConnection;
 
 // The outside world as the app sees it. The program makes the real ones;
 // tests make doubles (in-memory preferences, a temp folder, fixed device
@@ -32,6 +37,9 @@ struct PlatformServices {
         std::make_shared<platform::SystemServicesRecorder>()
     };
     std::shared_ptr<platform::AnalyticsBackend> analytics { std::make_shared<platform::AnalyticsRecorder>() };
+    // The app installs it as the current microphone while it runs; without
+    // one it leaves the current microphone alone (tests install theirs).
+    std::shared_ptr<platform::Microphone> microphone;
 };
 
 // The real services for this user: the data directory from the options and
@@ -43,5 +51,12 @@ struct PlatformServices {
 // the preferences cannot be used.
 PlatformServices MakePlatformServices(const AppOptions& options, platform::DevLog& log,
     const platform::EnvironmentLookup& environment, std::ostream& logStream);
+
+// The microphone --mic and --mic-noise-db ask for, the machine's by
+// default; a demo soundtrack comes from the service at `serviceBaseUrl`
+// over `connection`, and recordings are paced by `clock`. Throws
+// std::invalid_argument or std::runtime_error saying what is wrong.
+std::shared_ptr<platform::Microphone> MakeAppMicrophone(const AppOptions& options,
+    std::shared_ptr<engine::Clock> clock, const ServiceConnection& connection, std::string serviceBaseUrl);
 
 } // namespace quorin

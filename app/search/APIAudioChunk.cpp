@@ -9,6 +9,8 @@
 #include "app/search/SavWav.h"
 #include "app/search/SearchEngine.h"
 
+#include "platform/audio/CurrentMicrophone.h"
+
 #include "engine/Log.h"
 #include "engine/Spawn.h"
 #include "engine/Template.h"
@@ -79,12 +81,24 @@ void APIAudioChunk::StartRecording()
     _listeningStartTime = Now();
 }
 
+// The engine stops a search more than once; only the first stop finds the
+// microphone recording.
 aSearch& APIAudioChunk::StopSearch()
 {
     ++_run;
     m_isSearching = false;
-    Audio::RecordAudio::EndRecording();
+    if (MicrophoneRecording())
+        Audio::RecordAudio::EndRecording();
     return *this;
+}
+
+bool APIAudioChunk::MicrophoneRecording()
+{
+    try {
+        return platform::CurrentMicrophone().IsRecording(Audio::RecordAudio::deviceName);
+    } catch (const std::logic_error&) {
+        return false; // no microphone service installed
+    }
 }
 
 aSearch& APIAudioChunk::CompleteSearch()

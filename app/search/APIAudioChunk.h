@@ -116,6 +116,7 @@ private:
     void SortResults();
     void CompleteResync(const ResultList& list);
     void AbortSearchEngine();
+    static bool MicrophoneRecording();
 
     Timeline* _timeline { nullptr };
     NetworkController* _networkController { nullptr };

@@ -33,7 +33,7 @@ std::shared_ptr<Microphone> MakeBare(
                 "A media microphone needs the engine's clock, an HTTP transport and the service's address");
         return std::make_shared<PlaybackMicrophone>(std::string(text),
             std::make_unique<MediaSoundtrackSource>(*context.transport, context.serviceBaseUrl, spec.target,
-                context.clock, context.config.soundtrack),
+                context.clock, context.config.soundtrack, context.caFile),
             spec.startSeconds, context.clock, context.config.playback);
     }
     throw std::logic_error("unknown microphone kind");

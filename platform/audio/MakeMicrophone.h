@@ -21,6 +21,9 @@ struct MicrophoneContext {
     // Media only: the transport and the service's base URL (".../wapi").
     HttpTransport* transport { nullptr };
     std::string serviceBaseUrl;
+    // The certificate authorities to trust for that service; empty for the
+    // system's.
+    std::string caFile;
     MicrophoneConfig config;
 };
 

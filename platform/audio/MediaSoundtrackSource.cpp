@@ -49,12 +49,14 @@ std::string WithoutTrailingSlash(std::string url)
 } // namespace
 
 MediaSoundtrackSource::MediaSoundtrackSource(HttpTransport& transport, std::string serviceBaseUrl,
-    std::string mediaGuid, std::shared_ptr<engine::Clock> clock, SoundtrackFetchConfig config)
+    std::string mediaGuid, std::shared_ptr<engine::Clock> clock, SoundtrackFetchConfig config,
+    std::string caFile)
     : m_transport(transport)
     , m_baseUrl(WithoutTrailingSlash(std::move(serviceBaseUrl)))
     , m_mediaGuid(std::move(mediaGuid))
     , m_clock(std::move(clock))
     , m_config(config)
+    , m_caFile(std::move(caFile))
 {
     if (m_baseUrl.empty())
         throw std::invalid_argument("A media microphone needs the service's address");
@@ -99,6 +101,7 @@ void MediaSoundtrackSource::Request(std::int64_t stretch)
     HttpRequest request;
     request.url = StretchUrl(fromSeconds);
     request.headers.Set("Accept", "audio/wav");
+    request.caFile = m_caFile;
     std::weak_ptr<State> weakState = m_state;
     auto clock = m_clock;
     const double retrySeconds = m_config.retrySeconds;

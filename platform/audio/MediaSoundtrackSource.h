@@ -23,8 +23,10 @@ class HttpTransport;
 // that arrive after the source is gone are dropped.
 class MediaSoundtrackSource final : public PcmSource {
 public:
+    // `caFile`: the certificate authorities to trust for a service with its
+    // own certificate (see HttpRequest); empty for the system's.
     MediaSoundtrackSource(HttpTransport& transport, std::string serviceBaseUrl, std::string mediaGuid,
-        std::shared_ptr<engine::Clock> clock, SoundtrackFetchConfig config = {});
+        std::shared_ptr<engine::Clock> clock, SoundtrackFetchConfig config = {}, std::string caFile = {});
 
     int sampleRate() const override { return m_state->rate; }
     std::optional<std::int64_t> frameCount() const override { return std::nullopt; }
@@ -54,6 +56,7 @@ private:
     std::string m_mediaGuid;
     std::shared_ptr<engine::Clock> m_clock;
     SoundtrackFetchConfig m_config;
+    std::string m_caFile;
     std::shared_ptr<State> m_state { std::make_shared<State>() };
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/api/QuorinEndPoints.h"
 #include "app/core/EnvironmentDataManager.h"
+#include "app/core/contexts/Timeline.h"
 #include "app/net/ServiceConnection.h"
 #include "app/search/APIAudioChunk.h"
 #include "app/search/SearchAccess.h"
