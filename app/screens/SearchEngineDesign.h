@@ -15,7 +15,11 @@ struct SearchEngineDesign {
     // match; later chunks add 2 s of evidence each, and 21 s of listening
     // covers noisy rooms. The status is asked for twice a second, so an
     // exact match opens the timeline within half a second of being known.
-    static constexpr float audioFirstTime = 3.0f;
+    // Measured with bench_recognition_latency (100 searches per level):
+    // a first chunk of 2.5 s matches at once in the median, clean and at
+    // 0 dB SNR; 3 s costs half a second more, 2 s makes noisy searches wait
+    // for a second chunk.
+    static constexpr float audioFirstTime = 2.5f;
     static constexpr float audioSendingInterval = 2.0f;
     static constexpr float audioMaxSearchingInterval = 21.0f;
     static constexpr float audioAskResultsInterval = 0.5f;

@@ -2,6 +2,7 @@
 
 #include "app/core/PopUpType.h"
 #include "app/core/contexts/Timeline.h"
+#include "app/screens/SearchEngineDesign.h"
 #include "platform/audio/CurrentMicrophone.h"
 
 #include <gmock/gmock.h>
@@ -30,15 +31,18 @@ protected:
 
 TEST_F(APIAudioChunkTest, ChunksAreCutOnTheDesignsTimesUploadedInOrderAndDeleted)
 {
+    using Design = quorin::SearchEngineDesign;
+    const std::vector<double> cuts { Design::audioFirstTime,
+        Design::audioFirstTime + Design::audioSendingInterval,
+        Design::audioFirstTime + 2 * Design::audioSendingInterval };
     ChunkWatcher& watcher = WatchChunks();
     const double start = now();
     screen().StartAudioSearch();
 
-    Run(7.5);
+    Run(cuts.back() + Design::audioSendingInterval / 2);
 
     ASSERT_EQ(watcher.chunks.size(), 3u);
     const double listeningStart = *audioSearch().listeningStartTime();
-    const std::vector<double> cuts { 3, 5, 7 };
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         EXPECT_EQ(watcher.chunks[i].name, "temporalAudio" + std::to_string(i) + ".wav");
         EXPECT_NEAR(watcher.chunks[i].seenAt - start, cuts[i], 3 * frame * (i + 1)) << "chunk " << i;
@@ -47,8 +51,8 @@ TEST_F(APIAudioChunkTest, ChunksAreCutOnTheDesignsTimesUploadedInOrderAndDeleted
     // Each chunk holds the sound since the previous cut; the first one
     // since the microphone started, once the job was there.
     EXPECT_NEAR(watcher.FramesIn(0), (watcher.chunks[0].seenAt - listeningStart) * rate, 2 * frame * rate);
-    EXPECT_NEAR(watcher.FramesIn(1), 2.0 * rate, 2 * frame * rate);
-    EXPECT_NEAR(watcher.FramesIn(2), 2.0 * rate, 2 * frame * rate);
+    EXPECT_NEAR(watcher.FramesIn(1), Design::audioSendingInterval * rate, 2 * frame * rate);
+    EXPECT_NEAR(watcher.FramesIn(2), Design::audioSendingInterval * rate, 2 * frame * rate);
 
     Run(0.1);
     for (const auto& chunk : watcher.chunks)
@@ -213,7 +217,8 @@ TEST_F(ScriptedJobTest, TimingOutWithCandidatesCompletesAndKeepsTheCards)
     searchEngine().audioSearchEvents.OnCompleted.Add([&] { ++completions; });
     StartScripted(3, { { media[0], 0.4, 10 } });
 
-    Run(27);
+    using Design = quorin::SearchEngineDesign;
+    Run(Design::audioMaxSearchingInterval + Design::audioExtraAskingTime + 2);
 
     EXPECT_TRUE(popUps.empty());
     EXPECT_EQ(completions, 1);
@@ -227,11 +232,14 @@ TEST_F(APIAudioChunkTest, TimingOutWithoutCandidatesOpensTheFailedSearchPopUpOfI
         bool resync;
         quorin::PopUpType popUp;
         const char* logLine;
-        double timeOut; // maximum plus extra time of the design
+        double timeOut; // s: the design's maximum plus extra time
     };
+    using Design = quorin::SearchEngineDesign;
     const Case cases[] = {
-        { false, quorin::PopUpType::ResyncFailsNormal, "Código 02 - Resync = false", 25 },
-        { true, quorin::PopUpType::ResyncFailsInSpecificSearch, "Código 01 - Resync = true", 20 },
+        { false, quorin::PopUpType::ResyncFailsNormal, "Código 02 - Resync = false",
+            Design::audioMaxSearchingInterval + Design::audioExtraAskingTime },
+        { true, quorin::PopUpType::ResyncFailsInSpecificSearch, "Código 01 - Resync = true",
+            Design::resyncMaxSearchingInterval + Design::resyncExtraAskingTime },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logLine);

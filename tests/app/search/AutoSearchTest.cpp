@@ -1,5 +1,6 @@
 #include "AudioSearchFixture.h"
 
+#include "app/screens/SearchEngineDesign.h"
 #include "app/search/AutoSearch.h"
 
 #include <nlohmann/json.hpp>
@@ -63,7 +64,9 @@ TEST_F(AutoSearchTest, ASearchThatFindsNothingSaysSoAndTheAppKeepsRunning)
     ASSERT_EQ(lines.size(), 1u) << out.str();
     EXPECT_EQ(out.str(), R"({"event":"not_found","listened":)" + lines[0]["listened"].dump() + "}\n");
     // The design's maximum and extra time, counted from the job's creation.
-    EXPECT_NEAR(lines[0]["listened"].get<double>(), 25.0, 0.5);
+    using Design = quorin::SearchEngineDesign;
+    EXPECT_NEAR(lines[0]["listened"].get<double>(),
+        Design::audioMaxSearchingInterval + Design::audioExtraAskingTime, 0.5);
     EXPECT_FALSE(app.quitRequested());
 }
 

@@ -57,12 +57,38 @@ TEST(SearchEngineStartTest, StartsWithTheAppAndRunsItsInitializerSceneForOneFram
 
 TEST_F(SearchEngineTest, TheDesignGivesBothSearchKindsTheirTimes)
 {
+    using Design = quorin::SearchEngineDesign;
     const SearchEvents& audio = searchEngine().audioSearchEvents;
-    EXPECT_EQ(audio.ToString(),
-        "firstTime:3\tsending2\tmaxTime 21\taskIterval0.5\textraTime4\n"
-        "RESYNC: firstTime:2\tsending2\tmaxTime 16\taskIterval0.5\textraTime4");
-    EXPECT_EQ(
-        searchEngine().titleSearchEvents.sendingInterval, quorin::SearchEngineDesign::titleSendingInterval);
+    EXPECT_EQ(audio.firstTime, Design::audioFirstTime);
+    EXPECT_EQ(audio.sendingInterval, Design::audioSendingInterval);
+    EXPECT_EQ(audio.maxSearchingInterval, Design::audioMaxSearchingInterval);
+    EXPECT_EQ(audio.askResultsInterval, Design::audioAskResultsInterval);
+    EXPECT_EQ(audio.extraAskingTime, Design::audioExtraAskingTime);
+    EXPECT_EQ(audio.resync_firstTime, Design::resyncFirstTime);
+    EXPECT_EQ(audio.resync_sendingInterval, Design::resyncSendingInterval);
+    EXPECT_EQ(audio.resync_maxSearchingInterval, Design::resyncMaxSearchingInterval);
+    EXPECT_EQ(audio.resync_askResultsInterval, Design::resyncAskResultsInterval);
+    EXPECT_EQ(audio.resync_extraAskingTime, Design::resyncExtraAskingTime);
+    EXPECT_EQ(searchEngine().titleSearchEvents.sendingInterval, Design::titleSendingInterval);
+}
+
+TEST(SearchEventsTest, ToStringWritesBothSetsForTheLog)
+{
+    SearchEvents events;
+    events.firstTime = 3;
+    events.sendingInterval = 0.5f;
+    events.maxSearchingInterval = 21;
+    events.askResultsInterval = 0.25f;
+    events.extraAskingTime = 4;
+    events.resync_firstTime = 2.5f;
+    events.resync_sendingInterval = 2;
+    events.resync_maxSearchingInterval = 16;
+    events.resync_askResultsInterval = 1;
+    events.resync_extraAskingTime = 12.75f;
+
+    EXPECT_EQ(events.ToString(),
+        "firstTime:3\tsending0.5\tmaxTime 21\taskIterval0.25\textraTime4\n"
+        "RESYNC: firstTime:2.5\tsending2\tmaxTime 16\taskIterval1\textraTime12.75");
 }
 
 TEST_F(SearchEngineTest, ATitleSearchStartsOnceReportsItsTimeTwiceAFrameAndNotesTheText)
