@@ -121,9 +121,9 @@ const std::array<OptionSpec, 11>& optionSpecs()
 
 const OptionSpec* findSpec(std::string_view name)
 {
-    for (const OptionSpec& spec : optionSpecs()) {
-        if (spec.name == name)
-            return &spec;
+    for (const OptionSpec& option : optionSpecs()) {
+        if (option.name == name)
+            return &option;
     }
     return nullptr;
 }
@@ -137,16 +137,16 @@ AppOptionsParse ParseAppOptions(std::span<const std::string_view> arguments)
         const std::string_view argument = arguments[at];
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const OptionSpec* spec = argument.starts_with("--") ? findSpec(name) : nullptr;
-        if (!spec) {
+        const OptionSpec* option = argument.starts_with("--") ? findSpec(name) : nullptr;
+        if (!option) {
             parse.error = argument.starts_with("-") ? "unknown option '" + std::string(name) + "'"
                                                     : "unexpected argument '" + std::string(argument) + "'";
             return parse;
         }
         std::string_view value;
-        if (spec->valueName.empty()) {
+        if (option->valueName.empty()) {
             if (equals != std::string_view::npos) {
-                parse.error = std::string(spec->name) + " takes no value";
+                parse.error = std::string(option->name) + " takes no value";
                 return parse;
             }
         } else if (equals != std::string_view::npos) {
@@ -154,10 +154,10 @@ AppOptionsParse ParseAppOptions(std::span<const std::string_view> arguments)
         } else if (at + 1 < arguments.size()) {
             value = arguments[++at];
         } else {
-            parse.error = std::string(spec->name) + " needs a value (" + std::string(spec->valueName) + ")";
+            parse.error = std::string(option->name) + " needs a value (" + std::string(option->valueName) + ")";
             return parse;
         }
-        if (std::string problem = spec->apply(parse.options, value); !problem.empty()) {
+        if (std::string problem = option->apply(parse.options, value); !problem.empty()) {
             parse.error = std::move(problem);
             return parse;
         }
@@ -171,12 +171,12 @@ std::string AppUsage(std::string_view programName)
     usage += "A second-screen companion: listens to what plays and shows its products.\n\n";
     usage += "Options:\n";
     constexpr std::size_t column = 22;
-    for (const OptionSpec& spec : optionSpecs()) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty())
-            left += " " + std::string(spec.valueName);
+    for (const OptionSpec& option : optionSpecs()) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.valueName.empty())
+            left += " " + std::string(option.valueName);
         left.resize(std::max(column, left.size() + 2), ' ');
-        usage += left + std::string(spec.help) + "\n";
+        usage += left + std::string(option.help) + "\n";
     }
     return usage;
 }

@@ -15,26 +15,26 @@ namespace platform {
 namespace {
 
 std::shared_ptr<Microphone> MakeBare(
-    const MicrophoneSpec& spec, std::string_view text, const MicrophoneContext& context)
+    const MicrophoneSpec& choice, std::string_view text, const MicrophoneContext& context)
 {
-    switch (spec.kind) {
+    switch (choice.kind) {
     case MicrophoneSpec::Kind::Device:
         return std::make_shared<SdlMicrophone>(
-            context.config.sdl, spec.target.empty() ? std::nullopt : std::optional<std::string>(spec.target));
+            context.config.sdl, choice.target.empty() ? std::nullopt : std::optional<std::string>(choice.target));
     case MicrophoneSpec::Kind::File:
         if (!context.clock)
             throw std::invalid_argument("A file microphone needs the engine's clock");
         return std::make_shared<PlaybackMicrophone>(std::string(text),
-            std::make_unique<WavFileSource>(spec.target), spec.startSeconds, context.clock,
+            std::make_unique<WavFileSource>(choice.target), choice.startSeconds, context.clock,
             context.config.playback);
     case MicrophoneSpec::Kind::Media:
         if (!context.clock || !context.transport || context.serviceBaseUrl.empty())
             throw std::invalid_argument(
                 "A media microphone needs the engine's clock, an HTTP transport and the service's address");
         return std::make_shared<PlaybackMicrophone>(std::string(text),
-            std::make_unique<MediaSoundtrackSource>(*context.transport, context.serviceBaseUrl, spec.target,
+            std::make_unique<MediaSoundtrackSource>(*context.transport, context.serviceBaseUrl, choice.target,
                 context.clock, context.config.soundtrack, context.caFile),
-            spec.startSeconds, context.clock, context.config.playback);
+            choice.startSeconds, context.clock, context.config.playback);
     }
     throw std::logic_error("unknown microphone kind");
 }
@@ -42,12 +42,12 @@ std::shared_ptr<Microphone> MakeBare(
 } // namespace
 
 std::shared_ptr<Microphone> MakeMicrophone(
-    std::string_view spec, std::optional<double> noiseSnrDb, const MicrophoneContext& context)
+    std::string_view option, std::optional<double> noiseSnrDb, const MicrophoneContext& context)
 {
     if (noiseSnrDb && !std::isfinite(*noiseSnrDb))
         throw std::invalid_argument(
             "Bad microphone noise: the signal-to-noise ratio must be a finite number of dB");
-    auto microphone = MakeBare(ParseMicrophoneSpec(spec), spec, context);
+    auto microphone = MakeBare(ParseMicrophoneSpec(option), option, context);
     if (noiseSnrDb)
         return std::make_shared<NoisyMicrophone>(std::move(microphone), *noiseSnrDb, context.config.noise);
     return microphone;

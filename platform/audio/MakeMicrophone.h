@@ -32,6 +32,6 @@ struct MicrophoneContext {
 // std::invalid_argument for a bad option and std::runtime_error for a file
 // that cannot be played, each saying why.
 std::shared_ptr<Microphone> MakeMicrophone(
-    std::string_view spec, std::optional<double> noiseSnrDb, const MicrophoneContext& context);
+    std::string_view option, std::optional<double> noiseSnrDb, const MicrophoneContext& context);
 
 } // namespace platform

@@ -29,7 +29,7 @@ std::optional<double> Seconds(std::string_view text)
 // Splits "TARGET@SECONDS" at its last '@'.
 MicrophoneSpec WithStart(MicrophoneSpec::Kind kind, std::string_view whole, std::string_view body)
 {
-    MicrophoneSpec spec { kind, std::string(body), 0 };
+    MicrophoneSpec parsed { kind, std::string(body), 0 };
     const auto at = body.rfind('@');
     if (at != std::string_view::npos) {
         const auto seconds = Seconds(body.substr(at + 1));
@@ -37,12 +37,12 @@ MicrophoneSpec WithStart(MicrophoneSpec::Kind kind, std::string_view whole, std:
             Reject(whole, "'" + std::string(body.substr(at + 1)) + "' after '@' is not a number of seconds");
         if (*seconds < 0)
             Reject(whole, "the start must be 0 s or later");
-        spec.target = std::string(body.substr(0, at));
-        spec.startSeconds = *seconds;
+        parsed.target = std::string(body.substr(0, at));
+        parsed.startSeconds = *seconds;
     }
-    if (spec.target.empty())
+    if (parsed.target.empty())
         Reject(whole, kind == MicrophoneSpec::Kind::File ? "no file path" : "no media guid");
-    return spec;
+    return parsed;
 }
 
 } // namespace

@@ -25,10 +25,10 @@ TEST(MicrophoneSpec, ReadsEveryForm)
         { "media:0b6a-42", Kind::Media, "0b6a-42", 0 },
     };
     for (const auto& c : cases) {
-        const MicrophoneSpec spec = ParseMicrophoneSpec(c.text);
-        EXPECT_EQ(spec.kind, c.kind) << c.text;
-        EXPECT_EQ(spec.target, c.target) << c.text;
-        EXPECT_EQ(spec.startSeconds, c.start) << c.text;
+        const MicrophoneSpec parsed = ParseMicrophoneSpec(c.text);
+        EXPECT_EQ(parsed.kind, c.kind) << c.text;
+        EXPECT_EQ(parsed.target, c.target) << c.text;
+        EXPECT_EQ(parsed.startSeconds, c.start) << c.text;
     }
 }
 
