@@ -88,6 +88,7 @@ engine::Routine QuorinManagerAccess::initializeMenus()
 
     manager.network_controller->onError.Add([hub = manager.popUps_controller.get()](double code,
                                                 std::string message) { hub->onError.Invoke(code, message); });
+    _startUpDone = true;
 }
 
 } // namespace quorin

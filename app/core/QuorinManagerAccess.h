@@ -33,6 +33,9 @@ public:
     // Waits for a recognition session, opens the first screen, waits for
     // the bottom bar and then routes network errors to the pop-up hub.
     engine::Routine initializeMenus();
+    // True once initializeMenus has opened the first screen and settled the
+    // bottom bar; what drives the app from outside waits for it.
+    bool startUpDone() const { return _startUpDone; }
 
     // Seconds between two looks for a recognition session at start-up.
     static constexpr double sessionPollSeconds = 0.5;
@@ -52,6 +55,7 @@ private:
     static void PrimeMicrophone();
 
     QuorinManager* _manager { nullptr };
+    bool _startUpDone { false };
 };
 
 } // namespace quorin

@@ -65,9 +65,14 @@ void AutoSearch::Start()
 
 engine::Routine AutoSearch::StartListening()
 {
+    // After the start-up routine has settled the first screen and the bottom
+    // bar, or its closing steps would undo the change to the search screen.
     co_await engine::WaitUntil { [] {
-        return QuorinManager::HasInstance() && QuorinManager::Instance().contexts_controller->GetCurrent()
-            && QuorinManager::Instance().access.alive() && QuorinManager::Instance().search_engine.alive();
+        if (!QuorinManager::HasInstance())
+            return false;
+        const QuorinManager& manager = QuorinManager::Instance();
+        const QuorinManagerAccess* access = manager.access.getIfAlive();
+        return access && access->startUpDone() && manager.search_engine.alive();
     } };
     QuorinManager& manager = QuorinManager::Instance();
     manager.ChangeContext("Search");

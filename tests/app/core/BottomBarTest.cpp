@@ -133,3 +133,16 @@ TEST(BottomBarAtStartUp, AnObserverThatArrivesAfterTheFirstScreenIsToldOfIt)
 }
 
 } // namespace
+
+TEST(BottomBarAfterTutorial, ComesUpOnTheFirstScreenThatShowsIt)
+{
+    TestApp app;
+    app.StartUp();
+    ASSERT_EQ(app.currentScreen(), "Tutorial");
+    app.manager().ChangeContext("Search");
+    app.Run(0.5);
+    ASSERT_EQ(app.currentScreen(), "Search");
+    EXPECT_TRUE(app.manager().bottom_bar->isVisible());
+    EXPECT_EQ(app.Find("Foreground/bottomBar/bottomBG")->rect().position,
+        app.Find("Foreground/bottomBar/visiblePosition")->rect().position);
+}
