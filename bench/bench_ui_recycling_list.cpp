@@ -95,7 +95,7 @@ void RecyclingListFrameWhileDragging(benchmark::State& state)
         engine::StretchToParent(viewport);
         viewport.AddComponent<engine::Image>();
         list = &viewport.AddComponent<ProductList>();
-        list->Params.itemPrefab = BuildRow;
+        list->Params.itemTemplate = BuildRow;
         list->Params.defaultItemSize = 128;
         list->Params.spacing = 8;
     });

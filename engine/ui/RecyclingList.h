@@ -39,7 +39,7 @@ protected:
     std::unique_ptr<Holder> MakeHolderFromTemplate(int itemIndex)
     {
         auto holder = std::make_unique<Holder>();
-        holder->Init(Params.itemPrefab, contentNode(), itemIndex);
+        holder->Init(Params.itemTemplate, contentNode(), itemIndex);
         return holder;
     }
 

@@ -7,7 +7,7 @@ namespace engine {
 // What a recycling list is built from. Lists that need more derive from it.
 struct RecyclingListParams {
     // Builds one item view.
-    Template itemPrefab;
+    Template itemTemplate;
     // Every item's length along the scroll axis, in canvas units.
     float defaultItemSize { 100 };
     float spacing { 0 };

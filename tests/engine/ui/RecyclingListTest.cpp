@@ -52,7 +52,7 @@ protected:
         Node& root = LoadScene("Catalogue", [](Node&) {});
         Node& viewport = AddPanel(root, "list", { 195, 422 }, { 300, viewportHeight });
         list = &viewport.AddComponent<NumberList>();
-        list->Params.itemPrefab = [](Node& row) { row.AddChild("label").AddComponent<Text>(); };
+        list->Params.itemTemplate = [](Node& row) { row.AddChild("label").AddComponent<Text>(); };
         list->Params.defaultItemSize = itemSize;
         list->Params.spacing = spacing;
         StepFrames(1);

@@ -184,7 +184,7 @@ TEST_F(OffscreenRendererTest, AListShowsItsRowsAndTheSavedPictureHoldsThem)
 {
     Node& viewport = AddBlock(*root, "list", { 0, 244, 390, 644 }, black);
     auto& list = viewport.AddComponent<StripeList>();
-    list.Params.itemPrefab = [](Node& row) { row.AddComponent<Image>(); };
+    list.Params.itemTemplate = [](Node& row) { row.AddComponent<Image>(); };
     list.Params.defaultItemSize = 100;
     std::vector<int> items(50);
     std::iota(items.begin(), items.end(), 0);
