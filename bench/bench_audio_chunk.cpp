@@ -63,8 +63,9 @@ void ReportBudget(benchmark::State& state, double measuredSeconds)
     state.counters["budget"] = perCut / frameBudgetSeconds;
 }
 
-// The whole cut as the audio search does it: EndRecording, Record, Save.
-void CutAndWriteChunk(benchmark::State& state)
+// Cuts a chunk of `state.range(0)` seconds per iteration, as the audio search
+// does it (EndRecording, Record), and writes it when asked (Save).
+void MeasureCuts(benchmark::State& state, bool writeFile)
 {
     ChunkBench bench;
     const auto sound = Tone(static_cast<double>(state.range(0)));
@@ -75,32 +76,20 @@ void CutAndWriteChunk(benchmark::State& state)
         const auto begin = std::chrono::steady_clock::now();
         const auto clip = RecordAudio::EndRecording();
         RecordAudio::Record();
-        SavWav::Save(bench.ChunkPath(), *clip, nullptr);
-        const auto end = std::chrono::steady_clock::now();
-        measured += std::chrono::duration<double>(end - begin).count();
-        benchmark::DoNotOptimize(clip->samples());
-    }
-    ReportBudget(state, measured);
-}
-BENCHMARK(CutAndWriteChunk)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
-
-// The trim and restart alone.
-void CutChunk(benchmark::State& state)
-{
-    ChunkBench bench;
-    const auto sound = Tone(static_cast<double>(state.range(0)));
-    RecordAudio::Record();
-    double measured = 0;
-    for (auto _ : state) {
-        bench.feeder().Push(sound);
-        const auto begin = std::chrono::steady_clock::now();
-        const auto clip = RecordAudio::EndRecording();
-        RecordAudio::Record();
+        if (writeFile)
+            SavWav::Save(bench.ChunkPath(), *clip, nullptr);
         measured += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         benchmark::DoNotOptimize(clip->samples());
     }
     ReportBudget(state, measured);
 }
+
+// The whole cut: trim, restart and the WAV file.
+void CutAndWriteChunk(benchmark::State& state) { MeasureCuts(state, true); }
+BENCHMARK(CutAndWriteChunk)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The trim and restart alone.
+void CutChunk(benchmark::State& state) { MeasureCuts(state, false); }
 BENCHMARK(CutChunk)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The WAV file alone.
