@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "app/core/ApplicationQuitHandler.h"
+#include "app/base/ApplicationQuitHandler.h"
 #include "app/screens/Screens.h"
 
 #include "platform/audio/CurrentMicrophone.h"

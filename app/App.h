@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PlatformServices.h"
-#include "app/core/ProcessScope.h"
+#include "app/ProcessScope.h"
 #include "app/screens/Screens.h"
 
 #include "engine/Clock.h"

@@ -4,7 +4,7 @@
 // write of the persisted environment costs when the store is the real file.
 #include "app/App.h"
 #include "app/api/NetworkController.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/core/QuorinManager.h"
 
 #include "platform/DevLog.h"

@@ -1,6 +1,6 @@
 #include "app/accounts/ProfileController.h"
 
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 
 namespace quorin {
 

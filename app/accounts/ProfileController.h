@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/api/records/UserProfileData.h"
-#include "app/core/Controller.h"
+#include "app/base/Controller.h"
+#include "app/records/UserProfileData.h"
 
 namespace quorin {
 

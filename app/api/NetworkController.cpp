@@ -2,8 +2,8 @@
 
 #include "app/api/NetworkConfig.h"
 #include "app/api/QuorinEndPoints.h"
-#include "app/core/EnvironmentDataManager.h"
-#include "app/core/MaskedSecret.h"
+#include "app/base/EnvironmentDataManager.h"
+#include "app/base/MaskedSecret.h"
 #include "app/core/QuorinManager.h"
 #include "app/l10n/TranslationManager.h"
 #include "app/net/APIRequester.h"

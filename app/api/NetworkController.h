@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/api/AppRequestContext.h"
+#include "app/AppRequestContext.h"
 #include "app/api/DataSchemes.h"
-#include "app/core/Controller.h"
+#include "app/base/Controller.h"
 #include "app/net/APIRequest.h"
 #include "app/net/RequestContext.h"
 

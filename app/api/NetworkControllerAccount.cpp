@@ -4,7 +4,7 @@
 
 #include "app/api/NetworkQueries.h"
 #include "app/api/QuorinEndPoints.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/net/RequestFailed.h"
 
 #include "platform/Digest.h"

@@ -2,7 +2,7 @@
 
 #include "app/api/PathSegment.h"
 #include "app/api/ServiceUrls.h"
-#include "app/core/MaskedSecret.h"
+#include "app/base/MaskedSecret.h"
 #include "app/net/AudioUploadBody.h"
 #include "app/net/RequestContext.h"
 #include "app/net/RequestFailed.h"

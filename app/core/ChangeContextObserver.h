@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/iObserver.h"
+#include "app/base/iObserver.h"
 
 #include "engine/Component.h"
 #include "engine/DesignEvent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/BaseSubject.h"
+#include "app/base/BaseSubject.h"
 #include "app/core/ChangeContextObserver.h"
 
 namespace quorin {

@@ -1,6 +1,6 @@
 #include "app/core/Context.h"
 
-#include "app/core/ClassName.h"
+#include "app/base/ClassName.h"
 
 #include "engine/Scenes.h"
 

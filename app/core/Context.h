@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/iState.h"
 #include "app/core/ContextData.h"
-#include "app/core/iState.h"
 
 #include <string>
 #include <string_view>

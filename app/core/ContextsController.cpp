@@ -1,7 +1,7 @@
 #include "app/core/ContextsController.h"
 
-#include "app/core/ArgumentNullError.h"
-#include "app/core/ListExtensions.h"
+#include "app/base/ArgumentNullError.h"
+#include "app/base/ListExtensions.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
 
 #include "engine/Log.h"

@@ -1,9 +1,9 @@
 #include "app/core/QuorinManager.h"
 
+#include "app/base/EnvironmentDataManager.h"
+#include "app/base/Services.h"
 #include "app/core/BottomBarController.h"
-#include "app/core/EnvironmentDataManager.h"
 #include "app/core/QuorinManagerAccess.h"
-#include "app/core/Services.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/CompleteProfile.h"
 #include "app/core/contexts/CreateProfile.h"

@@ -2,12 +2,12 @@
 
 #include "app/accounts/ProfileController.h"
 #include "app/api/NetworkController.h"
+#include "app/base/Manager.h"
+#include "app/base/PopUpsController.h"
+#include "app/base/Singleton.h"
 #include "app/core/BottomBarController.h"
 #include "app/core/ContextsController.h"
-#include "app/core/Manager.h"
-#include "app/core/PopUpsController.h"
 #include "app/core/QuorinManagerAccess.h"
-#include "app/core/Singleton.h"
 #include "app/search/SearchEngine.h"
 
 #include "engine/Handle.h"

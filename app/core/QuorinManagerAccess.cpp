@@ -1,10 +1,10 @@
 #include "app/core/QuorinManagerAccess.h"
 
+#include "app/base/ScreenNames.h"
+#include "app/base/Services.h"
 #include "app/core/BottomBarController.h"
 #include "app/core/ChangeContextSubject.h"
 #include "app/core/QuorinManager.h"
-#include "app/core/ScreenNames.h"
-#include "app/core/Services.h"
 #include "app/net/Cache.h"
 #include "app/search/RecordAudio.h"
 

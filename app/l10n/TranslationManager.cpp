@@ -1,6 +1,6 @@
 #include "app/l10n/TranslationManager.h"
 
-#include "app/core/Services.h"
+#include "app/base/Services.h"
 
 #include "engine/Log.h"
 

@@ -4,9 +4,9 @@
 #include "app/l10n/TranslationManager.h"
 
 #include "app/api/NetworkController.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
+#include "app/base/Services.h"
 #include "app/core/QuorinManager.h"
-#include "app/core/Services.h"
 #include "app/l10n/TextsConfig.h"
 
 #include "engine/Delay.h"

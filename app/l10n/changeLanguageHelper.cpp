@@ -1,7 +1,7 @@
 #include "app/l10n/changeLanguageHelper.h"
 
 #include "app/api/NetworkController.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/core/QuorinManager.h"
 #include "app/l10n/TextComponent.h"
 #include "app/l10n/TextsConfig.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/GlobalSceneSingleton.h"
+#include "app/base/GlobalSceneSingleton.h"
 
 #include "engine/Event.h"
 #include "engine/Task.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/SceneSingleton.h"
+#include "app/base/SceneSingleton.h"
 
 #include "engine/MainThreadQueue.h"
 

@@ -1,6 +1,6 @@
 #include "app/screens/Screens.h"
 
-#include "app/core/ScreenNames.h"
+#include "app/base/ScreenNames.h"
 #include "app/screens/ForegroundScreen.h"
 #include "app/screens/MainScreen.h"
 #include "app/screens/PlaceholderScreen.h"

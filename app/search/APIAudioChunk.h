@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/api/records/RecognitionJobData.h"
-#include "app/api/records/RecognitionJobResultData.h"
+#include "app/records/RecognitionJobData.h"
+#include "app/records/RecognitionJobResultData.h"
 #include "app/search/MediaCard.h"
 #include "app/search/aSearch.h"
 

@@ -1,6 +1,6 @@
 #include "app/search/LeftoverChunkCleaner.h"
 
-#include "app/core/Services.h"
+#include "app/base/Services.h"
 #include "app/search/ChunkFiles.h"
 
 #include "engine/Log.h"

@@ -1,11 +1,11 @@
 #include "app/search/MediaCard.h"
 
 #include "app/api/NetworkController.h"
-#include "app/api/records/MediaType.h"
 #include "app/core/QuorinManager.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/MediaInfo.h"
 #include "app/core/contexts/Timeline.h"
+#include "app/records/MediaType.h"
 
 #include "engine/Log.h"
 #include "engine/Spawn.h"

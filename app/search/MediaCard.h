@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/api/records/BaseMediaData.h"
-#include "app/api/records/FilmData.h"
-#include "app/api/records/MediaData.h"
-#include "app/api/records/TVSeriesChapterData.h"
-#include "app/api/records/TVSeriesData.h"
+#include "app/records/BaseMediaData.h"
+#include "app/records/FilmData.h"
+#include "app/records/MediaData.h"
+#include "app/records/TVSeriesChapterData.h"
+#include "app/records/TVSeriesData.h"
 
 #include "engine/Component.h"
 #include "engine/Handle.h"

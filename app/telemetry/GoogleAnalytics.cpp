@@ -1,6 +1,6 @@
 #include "app/telemetry/GoogleAnalytics.h"
 
-#include "app/core/Services.h"
+#include "app/base/Services.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
 
 #include "engine/Log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/ApplicationQuitHandler.h"
+#include "app/base/ApplicationQuitHandler.h"
 #include "app/telemetry/GoogleAnalyticsEvent.h"
 
 #include "engine/Component.h"

@@ -2,7 +2,7 @@
 
 #include "app/api/NetworkController.h"
 #include "app/api/QuorinEndPoints.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 
 #include "platform/audio/CurrentMicrophone.h"
 

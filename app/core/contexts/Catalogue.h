@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/api/records/BaseMediaData.h"
-#include "app/api/records/MediaData.h"
 #include "app/core/Context.h"
+#include "app/records/BaseMediaData.h"
+#include "app/records/MediaData.h"
 
 #include "engine/Task.h"
 

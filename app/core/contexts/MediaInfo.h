@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/api/records/BaseMediaData.h"
 #include "app/core/Context.h"
+#include "app/records/BaseMediaData.h"
 
 namespace quorin {
 

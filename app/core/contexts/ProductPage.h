@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/api/records/ProductData.h"
 #include "app/core/Context.h"
+#include "app/records/ProductData.h"
 
 namespace quorin {
 

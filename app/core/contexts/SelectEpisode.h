@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/api/records/MediaData.h"
 #include "app/core/Context.h"
+#include "app/records/MediaData.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/api/records/TVSeriesData.h"
 #include "app/core/Context.h"
+#include "app/records/TVSeriesData.h"
 
 namespace quorin {
 

@@ -1,6 +1,6 @@
 #include "app/ui/widgets/FormatExtensions.h"
 
-#include "app/core/Services.h"
+#include "app/base/Services.h"
 
 #include "platform/DeviceInfo.h"
 

@@ -1,6 +1,6 @@
 #include "app/ui/widgets/TutorialAccess.h"
 
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 
 namespace quorin {
 namespace {

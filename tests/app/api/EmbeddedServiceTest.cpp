@@ -3,7 +3,7 @@
 #include "app/AppServiceConnection.h"
 #include "app/api/NetworkController.h"
 #include "app/api/QuorinEndPoints.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 
 #include "engine/Spawn.h"
 

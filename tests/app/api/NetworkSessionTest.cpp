@@ -1,7 +1,7 @@
 #include "app/TestApp.h"
 
 #include "app/api/NetworkController.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 
 #include "engine/Spawn.h"
 

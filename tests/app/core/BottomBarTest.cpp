@@ -1,6 +1,6 @@
 #include "app/TestApp.h"
 
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 
 #include <gtest/gtest.h>
 

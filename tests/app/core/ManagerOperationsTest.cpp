@@ -1,7 +1,7 @@
 #include "app/TestApp.h"
 
 #include "app/api/NetworkController.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/MediaInfo.h"
 

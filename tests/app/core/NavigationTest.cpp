@@ -1,7 +1,7 @@
 #include "app/TestApp.h"
 
-#include "app/core/ArgumentNullError.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/ArgumentNullError.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/core/contexts/Descubre.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 #include "app/TestApp.h"
 
+#include "app/base/EnvironmentDataManager.h"
 #include "app/core/ChangeContextObserver.h"
-#include "app/core/EnvironmentDataManager.h"
 #include "app/core/OpenContextHelper.h"
 #include "app/core/ReturnBackHelper.h"
 

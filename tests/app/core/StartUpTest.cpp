@@ -1,8 +1,8 @@
 #include "app/TestApp.h"
 
 #include "app/api/NetworkController.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/core/BottomBarController.h"
-#include "app/core/EnvironmentDataManager.h"
 #include "app/net/Cache.h"
 
 #include "platform/audio/CurrentMicrophone.h"

@@ -1,6 +1,6 @@
 #include "app/TestApp.h"
 
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/l10n/TextComponent.h"
 #include "app/l10n/TranslationManager.h"
 #include "app/l10n/changeLanguageHelper.h"

@@ -1,6 +1,6 @@
 #include "app/net/MainThreadRunner.h"
 
-#include "app/core/ArgumentNullError.h"
+#include "app/base/ArgumentNullError.h"
 
 #include "engine/Engine.h"
 #include "engine/ManualClock.h"

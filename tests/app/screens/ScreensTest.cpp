@@ -1,7 +1,7 @@
 #include "app/TestApp.h"
 
+#include "app/base/ScreenNames.h"
 #include "app/core/ContextData.h"
-#include "app/core/ScreenNames.h"
 
 #include "engine/Scenes.h"
 

@@ -1,6 +1,6 @@
 #include "AudioSearchFixture.h"
 
-#include "app/core/PopUpType.h"
+#include "app/base/PopUpType.h"
 #include "app/core/contexts/Timeline.h"
 #include "app/screens/SearchEngineDesign.h"
 #include "platform/audio/CurrentMicrophone.h"

@@ -3,7 +3,7 @@
 #include "app/TestApp.h"
 
 #include "app/api/QuorinEndPoints.h"
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/core/contexts/Timeline.h"
 #include "app/net/ServiceConnection.h"
 #include "app/search/APIAudioChunk.h"

@@ -1,7 +1,7 @@
 #include "AudioSearchFixture.h"
 
-#include "app/api/records/BaseMediaData.h"
 #include "app/core/contexts/Timeline.h"
+#include "app/records/BaseMediaData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/TestApp.h"
 
-#include "app/core/EnvironmentDataManager.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/core/OpenContextHelper.h"
 #include "app/ui/widgets/CanvasGroupToggle.h"
 #include "app/ui/widgets/GetProjectVersion.h"

@@ -1,0 +1,45 @@
+#include "app/ProcessScope.h"
+
+#include "app/api/NetworkController.h"
+#include "app/api/QuorinEndPoints.h"
+#include "app/base/EnvironmentDataManager.h"
+#include "app/base/Services.h"
+#include "app/core/OpenContextHelper.h"
+#include "app/core/QuorinManager.h"
+#include "app/l10n/TranslationManager.h"
+#include "app/net/Cache.h"
+
+namespace quorin {
+
+ProcessScope::ProcessScope(PlatformServices& services)
+{
+    ClearProcessState();
+    Services::Install(&services);
+    Cache::Options options;
+    // The user-key reply survives a soft clear; the next start needs it to
+    // know it is not the first one.
+    options.keptReplyKey
+        = [] { return QuorinEndPoints::API_URL() + "/user_keys_" + TranslationManager::getCurrentLocale(); };
+    Cache::Install(std::make_unique<Cache>(*services.preferences, services.dataDirectory.root(), options));
+}
+
+ProcessScope::~ProcessScope()
+{
+    ClearProcessState();
+    Cache::Install(nullptr);
+    Services::Install(nullptr);
+}
+
+void ProcessScope::ClearProcessState()
+{
+    QuorinManager::DestroyInstance();
+    QuorinManager::isInitialized = false;
+    NetworkController::isRSInitialized = false;
+    NetworkController::isInitializeCalled = false;
+    EnvironmentDataManager::Reset();
+    OpenContextHelper::lastContext.clear();
+    OpenContextHelper::cameToTutorialFromProfile = false;
+    TranslationManager::ForgetTexts();
+}
+
+} // namespace quorin

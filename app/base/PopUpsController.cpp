@@ -1,0 +1,10 @@
+#include "app/base/PopUpsController.h"
+
+namespace quorin {
+
+PopUpsController::PopUpsController(Manager& manager)
+    : Controller(manager, typeid(PopUpsController))
+{
+}
+
+} // namespace quorin
