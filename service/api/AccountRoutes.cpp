@@ -106,7 +106,7 @@ void AccountRoutes::Register(Router& router)
 
 ProfileRecord AccountRoutes::RequireProfile(const std::string& guid) const
 {
-    auto profile = _parts.store.FindProfile(guid);
+    auto profile = _accounts.FindProfile(guid);
     if (!profile)
         throw ApiError(404, ErrorText::unknownProfile);
     return *profile;
@@ -130,15 +130,15 @@ Response AccountRoutes::Create(RequestContext& context)
     ReadPersonalFields(body, profile);
     profile.guid = RandomHex();
     profile.creationTime = context.NowSeconds();
-    profile.passwordHash = _parts.hasher.Hash(digest);
-    if (!_parts.store.InsertProfile(profile))
+    profile.passwordHash = _hasher.Hash(digest);
+    if (!_accounts.InsertProfile(profile))
         throw ApiError(409, "A UserProfile with that e-mail already exists");
     return JsonReply(ProfileJson(profile), 201);
 }
 
 Response AccountRoutes::EmailExists(RequestContext& context)
 {
-    const bool exists = _parts.store.FindProfileByEmail(context.Param(0)).has_value();
+    const bool exists = _accounts.FindProfileByEmail(context.Param(0)).has_value();
     return JsonReply(exists ? EndPointReturnJson(1, "Exists") : EndPointReturnJson(0, "Not found"));
 }
 
@@ -146,30 +146,30 @@ Response AccountRoutes::Authenticate(RequestContext& context)
 {
     const auto body = JsonInput::Parse(context.request.body);
     const std::string digest = RequireClientDigest(body, "hpassword");
-    const auto profile = _parts.store.FindProfileByEmail(context.Param(0));
+    const auto profile = _accounts.FindProfileByEmail(context.Param(0));
     if (!profile)
         throw ApiError(404, ErrorText::unknownProfile);
     // Both texts: the app's pop-up explains a failed login by the first, and
     // its password handling looks for the second.
-    if (!_parts.hasher.Verify(digest, profile->passwordHash))
+    if (!_hasher.Verify(digest, profile->passwordHash))
         throw ApiError(401, std::string("Login unsuccessful: ") + ErrorText::wrongPassword);
-    _parts.store.SetSessionProfile(context.Session().guid, profile->guid);
+    _sessions.SetSessionProfile(context.Session().guid, profile->guid);
     return JsonReply(GuidJson(profile->guid));
 }
 
 Response AccountRoutes::SendForgottenPasswordMail(RequestContext& context)
 {
-    const auto profile = _parts.store.FindProfileByEmail(context.Param(0));
+    const auto profile = _accounts.FindProfileByEmail(context.Param(0));
     if (!profile)
         throw ApiError(404, ErrorText::unknownProfile);
     const std::string token = RandomHex(resetTokenBytes);
-    const auto validity = _parts.config.passwordResetValidity.count();
-    _parts.store.InsertPasswordReset(Sha256Hex(token), profile->guid, context.NowSeconds() + validity);
+    const auto validity = _config.passwordResetValidity.count();
+    _accounts.InsertPasswordReset(Sha256Hex(token), profile->guid, context.NowSeconds() + validity);
 
     const ResetMailText text = ResetMailTextFor(context.Session().locale);
     std::string body = Replace(text.body, "{link}", context.publicBase + "/password_reset/" + token);
     body = Replace(body, "{minutes}", std::to_string(validity / 60));
-    _parts.outbox.Write(Mail { _parts.config.mailFrom, profile->email, text.subject, body }, context.now);
+    _outbox.Write(Mail { _config.mailFrom, profile->email, text.subject, body }, context.now);
     return JsonReply(EndPointReturnJson(200, "Mail sent"));
 }
 
@@ -185,7 +185,7 @@ Response AccountRoutes::Update(RequestContext& context)
     const auto body = JsonInput::Parse(context.request.body);
     ProfileRecord profile = RequireProfile(context.Param(0));
     ReadPersonalFields(body, profile);
-    _parts.store.UpdateProfile(profile);
+    _accounts.UpdateProfile(profile);
     return JsonReply(ProfileJson(profile));
 }
 
@@ -196,9 +196,9 @@ Response AccountRoutes::ChangePassword(RequestContext& context)
     const std::string newDigest = RequireClientDigest(body, "new_password_hash");
     const std::string oldDigest = RequireClientDigest(body, "old_password_hash");
     const ProfileRecord profile = RequireProfile(context.Param(0));
-    if (!_parts.hasher.Verify(oldDigest, profile.passwordHash))
+    if (!_hasher.Verify(oldDigest, profile.passwordHash))
         throw ApiError(401, ErrorText::wrongPassword);
-    _parts.store.SetPasswordHash(profile.guid, _parts.hasher.Hash(newDigest));
+    _accounts.SetPasswordHash(profile.guid, _hasher.Hash(newDigest));
     return JsonReply(EndPointReturnJson(200, "Password changed"));
 }
 
@@ -206,7 +206,7 @@ Response AccountRoutes::Delete(RequestContext& context)
 {
     RequireOwnProfile(context, context.Param(0));
     const ProfileRecord profile = RequireProfile(context.Param(0));
-    _parts.store.DeleteProfile(profile.guid);
+    _accounts.DeleteProfile(profile.guid);
     return JsonReply(EndPointReturnJson(200, "UserProfile deleted"));
 }
 
@@ -226,11 +226,11 @@ Response AccountRoutes::Reset(RequestContext& context)
     if (!fields.password || fields.password->empty() || fields.password != fields.confirmation
         || fields.password->size() > maxResetPasswordBytes)
         return ResetPage(400, PageKind::Mismatch, token);
-    const auto profile = _parts.store.ConsumePasswordReset(Sha256Hex(token), context.NowSeconds());
+    const auto profile = _accounts.ConsumePasswordReset(Sha256Hex(token), context.NowSeconds());
     if (!profile)
         return ResetPage(404, PageKind::Invalid, "");
     // The app sends the SHA-1 hex of the UTF-8 password; store what it will send.
-    _parts.store.SetPasswordHash(*profile, _parts.hasher.Hash(Sha1Hex(*fields.password)));
+    _accounts.SetPasswordHash(*profile, _hasher.Hash(Sha1Hex(*fields.password)));
     return ResetPage(200, PageKind::Done, "");
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "service/accounts/Outbox.h"
+#include "service/accounts/PasswordHasher.h"
 #include "service/api/Router.h"
-#include "service/api/ServiceParts.h"
+#include "service/api/ServiceConfig.h"
+#include "service/store/AccountStore.h"
+#include "service/store/SessionStore.h"
 
 namespace service {
 
@@ -9,8 +13,13 @@ namespace service {
 // and changes, password change and reset, deletion.
 class AccountRoutes {
 public:
-    explicit AccountRoutes(ServiceParts& parts)
-        : _parts(parts)
+    AccountRoutes(const ServiceConfig& config, AccountStore& accounts, SessionStore& sessions,
+        const PasswordHasher& hasher, const Outbox& outbox)
+        : _config(config)
+        , _accounts(accounts)
+        , _sessions(sessions)
+        , _hasher(hasher)
+        , _outbox(outbox)
     {
     }
     void Register(Router& router);
@@ -30,7 +39,11 @@ private:
     ProfileRecord RequireProfile(const std::string& guid) const;
     std::string RequireClientDigest(const class JsonInput& body, const char* field) const;
 
-    ServiceParts& _parts;
+    const ServiceConfig& _config;
+    AccountStore& _accounts;
+    SessionStore& _sessions;
+    const PasswordHasher& _hasher;
+    const Outbox& _outbox;
 };
 
 } // namespace service

@@ -44,7 +44,7 @@ void AssetRoutes::Register(Router& router)
 
 Response AssetRoutes::Picture(RequestContext& context)
 {
-    auto picture = _parts.pictures.Load(context.Param(0));
+    auto picture = _pictures.Load(context.Param(0));
     if (!picture)
         throw ApiError(404, "Can't find the picture " + context.Param(0));
     return Response { 200, picture->contentType, std::move(picture->bytes) };
@@ -52,7 +52,7 @@ Response AssetRoutes::Picture(RequestContext& context)
 
 Response AssetRoutes::DemoAudio(RequestContext& context)
 {
-    const auto soundtrack = _parts.store.FindSoundtrack(context.Param(0));
+    const auto soundtrack = _catalogue.FindSoundtrack(context.Param(0));
     if (!soundtrack)
         throw ApiError(404, "No demo soundtrack for the media " + context.Param(0));
     const double from = QueryReal(context.request, "from", 0.0);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "service/api/Router.h"
-#include "service/api/ServiceParts.h"
+#include "service/pictures/PictureLibrary.h"
+#include "service/store/CatalogueStore.h"
 
 namespace service {
 
@@ -9,8 +10,9 @@ namespace service {
 // for the app's media microphone (a demo tool, not part of the app's API).
 class AssetRoutes {
 public:
-    explicit AssetRoutes(ServiceParts& parts)
-        : _parts(parts)
+    AssetRoutes(PictureLibrary& pictures, CatalogueStore& catalogue)
+        : _pictures(pictures)
+        , _catalogue(catalogue)
     {
     }
     void Register(Router& router);
@@ -19,7 +21,8 @@ private:
     Response Picture(RequestContext& context);
     Response DemoAudio(RequestContext& context);
 
-    ServiceParts& _parts;
+    PictureLibrary& _pictures;
+    CatalogueStore& _catalogue;
 };
 
 } // namespace service

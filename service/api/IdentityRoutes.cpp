@@ -30,7 +30,7 @@ Response IdentityRoutes::PostUserKey(RequestContext& context)
     const std::string deviceId = body.RequiredString("device_id");
     if (deviceId.size() > maxDeviceIdLength)
         throw ApiError(400, "Field 'device_id' is too long");
-    return JsonReply(GuidJson(_parts.store.UserKeyForDevice(deviceId, RandomHex(), context.NowSeconds())));
+    return JsonReply(GuidJson(_sessions.UserKeyForDevice(deviceId, RandomHex(), context.NowSeconds())));
 }
 
 Response IdentityRoutes::PostRecognitionSession(RequestContext& context)
@@ -43,7 +43,7 @@ Response IdentityRoutes::PostRecognitionSession(RequestContext& context)
         throw ApiError(400, "Unsupported locale '" + locale + "'; use es_ES, ca_ES or en_US");
     if (appVersion.size() > maxAppVersionLength)
         throw ApiError(400, "Field 'app_version' is too long");
-    if (!_parts.store.UserKeyExists(userKey))
+    if (!_sessions.UserKeyExists(userKey))
         throw ApiError(404, "Can't find the UserKey " + userKey);
 
     SessionRecord session;
@@ -54,8 +54,8 @@ Response IdentityRoutes::PostRecognitionSession(RequestContext& context)
     session.clientAddress = context.request.clientAddress;
     session.creationTime = context.NowSeconds();
     session.lastAccessTime = session.creationTime;
-    session.mustUpgrade = VersionIsBelow(appVersion, _parts.config.minAppVersion);
-    _parts.store.InsertSession(session);
+    session.mustUpgrade = VersionIsBelow(appVersion, _config.minAppVersion);
+    _sessions.InsertSession(session);
     return JsonReply(SessionJson(session));
 }
 

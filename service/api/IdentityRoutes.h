@@ -1,15 +1,17 @@
 #pragma once
 
 #include "service/api/Router.h"
-#include "service/api/ServiceParts.h"
+#include "service/api/ServiceConfig.h"
+#include "service/store/SessionStore.h"
 
 namespace service {
 
 // User keys per device and recognition sessions.
 class IdentityRoutes {
 public:
-    explicit IdentityRoutes(ServiceParts& parts)
-        : _parts(parts)
+    IdentityRoutes(const ServiceConfig& config, SessionStore& sessions)
+        : _config(config)
+        , _sessions(sessions)
     {
     }
     void Register(Router& router);
@@ -18,7 +20,8 @@ private:
     Response PostUserKey(RequestContext& context);
     Response PostRecognitionSession(RequestContext& context);
 
-    ServiceParts& _parts;
+    const ServiceConfig& _config;
+    SessionStore& _sessions;
 };
 
 } // namespace service

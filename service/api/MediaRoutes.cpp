@@ -73,7 +73,7 @@ void MediaRoutes::Register(Router& router)
 
 MediaRecord MediaRoutes::RequireMedia(const std::string& guid) const
 {
-    auto media = _parts.store.FindMedia(guid);
+    auto media = _catalogue.FindMedia(guid);
     if (!media)
         throw ApiError(404, "Can't find the media " + guid);
     return *media;
@@ -82,16 +82,16 @@ MediaRecord MediaRoutes::RequireMedia(const std::string& guid) const
 Response MediaRoutes::MostViewed(RequestContext& context)
 {
     const auto& request = context.request;
-    return ListReply(ListJson(_parts.store.MostViewedMedia(SinceFromQuery(request, context.NowSeconds()),
-                                  MediaTypeFromQuery(request), PageFromQuery(request, _parts.limits)),
+    return ListReply(ListJson(_views.MostViewedMedia(SinceFromQuery(request, context.NowSeconds()),
+                                  MediaTypeFromQuery(request), PageFromQuery(request, _limits)),
         MediaRefJson));
 }
 
 Response MediaRoutes::RecentlyAdded(RequestContext& context)
 {
     const auto& request = context.request;
-    return ListReply(ListJson(_parts.store.RecentlyAddedMedia(SinceFromQuery(request, context.NowSeconds()),
-                                  MediaTypeFromQuery(request), PageFromQuery(request, _parts.limits)),
+    return ListReply(ListJson(_catalogue.RecentlyAddedMedia(SinceFromQuery(request, context.NowSeconds()),
+                                  MediaTypeFromQuery(request), PageFromQuery(request, _limits)),
         MediaRefJson));
 }
 
@@ -99,14 +99,14 @@ Response MediaRoutes::ViewHistory(RequestContext& context)
 {
     const auto& request = context.request;
     return ListReply(
-        ListJson(_parts.store.ViewHistory(context.GetViewer(), SinceFromQuery(request, context.NowSeconds()),
-                     MediaTypeFromQuery(request), PageFromQuery(request, _parts.limits)),
+        ListJson(_views.ViewHistory(context.GetViewer(), SinceFromQuery(request, context.NowSeconds()),
+                     MediaTypeFromQuery(request), PageFromQuery(request, _limits)),
             MediaRefJson));
 }
 
 Response MediaRoutes::TextSearch(RequestContext& context)
 {
-    const PageRequest page = PageFromQuery(context.request, _parts.limits);
+    const PageRequest page = PageFromQuery(context.request, _limits);
     const auto body = JsonInput::Parse(context.request.body);
     const std::string keywords = body.String("keywords").value_or("");
     if (keywords.size() > maxKeywordsLength)
@@ -114,12 +114,12 @@ Response MediaRoutes::TextSearch(RequestContext& context)
     const std::string folded = NormaliseKeywords(keywords);
     if (folded.empty())
         return ListReply("[]");
-    return ListReply(ListJson(_parts.store.SearchMediaTitles(folded, page), MediaRefJson));
+    return ListReply(ListJson(_catalogue.SearchMediaTitles(folded, page), MediaRefJson));
 }
 
 Response MediaRoutes::Details(RequestContext& context, MediaType type)
 {
-    const auto media = _parts.store.FindMedia(context.Param(0));
+    const auto media = _catalogue.FindMedia(context.Param(0));
     if (!media || media->type != type)
         throw ApiError(404, std::string("Can't find the ") + KindName(type) + " " + context.Param(0));
     const auto links = PictureLinks(context);
@@ -136,7 +136,7 @@ Response MediaRoutes::Details(RequestContext& context, MediaType type)
 
 Response MediaRoutes::Episodes(RequestContext& context)
 {
-    const auto series = _parts.store.FindMedia(context.Param(0));
+    const auto series = _catalogue.FindMedia(context.Param(0));
     if (!series || series->type != MediaType::Series)
         throw ApiError(404, "Can't find the TVSeries " + context.Param(0));
     const auto season = QueryInteger(context.request, "seasson_number");
@@ -145,13 +145,13 @@ Response MediaRoutes::Episodes(RequestContext& context)
     if (*season < 1 || *season > series->numberOfSeasons)
         return ListReply("[]");
     return ListReply(
-        ListJson(_parts.store.EpisodesOfSeason(series->guid, static_cast<int>(*season)), MediaRefJson));
+        ListJson(_catalogue.EpisodesOfSeason(series->guid, static_cast<int>(*season)), MediaRefJson));
 }
 
 Response MediaRoutes::View(RequestContext& context)
 {
     const auto media = RequireMedia(context.Param(0));
-    _parts.store.RecordMediaView(media.guid, context.GetViewer(), context.NowSeconds());
+    _views.RecordMediaView(media.guid, context.GetViewer(), context.NowSeconds());
     return JsonReply(EndPointReturnJson(200, "View registered"));
 }
 
@@ -159,22 +159,22 @@ Response MediaRoutes::MostViewedProducts(RequestContext& context)
 {
     const auto media = RequireMedia(context.Param(0));
     const auto since = SinceFromQuery(context.request, context.NowSeconds());
-    const auto page = PageFromQuery(context.request, _parts.limits);
+    const auto page = PageFromQuery(context.request, _limits);
     // A series asked for here gets the products of all its episodes, as on its own route.
     const auto products = media.type == MediaType::Series
-        ? _parts.store.MostViewedProductsOfSeries(media.guid, since, page)
-        : _parts.store.MostViewedProductsOfMedia(media.guid, since, page);
+        ? _views.MostViewedProductsOfSeries(media.guid, since, page)
+        : _views.MostViewedProductsOfMedia(media.guid, since, page);
     const auto links = PictureLinks(context);
     return ListReply(ListJson(products, [&](const ProductRecord& p) { return ProductJson(p, links); }));
 }
 
 Response MediaRoutes::MostViewedSeriesProducts(RequestContext& context)
 {
-    const auto series = _parts.store.FindMedia(context.Param(0));
+    const auto series = _catalogue.FindMedia(context.Param(0));
     if (!series || series->type != MediaType::Series)
         throw ApiError(404, "Can't find the TVSeries " + context.Param(0));
-    const auto products = _parts.store.MostViewedProductsOfSeries(series->guid,
-        SinceFromQuery(context.request, context.NowSeconds()), PageFromQuery(context.request, _parts.limits));
+    const auto products = _views.MostViewedProductsOfSeries(series->guid,
+        SinceFromQuery(context.request, context.NowSeconds()), PageFromQuery(context.request, _limits));
     const auto links = PictureLinks(context);
     return ListReply(ListJson(products, [&](const ProductRecord& p) { return ProductJson(p, links); }));
 }
@@ -182,11 +182,11 @@ Response MediaRoutes::MostViewedSeriesProducts(RequestContext& context)
 Response MediaRoutes::Timeline(RequestContext& context)
 {
     const auto media = RequireMedia(context.Param(0));
-    const auto page = PageFromQuery(context.request, _parts.limits);
+    const auto page = PageFromQuery(context.request, _limits);
     const auto justOutstanding = QueryInteger(context.request, "just_outstanding").value_or(0);
     if (justOutstanding != 0 && justOutstanding != 1)
         throw ApiError(400, "Query parameter 'just_outstanding' must be 0 or 1");
-    return ListReply(ListJson(_parts.store.Timeline(media.guid, justOutstanding == 1, page), TimelineJson));
+    return ListReply(ListJson(_catalogue.Timeline(media.guid, justOutstanding == 1, page), TimelineJson));
 }
 
 } // namespace service

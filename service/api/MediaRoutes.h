@@ -1,7 +1,9 @@
 #pragma once
 
+#include "service/api/QueryArgs.h"
 #include "service/api/Router.h"
-#include "service/api/ServiceParts.h"
+#include "service/store/CatalogueStore.h"
+#include "service/store/ViewStore.h"
 
 namespace service {
 
@@ -9,8 +11,10 @@ namespace service {
 // its timeline.
 class MediaRoutes {
 public:
-    explicit MediaRoutes(ServiceParts& parts)
-        : _parts(parts)
+    MediaRoutes(CatalogueStore& catalogue, ViewStore& views, ListLimits limits)
+        : _catalogue(catalogue)
+        , _views(views)
+        , _limits(limits)
     {
     }
     void Register(Router& router);
@@ -29,7 +33,9 @@ private:
 
     MediaRecord RequireMedia(const std::string& guid) const;
 
-    ServiceParts& _parts;
+    CatalogueStore& _catalogue;
+    ViewStore& _views;
+    ListLimits _limits;
 };
 
 } // namespace service

@@ -48,7 +48,7 @@ void ProductRoutes::Register(Router& router)
 
 ProductRecord ProductRoutes::RequireProduct(const std::string& guid) const
 {
-    auto product = _parts.store.FindProduct(guid);
+    auto product = _catalogue.FindProduct(guid);
     if (!product)
         throw ApiError(404, "Can't find the Product " + guid);
     return *product;
@@ -62,41 +62,41 @@ Response ProductRoutes::Product(RequestContext& context)
 Response ProductRoutes::PurchaseLinks(RequestContext& context)
 {
     const auto product = RequireProduct(context.Param(0));
-    return ListReply(ListJson(_parts.store.PurchaseLinks(product.guid), PurchaseLinkJson));
+    return ListReply(ListJson(_catalogue.PurchaseLinks(product.guid), PurchaseLinkJson));
 }
 
 Response ProductRoutes::LinkClick(RequestContext& context)
 {
     const auto product = RequireProduct(context.Param(0));
-    const auto link = _parts.store.FindPurchaseLink(context.Param(1));
+    const auto link = _catalogue.FindPurchaseLink(context.Param(1));
     if (!link || link->productGuid != product.guid)
         throw ApiError(
             404, "Can't find the PurchaseLink " + context.Param(1) + " of the Product " + product.guid);
-    _parts.store.RecordLinkClick(*link, context.GetViewer(), context.NowSeconds());
+    _views.RecordLinkClick(*link, context.GetViewer(), context.NowSeconds());
     return JsonReply(EndPointReturnJson(200, "Click registered"));
 }
 
 Response ProductRoutes::View(RequestContext& context)
 {
     const auto product = RequireProduct(context.Param(0));
-    _parts.store.RecordProductView(product.guid, context.GetViewer(), context.NowSeconds());
+    _views.RecordProductView(product.guid, context.GetViewer(), context.NowSeconds());
     return JsonReply(EndPointReturnJson(200, "View registered"));
 }
 
 Response ProductRoutes::ViewerMostViewed(RequestContext& context)
 {
-    const auto products = _parts.store.MostViewedProductsOfViewer(context.GetViewer(),
-        SinceFromQuery(context.request, context.NowSeconds()), PageFromQuery(context.request, _parts.limits));
+    const auto products = _views.MostViewedProductsOfViewer(context.GetViewer(),
+        SinceFromQuery(context.request, context.NowSeconds()), PageFromQuery(context.request, _limits));
     const auto links = PictureLinks(context);
     return ListReply(ListJson(products, [&](const ProductRecord& p) { return ProductJson(p, links); }));
 }
 
 Response ProductRoutes::Favourites(RequestContext& context)
 {
-    const auto page = PageFromQuery(context.request, _parts.limits);
+    const auto page = PageFromQuery(context.request, _limits);
     const auto profile = RequireLogin(context);
     const auto links = PictureLinks(context);
-    return ListReply(ListJson(_parts.store.Favourites(profile, page),
+    return ListReply(ListJson(_favourites.Favourites(profile, page),
         [&](const ProductRecord& p) { return ProductJson(p, links); }));
 }
 
@@ -104,7 +104,7 @@ Response ProductRoutes::FavouriteStatus(RequestContext& context)
 {
     const auto profile = RequireLogin(context);
     const auto product = RequireProduct(context.Param(0));
-    return FavouriteReply(_parts.store.IsFavourite(profile, product.guid));
+    return FavouriteReply(_favourites.IsFavourite(profile, product.guid));
 }
 
 Response ProductRoutes::SetFavouriteStatus(RequestContext& context)
@@ -114,13 +114,13 @@ Response ProductRoutes::SetFavouriteStatus(RequestContext& context)
     const auto favourite = QueryInteger(context.request, "favorite");
     if (!favourite || (*favourite != 0 && *favourite != 1))
         throw ApiError(400, "Query parameter 'favorite' must be 0 or 1");
-    _parts.store.SetFavourite(profile, product.guid, *favourite == 1, context.NowSeconds());
+    _favourites.SetFavourite(profile, product.guid, *favourite == 1, context.NowSeconds());
     return FavouriteReply(*favourite == 1);
 }
 
 Response ProductRoutes::Brand(RequestContext& context)
 {
-    const auto brand = _parts.store.FindBrand(context.Param(0));
+    const auto brand = _catalogue.FindBrand(context.Param(0));
     if (!brand)
         throw ApiError(404, "Can't find the Brand " + context.Param(0));
     return JsonReply(BrandJson(*brand, PictureLinks(context)));
@@ -129,7 +129,7 @@ Response ProductRoutes::Brand(RequestContext& context)
 Response ProductRoutes::Brands(RequestContext& context)
 {
     const auto links = PictureLinks(context);
-    return ListReply(ListJson(_parts.store.Brands(PageFromQuery(context.request, _parts.limits)),
+    return ListReply(ListJson(_catalogue.Brands(PageFromQuery(context.request, _limits)),
         [&](const BrandRecord& b) { return BrandJson(b, links); }));
 }
 
@@ -138,17 +138,16 @@ Response ProductRoutes::MediaBrands(RequestContext& context)
     const auto mediaGuid = context.request.QueryValue("media_guid");
     if (!mediaGuid || mediaGuid->empty())
         throw ApiError(400, "Query parameter 'media_guid' is required");
-    if (!_parts.store.FindMedia(*mediaGuid))
+    if (!_catalogue.FindMedia(*mediaGuid))
         throw ApiError(404, "Can't find the media " + *mediaGuid);
     const auto links = PictureLinks(context);
-    return ListReply(
-        ListJson(_parts.store.BrandsOfMedia(*mediaGuid, PageFromQuery(context.request, _parts.limits)),
-            [&](const BrandRecord& b) { return BrandJson(b, links); }));
+    return ListReply(ListJson(_catalogue.BrandsOfMedia(*mediaGuid, PageFromQuery(context.request, _limits)),
+        [&](const BrandRecord& b) { return BrandJson(b, links); }));
 }
 
 Response ProductRoutes::Retailer(RequestContext& context)
 {
-    const auto retailer = _parts.store.FindRetailer(context.Param(0));
+    const auto retailer = _catalogue.FindRetailer(context.Param(0));
     if (!retailer)
         throw ApiError(404, "Can't find the Retailer " + context.Param(0));
     return JsonReply(RetailerJson(*retailer, PictureLinks(context)));
@@ -157,7 +156,7 @@ Response ProductRoutes::Retailer(RequestContext& context)
 Response ProductRoutes::Retailers(RequestContext& context)
 {
     const auto links = PictureLinks(context);
-    return ListReply(ListJson(_parts.store.Retailers(PageFromQuery(context.request, _parts.limits)),
+    return ListReply(ListJson(_catalogue.Retailers(PageFromQuery(context.request, _limits)),
         [&](const RetailerRecord& r) { return RetailerJson(r, links); }));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "service/api/QueryArgs.h"
 #include "service/api/Router.h"
-#include "service/api/ServiceParts.h"
+#include "service/store/CatalogueStore.h"
+#include "service/store/FavouriteStore.h"
+#include "service/store/ViewStore.h"
 
 namespace service {
 
@@ -9,8 +12,11 @@ namespace service {
 // logged-in user's favourites.
 class ProductRoutes {
 public:
-    explicit ProductRoutes(ServiceParts& parts)
-        : _parts(parts)
+    ProductRoutes(CatalogueStore& catalogue, ViewStore& views, FavouriteStore& favourites, ListLimits limits)
+        : _catalogue(catalogue)
+        , _views(views)
+        , _favourites(favourites)
+        , _limits(limits)
     {
     }
     void Register(Router& router);
@@ -32,7 +38,10 @@ private:
 
     ProductRecord RequireProduct(const std::string& guid) const;
 
-    ServiceParts& _parts;
+    CatalogueStore& _catalogue;
+    ViewStore& _views;
+    FavouriteStore& _favourites;
+    ListLimits _limits;
 };
 
 } // namespace service

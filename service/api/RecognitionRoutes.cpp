@@ -1,6 +1,7 @@
 #include "service/api/RecognitionRoutes.h"
 
 #include "service/api/ApiError.h"
+#include "service/api/QueryArgs.h"
 #include "service/api/RandomId.h"
 #include "service/api/Replies.h"
 #include "service/recognition/Errors.h"
@@ -46,8 +47,8 @@ void RecognitionRoutes::Register(Router& router)
 
 void RecognitionRoutes::ForgetIdleJobs(double now)
 {
-    const double lifetime = std::chrono::duration<double>(_parts.recognizer.config().jobIdleLifetime).count();
-    _parts.recognizer.ForgetIdleJobs(ToTimePoint(now));
+    const double lifetime = std::chrono::duration<double>(_recognizer.config().jobIdleLifetime).count();
+    _recognizer.ForgetIdleJobs(ToTimePoint(now));
     std::lock_guard lock(_mutex);
     std::erase_if(_owners, [&](const auto& entry) { return now - entry.second.lastUse > lifetime; });
 }
@@ -67,7 +68,7 @@ Response RecognitionRoutes::CreateJob(RequestContext& context)
 {
     ForgetIdleJobs(context.now);
     const std::string jobId = RandomHex();
-    _parts.recognizer.CreateJob(jobId, ToTimePoint(context.now));
+    _recognizer.CreateJob(jobId, ToTimePoint(context.now));
     {
         std::lock_guard lock(_mutex);
         _owners[jobId] = Owner { context.Session().guid, context.now };
@@ -80,7 +81,7 @@ Response RecognitionRoutes::Status(RequestContext& context)
     const std::string& jobId = context.Param(0);
     RequireOwnJob(context, jobId);
     try {
-        return JsonReply(JobJson(jobId, _parts.recognizer.Report(jobId, ToTimePoint(context.now)).status));
+        return JsonReply(JobJson(jobId, _recognizer.Report(jobId, ToTimePoint(context.now)).status));
     } catch (const recognition::UnknownJob& e) {
         throw ApiError(404, e.what());
     }
@@ -92,14 +93,14 @@ Response RecognitionRoutes::Results(RequestContext& context)
     RequireOwnJob(context, jobId);
     recognition::JobReport report;
     try {
-        report = _parts.recognizer.Report(jobId, ToTimePoint(context.now));
+        report = _recognizer.Report(jobId, ToTimePoint(context.now));
     } catch (const recognition::UnknownJob& e) {
         throw ApiError(404, e.what());
     }
     auto list = WireObject::array();
     for (const auto& match : report.results) {
         // Fingerprints of a media that has left the catalogue name nothing the app can open.
-        const auto media = _parts.store.FindMedia(match.mediaGuid);
+        const auto media = _catalogue.FindMedia(match.mediaGuid);
         if (media)
             list.push_back(JobResultJson(match, media->type));
     }
@@ -113,23 +114,23 @@ Response RecognitionRoutes::AddChunk(RequestContext& context)
     const auto order = QueryInteger(context.request, "chunk_order");
     if (!order)
         throw ApiError(400, "Query parameter 'chunk_order' is required");
-    if (*order < 0 || *order > _parts.recognizer.config().maxChunkOrder)
+    if (*order < 0 || *order > _recognizer.config().maxChunkOrder)
         throw ApiError(400,
             "Query parameter 'chunk_order' must be between 0 and "
-                + std::to_string(_parts.recognizer.config().maxChunkOrder));
+                + std::to_string(_recognizer.config().maxChunkOrder));
     std::optional<std::string> mediaGuid = context.request.QueryValue("media_guid");
     if (mediaGuid && mediaGuid->empty())
         mediaGuid.reset();
-    if (mediaGuid && !_parts.store.FindMedia(*mediaGuid))
+    if (mediaGuid && !_catalogue.FindMedia(*mediaGuid))
         throw ApiError(404, "Can't find the media " + *mediaGuid);
     const FilePart* audio = FindFile(context.request, "audio_chunk");
     if (!audio)
         throw ApiError(400, "Missing the multipart file field 'audio_chunk'");
-    if (audio->bytes.size() > _parts.config.maxAudioChunkBytes)
-        throw ApiError(413,
-            "Audio chunk too large (limit " + std::to_string(_parts.config.maxAudioChunkBytes) + " bytes)");
+    if (audio->bytes.size() > _config.maxAudioChunkBytes)
+        throw ApiError(
+            413, "Audio chunk too large (limit " + std::to_string(_config.maxAudioChunkBytes) + " bytes)");
     try {
-        _parts.recognizer.AddChunk(
+        _recognizer.AddChunk(
             jobId, static_cast<int>(*order), Bytes(audio->bytes), mediaGuid, ToTimePoint(context.now));
     } catch (const recognition::BadAudio& e) {
         throw ApiError(400, e.what());

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "service/api/Router.h"
-#include "service/api/ServiceParts.h"
+#include "service/api/ServiceConfig.h"
+#include "service/recognition/Recognizer.h"
+#include "service/store/CatalogueStore.h"
 
 #include <map>
 #include <mutex>
@@ -13,8 +15,11 @@ namespace service {
 // it; other sessions are refused.
 class RecognitionRoutes {
 public:
-    explicit RecognitionRoutes(ServiceParts& parts)
-        : _parts(parts)
+    RecognitionRoutes(
+        const ServiceConfig& config, recognition::Recognizer& recognizer, CatalogueStore& catalogue)
+        : _config(config)
+        , _recognizer(recognizer)
+        , _catalogue(catalogue)
     {
     }
     void Register(Router& router);
@@ -34,7 +39,9 @@ private:
     void RequireOwnJob(const RequestContext& context, const std::string& jobId);
     void ForgetIdleJobs(double now);
 
-    ServiceParts& _parts;
+    const ServiceConfig& _config;
+    recognition::Recognizer& _recognizer;
+    CatalogueStore& _catalogue;
     std::mutex _mutex;
     std::map<std::string, Owner> _owners;
 };

@@ -25,16 +25,16 @@ Response ReferenceRoutes::Text(RequestContext& context)
     if (error != std::errc() || last != idText.data() + idText.size())
         throw ApiError(400, "Text ID must be a whole number");
     const std::string& locale = context.Session().locale;
-    if (auto text = _parts.store.Text(id, locale))
+    if (auto text = _texts.Text(id, locale))
         return JsonReply(TextJson(id, locale, *text));
-    if (auto text = _parts.store.Text(id, std::string(fallbackLocale)))
+    if (auto text = _texts.Text(id, std::string(fallbackLocale)))
         return JsonReply(TextJson(id, std::string(fallbackLocale), *text));
     throw ApiError(404, "Can't find the text " + idText);
 }
 
 Response ReferenceRoutes::RandomPhrase(RequestContext& context)
 {
-    const auto phrases = _parts.store.Phrases(context.Session().locale);
+    const auto phrases = _texts.Phrases(context.Session().locale);
     if (phrases.empty())
         throw ApiError(404, "No phrases in " + context.Session().locale);
     thread_local std::mt19937 generator { std::random_device {}() };
@@ -45,8 +45,7 @@ Response ReferenceRoutes::RandomPhrase(RequestContext& context)
 Response ReferenceRoutes::Countries(RequestContext& context)
 {
     return ListReply(ListJson(
-        _parts.store.Countries(context.Session().locale, PageFromQuery(context.request, _parts.limits)),
-        CountryJson));
+        _texts.Countries(context.Session().locale, PageFromQuery(context.request, _limits)), CountryJson));
 }
 
 } // namespace service

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "service/api/QueryArgs.h"
 #include "service/api/Router.h"
-#include "service/api/ServiceParts.h"
+#include "service/store/TextStore.h"
 
 namespace service {
 
 // Numbered texts, random phrases and the country list, in the session's locale.
 class ReferenceRoutes {
 public:
-    explicit ReferenceRoutes(ServiceParts& parts)
-        : _parts(parts)
+    ReferenceRoutes(TextStore& texts, ListLimits limits)
+        : _texts(texts)
+        , _limits(limits)
     {
     }
     void Register(Router& router);
@@ -19,7 +21,8 @@ private:
     Response RandomPhrase(RequestContext& context);
     Response Countries(RequestContext& context);
 
-    ServiceParts& _parts;
+    TextStore& _texts;
+    ListLimits _limits;
 };
 
 } // namespace service

@@ -2,7 +2,6 @@
 
 #include "service/api/HttpTypes.h"
 #include "service/store/Records.h"
-#include "service/store/Store.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,6 @@
 #include "service/api/MultipartParser.h"
 #include "service/demo/DemoSeeder.h"
 #include "service/demo/ReferenceData.h"
-#include "service/store/SqliteStore.h"
 
 #include <filesystem>
 #include <iostream>
@@ -25,17 +24,18 @@ std::size_t ConnectionCount()
     return std::max<std::size_t>(minimum, std::thread::hardware_concurrency());
 }
 
-std::unique_ptr<Store> OpenStore(const ServiceConfig& config)
+std::unique_ptr<SqliteStore> OpenDatabase(const ServiceConfig& config)
 {
     const auto parent = std::filesystem::path(config.databasePath).parent_path();
     if (!parent.empty())
         std::filesystem::create_directories(parent);
-    auto store = std::make_unique<SqliteStore>(config.databasePath, ConnectionCount());
-    if (store->Setting(referenceVersionKey) != std::to_string(demo::referenceDataVersion)) {
-        store->ImportReferenceData(demo::BuiltInReferenceData());
-        store->PutSetting(referenceVersionKey, std::to_string(demo::referenceDataVersion));
+    auto database = std::make_unique<SqliteStore>(config.databasePath, ConnectionCount());
+    auto stores = database->Domains();
+    if (stores.settings.Setting(referenceVersionKey) != std::to_string(demo::referenceDataVersion)) {
+        stores.texts.ImportReferenceData(demo::BuiltInReferenceData());
+        stores.settings.PutSetting(referenceVersionKey, std::to_string(demo::referenceDataVersion));
     }
-    return store;
+    return database;
 }
 
 // Only host names, addresses and ports; anything else falls back to the default origin.
@@ -56,20 +56,20 @@ bool IsPlainHost(std::string_view host)
 
 ServiceState::ServiceState(ServiceConfig config)
     : _config(std::move(config))
-    , _store(OpenStore(_config))
+    , _database(OpenDatabase(_config))
+    , _stores(_database->Domains())
     , _recognizer(std::make_unique<recognition::Recognizer>(_config.databasePath))
     , _hasher(_config.passwordHashIterations)
     , _outbox(std::filesystem::path(_config.dataDirectory) / "outbox")
-    , _pictures(*_store, std::filesystem::path(_config.dataDirectory) / "pictures")
-    , _parts { _config, *_store, *_recognizer, _pictures, _outbox, _hasher, ListLimits {} }
-    , _sessions(*_store, _config)
-    , _identity(_parts)
-    , _media(_parts)
-    , _products(_parts)
-    , _accounts(_parts)
-    , _reference(_parts)
-    , _recognition(_parts)
-    , _assets(_parts)
+    , _pictures(_stores.catalogue, std::filesystem::path(_config.dataDirectory) / "pictures")
+    , _sessions(_stores.sessions, _config)
+    , _identity(_config, _stores.sessions)
+    , _media(_stores.catalogue, _stores.views, ListLimits {})
+    , _products(_stores.catalogue, _stores.views, _stores.favourites, ListLimits {})
+    , _accounts(_config, _stores.accounts, _stores.sessions, _hasher, _outbox)
+    , _reference(_stores.texts, ListLimits {})
+    , _recognition(_config, *_recognizer, _stores.catalogue)
+    , _assets(_pictures, _stores.catalogue)
 {
     _identity.Register(_router);
     _media.Register(_router);
@@ -79,7 +79,7 @@ ServiceState::ServiceState(ServiceConfig config)
     _recognition.Register(_router);
     _assets.Register(_router);
     if (_config.demo) {
-        demo::SeedDemo(*_store, *_recognizer,
+        demo::SeedDemo(_stores.catalogue, _stores.settings, *_recognizer,
             demo::DemoSeedConfig { _config.demoSeed, _config.demoSoundtrackSeconds,
                 static_cast<std::int64_t>(_config.clock()), [this](std::string_view line) { Log(line); } });
     }

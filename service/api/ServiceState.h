@@ -12,11 +12,11 @@
 #include "service/api/ReferenceRoutes.h"
 #include "service/api/Router.h"
 #include "service/api/ServiceConfig.h"
-#include "service/api/ServiceParts.h"
 #include "service/api/SessionGuard.h"
 #include "service/pictures/PictureLibrary.h"
 #include "service/recognition/Recognizer.h"
-#include "service/store/Store.h"
+#include "service/store/SqliteStore.h"
+#include "service/store/Stores.h"
 
 #include <memory>
 #include <mutex>
@@ -41,12 +41,12 @@ private:
     void Log(std::string_view line) const;
 
     ServiceConfig _config;
-    std::unique_ptr<Store> _store;
+    std::unique_ptr<SqliteStore> _database;
+    Stores _stores;
     std::unique_ptr<recognition::Recognizer> _recognizer;
     PasswordHasher _hasher;
     Outbox _outbox;
     PictureLibrary _pictures;
-    ServiceParts _parts;
     SessionGuard _sessions;
     IdentityRoutes _identity;
     MediaRoutes _media;

@@ -9,7 +9,7 @@ SessionRecord SessionGuard::Check(const Request& request, double now) const
     const auto guid = request.headers.Get("recognition_session");
     if (!guid || guid->empty())
         throw ApiError(401, "Missing recognition_session header");
-    auto session = _store.FindSession(*guid);
+    auto session = _sessions.FindSession(*guid);
     // An unknown session reads as expired so that the app simply asks for a new
     // one (for instance after the service's database was reset).
     if (!session)
@@ -22,7 +22,7 @@ SessionRecord SessionGuard::Check(const Request& request, double now) const
         throw ApiError(426, "This app version must be upgraded");
     const auto nowSeconds = static_cast<std::int64_t>(now);
     if (static_cast<double>(nowSeconds - session->lastAccessTime) >= _config.sessionTouchInterval) {
-        _store.TouchSession(session->guid, nowSeconds);
+        _sessions.TouchSession(session->guid, nowSeconds);
         session->lastAccessTime = nowSeconds;
     }
     return *session;

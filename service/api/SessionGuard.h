@@ -2,7 +2,7 @@
 
 #include "service/api/HttpTypes.h"
 #include "service/api/ServiceConfig.h"
-#include "service/store/Store.h"
+#include "service/store/SessionStore.h"
 
 namespace service {
 
@@ -11,8 +11,8 @@ namespace service {
 // Throws ApiError with the texts the app reacts to.
 class SessionGuard {
 public:
-    SessionGuard(Store& store, const ServiceConfig& config)
-        : _store(store)
+    SessionGuard(SessionStore& sessions, const ServiceConfig& config)
+        : _sessions(sessions)
         , _config(config)
     {
     }
@@ -20,7 +20,7 @@ public:
     SessionRecord Check(const Request& request, double now) const;
 
 private:
-    Store& _store;
+    SessionStore& _sessions;
     const ServiceConfig& _config;
 };
 

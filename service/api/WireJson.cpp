@@ -11,6 +11,34 @@ WireObject Picture(const std::string& id, const PictureUrl& url)
     return url(id);
 }
 
+// The three media records share most fields; each kind adds its own, all in
+// the wire order.
+WireObject MediaJson(const MediaRecord& m, const PictureUrl& url, MediaType kind)
+{
+    const bool episode = kind == MediaType::Episode;
+    WireObject o;
+    o["bg_icon_url"] = Picture(m.backgroundPicture, url);
+    o["cast"] = m.cast;
+    if (episode)
+        o["chapter_number"] = m.chapterNumber;
+    o["description"] = m.description;
+    o["director"] = m.director;
+    if (kind != MediaType::Series)
+        o["duration"] = m.duration;
+    o["guid"] = m.guid;
+    o["icon_url"] = Picture(m.iconPicture, url);
+    if (kind == MediaType::Series)
+        o["number_of_seassons"] = m.numberOfSeasons;
+    o["production_year"] = m.productionYear;
+    o["register_time"] = m.registerTime;
+    if (episode)
+        o["seasson_number"] = m.seasonNumber;
+    o["title"] = m.title;
+    if (episode)
+        o["tv_series"] = m.seriesGuid;
+    return o;
+}
+
 } // namespace
 
 WireObject MediaRefJson(const MediaRef& ref)
@@ -21,55 +49,19 @@ WireObject MediaRefJson(const MediaRef& ref)
     return o;
 }
 
-WireObject FilmJson(const MediaRecord& m, const PictureUrl& url)
+WireObject FilmJson(const MediaRecord& film, const PictureUrl& url)
 {
-    WireObject o;
-    o["bg_icon_url"] = Picture(m.backgroundPicture, url);
-    o["cast"] = m.cast;
-    o["description"] = m.description;
-    o["director"] = m.director;
-    o["duration"] = m.duration;
-    o["guid"] = m.guid;
-    o["icon_url"] = Picture(m.iconPicture, url);
-    o["production_year"] = m.productionYear;
-    o["register_time"] = m.registerTime;
-    o["title"] = m.title;
-    return o;
+    return MediaJson(film, url, MediaType::Film);
 }
 
-WireObject SeriesJson(const MediaRecord& m, const PictureUrl& url)
+WireObject SeriesJson(const MediaRecord& series, const PictureUrl& url)
 {
-    WireObject o;
-    o["bg_icon_url"] = Picture(m.backgroundPicture, url);
-    o["cast"] = m.cast;
-    o["description"] = m.description;
-    o["director"] = m.director;
-    o["guid"] = m.guid;
-    o["icon_url"] = Picture(m.iconPicture, url);
-    o["number_of_seassons"] = m.numberOfSeasons;
-    o["production_year"] = m.productionYear;
-    o["register_time"] = m.registerTime;
-    o["title"] = m.title;
-    return o;
+    return MediaJson(series, url, MediaType::Series);
 }
 
-WireObject EpisodeJson(const MediaRecord& m, const PictureUrl& url)
+WireObject EpisodeJson(const MediaRecord& episode, const PictureUrl& url)
 {
-    WireObject o;
-    o["bg_icon_url"] = Picture(m.backgroundPicture, url);
-    o["cast"] = m.cast;
-    o["chapter_number"] = m.chapterNumber;
-    o["description"] = m.description;
-    o["director"] = m.director;
-    o["duration"] = m.duration;
-    o["guid"] = m.guid;
-    o["icon_url"] = Picture(m.iconPicture, url);
-    o["production_year"] = m.productionYear;
-    o["register_time"] = m.registerTime;
-    o["seasson_number"] = m.seasonNumber;
-    o["title"] = m.title;
-    o["tv_series"] = m.seriesGuid;
-    return o;
+    return MediaJson(episode, url, MediaType::Episode);
 }
 
 WireObject ProductJson(const ProductRecord& p, const PictureUrl& url)

@@ -54,7 +54,7 @@ int GenerateCertificate(const Command& command)
 int Ingest(const Command& command)
 {
     SqliteStore store(command.service.databasePath, commandLineConnections);
-    if (!store.FindMedia(command.ingestMediaGuid)) {
+    if (!store.Domains().catalogue.FindMedia(command.ingestMediaGuid)) {
         std::cerr << "quorin-service: no media " << command.ingestMediaGuid << " in "
                   << command.service.databasePath << "; add it to the catalogue first\n";
         return 1;

@@ -25,20 +25,21 @@ void Log(const DemoSeedConfig& config, const std::string& line)
 
 } // namespace
 
-void SeedDemo(Store& store, recognition::Recognizer& recognizer, const DemoSeedConfig& config)
+void SeedDemo(CatalogueStore& catalogue, SettingStore& settings, recognition::Recognizer& recognizer,
+    const DemoSeedConfig& config)
 {
     const std::string key = "demo_catalogue_seed_" + std::to_string(config.seed);
-    if (!store.Setting(key)) {
+    if (!settings.Setting(key)) {
         Log(config, "Writing the demo catalogue (seed " + std::to_string(config.seed) + ")");
-        store.ImportCatalogue(
+        catalogue.ImportCatalogue(
             BuildDemoCatalogue(DemoCatalogueConfig { config.seed, config.now, config.soundtrackSeconds }));
-        store.PutSetting(key, std::to_string(config.now));
+        settings.PutSetting(key, std::to_string(config.now));
     }
 
     if (config.soundtrackSeconds <= 0)
         return;
     std::vector<SoundtrackRecord> missing;
-    for (auto& soundtrack : store.Soundtracks()) {
+    for (auto& soundtrack : catalogue.Soundtracks()) {
         if (!recognizer.HasMedia(soundtrack.mediaGuid))
             missing.push_back(std::move(soundtrack));
     }
@@ -60,7 +61,7 @@ void SeedDemo(Store& store, recognition::Recognizer& recognizer, const DemoSeedC
                 const auto& soundtrack = missing[i];
                 const auto samples = Soundtrack(soundtrack.seed).Render(0.0, soundtrack.seconds, rate);
                 recognizer.IngestSamples(soundtrack.mediaGuid, samples, rate);
-                const auto media = store.FindMedia(soundtrack.mediaGuid);
+                const auto media = catalogue.FindMedia(soundtrack.mediaGuid);
                 Log(config,
                     "Fingerprinted demo soundtrack " + std::to_string(++done) + "/"
                         + std::to_string(missing.size()) + ": "

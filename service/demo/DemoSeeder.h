@@ -1,7 +1,8 @@
 #pragma once
 
 #include "service/recognition/Recognizer.h"
-#include "service/store/Store.h"
+#include "service/store/CatalogueStore.h"
+#include "service/store/SettingStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@ struct DemoSeedConfig {
 // Writes the demo catalogue of the seed once per database, then fingerprints
 // every demo soundtrack the recogniser does not know yet, with a progress line
 // per media. A second start finds everything in place and does no work.
-void SeedDemo(Store& store, recognition::Recognizer& recognizer, const DemoSeedConfig& config);
+void SeedDemo(CatalogueStore& catalogue, SettingStore& settings, recognition::Recognizer& recognizer,
+    const DemoSeedConfig& config);
 
 } // namespace service::demo

@@ -42,8 +42,8 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path)
 
 } // namespace
 
-PictureLibrary::PictureLibrary(Store& store, std::filesystem::path directory)
-    : _store(store)
+PictureLibrary::PictureLibrary(CatalogueStore& catalogue, std::filesystem::path directory)
+    : _catalogue(catalogue)
     , _directory(std::move(directory))
 {
 }
@@ -56,7 +56,7 @@ std::optional<PictureBytes> PictureLibrary::Load(const std::string& id)
         if (cached != _cache.end())
             return cached->second;
     }
-    const auto picture = _store.FindPicture(id);
+    const auto picture = _catalogue.FindPicture(id);
     if (!picture)
         return std::nullopt;
     auto bytes = picture->fileName.empty() ? LoadGenerated(*picture) : LoadFile(picture->fileName);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/store/Store.h"
+#include "service/store/CatalogueStore.h"
 
 #include <filesystem>
 #include <map>
@@ -21,7 +21,7 @@ struct PictureBytes {
 // disk and in memory.
 class PictureLibrary {
 public:
-    PictureLibrary(Store& store, std::filesystem::path directory);
+    PictureLibrary(CatalogueStore& catalogue, std::filesystem::path directory);
 
     std::optional<PictureBytes> Load(const std::string& id);
 
@@ -29,7 +29,7 @@ private:
     std::optional<PictureBytes> LoadFile(const std::string& fileName) const;
     std::optional<PictureBytes> LoadGenerated(const PictureRecord& picture) const;
 
-    Store& _store;
+    CatalogueStore& _catalogue;
     std::filesystem::path _directory;
     // Small demo pictures; a catalogue's worth fits easily.
     static constexpr std::size_t maxCachedPictures = 512;

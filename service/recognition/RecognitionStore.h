@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/recognition/Fingerprint.h"
+#include "service/recognition/FingerprintStore.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,16 +16,16 @@ namespace service::recognition {
 // landmarks as a blob. Rows fingerprinted with other settings are ignored on load (and replaced
 // by the next ingest), so a change of settings never matches old hashes against new ones.
 // Thread-safe.
-class RecognitionStore {
+class RecognitionStore final : public FingerprintStore {
 public:
     RecognitionStore(const std::string& databasePath, std::int64_t settingsSignature);
-    ~RecognitionStore();
+    ~RecognitionStore() override;
     RecognitionStore(const RecognitionStore&) = delete;
     RecognitionStore& operator=(const RecognitionStore&) = delete;
 
-    void Save(const std::string& mediaGuid, const Fingerprint& fingerprint);
-    // Every stored media fingerprinted with the current settings, in the order they were saved.
-    void Load(const std::function<void(const std::string& mediaGuid, Fingerprint&& fingerprint)>& use);
+    void Save(const std::string& mediaGuid, const Fingerprint& fingerprint) override;
+    void Load(
+        const std::function<void(const std::string& mediaGuid, Fingerprint&& fingerprint)>& use) override;
 
 private:
     std::mutex mutex_;

@@ -114,6 +114,13 @@ struct ProfileRecord {
     std::int64_t creationTime { 0 };
 };
 
+// Who asked: the device's user key and, when logged in, the profile. View
+// history and "most seen by me" follow the profile when there is one.
+struct Viewer {
+    std::string userKey;
+    std::optional<std::string> profileGuid;
+};
+
 struct CountryRecord {
     int code { 0 };
     std::string name;

@@ -33,7 +33,7 @@ protected:
     std::optional<ProfileRecord> StoredProfile(const std::string& email)
     {
         SqliteStore store(BaseConfig().databasePath, 1);
-        return store.FindProfileByEmail(email);
+        return store.Domains().accounts.FindProfileByEmail(email);
     }
 
     std::vector<std::filesystem::path> OutboxMails()

@@ -13,12 +13,12 @@ TEST(SqliteStore, MigratesOnceAndKeepsDataAcrossOpenings)
     const std::string path = (directory.Path() / "store.db").string();
     {
         SqliteStore store(path, 2);
-        EXPECT_EQ(store.UserKeyForDevice("device", "key-1", 10), "key-1");
-        store.PutSetting("answer", "42");
+        EXPECT_EQ(store.Domains().sessions.UserKeyForDevice("device", "key-1", 10), "key-1");
+        store.Domains().settings.PutSetting("answer", "42");
     }
     SqliteStore reopened(path, 2);
-    EXPECT_EQ(reopened.UserKeyForDevice("device", "key-2", 20), "key-1");
-    EXPECT_EQ(reopened.Setting("answer"), "42");
+    EXPECT_EQ(reopened.Domains().sessions.UserKeyForDevice("device", "key-2", 20), "key-1");
+    EXPECT_EQ(reopened.Domains().settings.Setting("answer"), "42");
     SqliteConnection connection(path);
     auto cursor = connection.Query("SELECT COUNT(*), MAX(version) FROM service_schema");
     ASSERT_TRUE(cursor.Next());
@@ -54,7 +54,7 @@ TEST(SqliteStore, ConcurrentWritersLoseNothing)
         workers.emplace_back([&, t] {
             for (int i = 0; i < perThread; ++i) {
                 const std::string device = "device-" + std::to_string(t) + "-" + std::to_string(i);
-                store.UserKeyForDevice(device, "key-" + device, i);
+                store.Domains().sessions.UserKeyForDevice(device, "key-" + device, i);
             }
         });
     }
@@ -62,24 +62,26 @@ TEST(SqliteStore, ConcurrentWritersLoseNothing)
         worker.join();
     for (int t = 0; t < threads; ++t)
         for (int i = 0; i < perThread; ++i)
-            EXPECT_TRUE(store.UserKeyExists("key-device-" + std::to_string(t) + "-" + std::to_string(i)));
+            EXPECT_TRUE(store.Domains().sessions.UserKeyExists(
+                "key-device-" + std::to_string(t) + "-" + std::to_string(i)));
 }
 
 TEST(SqliteStore, PasswordResetTokensWorkOnceAndExpire)
 {
     TempDirectory directory;
     SqliteStore store((directory.Path() / "store.db").string(), 1);
+    AccountStore& accounts = store.Domains().accounts;
     ProfileRecord profile;
     profile.guid = "p1";
     profile.email = "Ana@Example.org";
     profile.passwordHash = "x";
-    ASSERT_TRUE(store.InsertProfile(profile));
-    EXPECT_TRUE(store.FindProfileByEmail("ana@example.ORG"));
-    store.InsertPasswordReset("token-a", "p1", 100);
-    store.InsertPasswordReset("token-b", "p1", 100);
-    EXPECT_FALSE(store.ConsumePasswordReset("token-a", 100));
-    EXPECT_EQ(store.ConsumePasswordReset("token-b", 99), "p1");
-    EXPECT_FALSE(store.ConsumePasswordReset("token-b", 99));
+    ASSERT_TRUE(accounts.InsertProfile(profile));
+    EXPECT_TRUE(accounts.FindProfileByEmail("ana@example.ORG"));
+    accounts.InsertPasswordReset("token-a", "p1", 100);
+    accounts.InsertPasswordReset("token-b", "p1", 100);
+    EXPECT_FALSE(accounts.ConsumePasswordReset("token-a", 100));
+    EXPECT_EQ(accounts.ConsumePasswordReset("token-b", 99), "p1");
+    EXPECT_FALSE(accounts.ConsumePasswordReset("token-b", 99));
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "service/recognition/Fingerprint.h"
+
+#include <functional>
+#include <string>
+
+namespace service::recognition {
+
+// The recognition domain of what the service keeps: one fingerprint per media.
+// The index itself lives in memory and is rebuilt from these at start-up, so a
+// server database only has to hold and hand back the blobs. Thread-safe.
+class FingerprintStore {
+public:
+    virtual ~FingerprintStore() = default;
+
+    // Replaces what the media had.
+    virtual void Save(const std::string& mediaGuid, const Fingerprint& fingerprint) = 0;
+    // Every stored media fingerprinted with the current settings, in the order they were saved.
+    virtual void Load(const std::function<void(const std::string& mediaGuid, Fingerprint&& fingerprint)>& use)
+        = 0;
+};
+
+} // namespace service::recognition
