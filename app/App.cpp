@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/base/ApplicationQuitHandler.h"
+#include "app/screens/ScreenDataAssets.h"
 #include "app/screens/Screens.h"
 
 #include "platform/audio/CurrentMicrophone.h"
@@ -16,6 +17,8 @@ App::App(PlatformServices services, std::shared_ptr<engine::Clock> clock, AppCon
     , m_config(config)
     , m_engine(std::move(clock))
 {
+    // Before the manager's contexts can be made, by Start or by a test.
+    RegisterScreenDataAssets();
 }
 
 App::~App()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PlatformServices.h"
+#include "app/MakePlatformServices.h"
 #include "app/ProcessScope.h"
 #include "app/screens/Screens.h"
 

@@ -6,7 +6,16 @@
 #include "app/core/QuorinManager.h"
 #include "app/l10n/TranslationManager.h"
 
+#include <stdexcept>
+
 namespace quorin {
+
+QuorinManager& AppRequestContext::RunningManager()
+{
+    if (!QuorinManager::HasInstance())
+        throw std::logic_error("the app's manager is gone: the request has nobody to report to");
+    return QuorinManager::Instance();
+}
 
 std::string AppRequestContext::CurrentLocale()
 {
@@ -25,27 +34,27 @@ void AppRequestContext::RemoveRecognitionSession()
 
 engine::Task<void> AppRequestContext::InitializeSession()
 {
-    co_await m_network.Initialize(QuorinManager::Instance());
+    co_await RunningManager().network_controller->Initialize();
 }
 
 engine::Task<bool> AppRequestContext::GetRecognitionSession()
 {
-    return m_network.GetRecognitionSession();
+    return RunningManager().network_controller->GetRecognitionSession();
 }
 
 bool& AppRequestContext::GettingNewRecognition()
 {
-    return m_network.gettingNewRecognition;
+    return RunningManager().network_controller->gettingNewRecognition;
 }
 
 void AppRequestContext::OnErrorSessionReload(std::shared_ptr<APIRequest> copy, ResendCallback done)
 {
-    m_network.OnErrorSessionReload(std::move(copy), std::move(done));
+    RunningManager().network_controller->OnErrorSessionReload(std::move(copy), std::move(done));
 }
 
 void AppRequestContext::LoggedOutByError()
 {
-    QuorinManager& manager = QuorinManager::Instance();
+    QuorinManager& manager = RunningManager();
     if (EnvironmentDataManager::isUserLoggedIn())
         manager.popUps_controller->openPopUp.Invoke(PopUpType::LoggedOutByError);
     manager.profile_controller->ClearUserData();

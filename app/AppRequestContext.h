@@ -4,18 +4,14 @@
 
 namespace quorin {
 
-class NetworkController;
+class QuorinManager;
 
 // The request pipeline's view of the running app: the locale and the stored
-// session from the app's core, the session recovery from the network
-// controller, the account's logout, and the device values.
+// session from the app's state, the session recovery from the network
+// controller, the account's logout, and the device values. The process
+// scope keeps one for as long as the app runs.
 class AppRequestContext final : public RequestContext {
 public:
-    explicit AppRequestContext(NetworkController& network)
-        : m_network(network)
-    {
-    }
-
     std::string CurrentLocale() override;
     std::string RecognitionSessionId() override;
     void RemoveRecognitionSession() override;
@@ -28,7 +24,9 @@ public:
     std::string ApplicationVersion() override;
 
 private:
-    NetworkController& m_network;
+    // A request that completes while the app winds down must not bring up a
+    // new manager: throws std::logic_error when there is none.
+    static QuorinManager& RunningManager();
 };
 
 } // namespace quorin

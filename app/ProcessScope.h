@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/PlatformServices.h"
+#include "app/AppRequestContext.h"
+#include "app/base/PlatformServices.h"
 
 namespace quorin {
 
@@ -21,6 +22,9 @@ public:
 
 private:
     static void ClearProcessState();
+
+    // Requests are prepared against it from the manager's first moment on.
+    AppRequestContext m_requestContext;
 };
 
 } // namespace quorin

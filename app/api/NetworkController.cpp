@@ -3,9 +3,9 @@
 #include "app/api/NetworkConfig.h"
 #include "app/api/QuorinEndPoints.h"
 #include "app/base/EnvironmentDataManager.h"
+#include "app/base/Manager.h"
 #include "app/base/MaskedSecret.h"
-#include "app/core/QuorinManager.h"
-#include "app/l10n/TranslationManager.h"
+#include "app/base/PopUpsController.h"
 #include "app/net/APIRequester.h"
 #include "app/net/Cache.h"
 
@@ -39,11 +39,6 @@ template <DataSchemes::WireRecord Record> std::optional<Record> ReadReply(APIReq
     }
 }
 
-PopUpsController* PopUps()
-{
-    return QuorinManager::HasInstance() ? QuorinManager::Instance().popUps_controller.get() : nullptr;
-}
-
 } // namespace
 
 NetworkController::NetworkController(Manager& manager)
@@ -71,7 +66,12 @@ void NetworkController::ListenToRequester()
         [this](double code, const std::string& message) { DisplayError(code, message); });
 }
 
-engine::Task<void> NetworkController::Initialize(QuorinManager& manager)
+PopUpsController* NetworkController::PopUps() const
+{
+    return manager().FindController<PopUpsController>();
+}
+
+engine::Task<void> NetworkController::Initialize()
 {
     if (isInitializeCalled)
         co_return;
@@ -81,7 +81,7 @@ engine::Task<void> NetworkController::Initialize(QuorinManager& manager)
     for (;;) {
         bool over = false;
         try {
-            over = co_await InitializeOnce(&manager);
+            over = co_await InitializeOnce();
         } catch (const std::exception& error) {
             engine::LogError(std::string("Initializing Quorin failed: ") + error.what());
         }
@@ -95,11 +95,11 @@ engine::Task<void> NetworkController::Initialize(QuorinManager& manager)
     }
 }
 
-engine::Task<bool> NetworkController::InitializeOnce(QuorinManager* manager)
+engine::Task<bool> NetworkController::InitializeOnce()
 {
     std::shared_ptr<APIRequest> request = co_await QuorinEndPoints::PostUserKey();
     // A start whose key comes from the cache is not the first one.
-    request->onLoadedFromCache.Add([manager] { manager->firstContext = "Descubre"; });
+    request->onLoadedFromCache.Add([this] { onUserKeyFromCache.Invoke(); });
     engine::LogInfo("Initializing Quorin. Sending Post User Key Request...");
     co_await APIRequester::Instance().SendRequestWithoutValidations(request);
     const std::optional<DataSchemes::UserKeyData> key = ReadReply<DataSchemes::UserKeyData>(*request);
@@ -246,7 +246,7 @@ void NetworkController::SetNewBaseURL(std::string newUrl)
 void NetworkController::ClearUserData()
 {
     EnvironmentDataManager::clearUserData();
-    Cache::Instance().Erase(UserKeyUrl() + "_" + TranslationManager::getCurrentLocale());
+    Cache::Instance().Erase(UserKeyUrl() + "_" + RequestContext::Current().CurrentLocale());
     recognitionJobData = {};
 }
 

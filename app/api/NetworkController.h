@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/AppRequestContext.h"
 #include "app/api/DataSchemes.h"
 #include "app/base/Controller.h"
 #include "app/net/APIRequest.h"
@@ -16,7 +15,7 @@
 
 namespace quorin {
 
-class QuorinManager;
+class PopUpsController;
 
 // The typed client of the service and the owner of the app's identity
 // towards it: the device's user key and the recognition session, which every
@@ -50,7 +49,7 @@ public:
     // Obtains the user key and then the recognition session. A start that
     // fails (no network) tries again after 1, 2, 4 ... up to 30 seconds,
     // until it has a session or the service says this version must update.
-    engine::Task<void> Initialize(QuorinManager& manager);
+    engine::Task<void> Initialize();
     // After the developer screen changed the base URL.
     engine::Task<void> InitializeFromUrlChange();
     // True when a recognition session is available afterwards.
@@ -74,6 +73,8 @@ public:
     std::optional<std::string> GetRecognitionJobGUID() const { return recognitionJobData.guid; }
 
     engine::Event<double, std::string> onError;
+    // The user key came from the cached reply: this is not the first start.
+    engine::Event<> onUserKeyFromCache;
     DataSchemes::RecognitionJobData recognitionJobData {};
     // Set while the request pipeline's recovery is creating a new session.
     bool gettingNewRecognition { false };
@@ -154,13 +155,14 @@ public:
 private:
     // One round of the start: whether it is over (a session, or an update
     // required); false asks for another round.
-    engine::Task<bool> InitializeOnce(QuorinManager* manager);
+    engine::Task<bool> InitializeOnce();
+    // Nullptr until the pop-up hub is attached (it is made after this).
+    PopUpsController* PopUps() const;
     void ListenToRequester();
     static engine::Task<void> RenewAndResend(NetworkController* self, std::shared_ptr<APIRequest> apiRequest,
         RequestContext::ResendCallback callback);
     void LogSessionRenewed() const;
 
-    AppRequestContext _requestContext { *this };
     bool _listeningToRequester { false };
     bool _mustUpgrade { false };
 };

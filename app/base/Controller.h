@@ -18,6 +18,11 @@ public:
 protected:
     Controller(Manager& manager, const std::type_info& ownType);
 
+    // The registry this controller is in: the way to the other controllers
+    // that does not create the application manager when it is gone or not
+    // finished yet.
+    Manager& manager() const { return m_manager; }
+
 private:
     Manager& m_manager;
     const std::type_info& m_registeredType;

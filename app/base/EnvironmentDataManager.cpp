@@ -2,8 +2,6 @@
 
 #include "app/base/MaskedSecret.h"
 #include "app/base/Services.h"
-#include "app/core/QuorinManager.h"
-#include "app/core/contexts/DebugZunel.h"
 
 #include "engine/Log.h"
 
@@ -26,6 +24,12 @@ EnvironmentDataManager::WallClock& Clock()
 {
     static EnvironmentDataManager::WallClock clock = std::chrono::system_clock::now;
     return clock;
+}
+
+EnvironmentDataManager::EnvironmentSource& Source()
+{
+    static EnvironmentDataManager::EnvironmentSource source;
+    return source;
 }
 
 platform::Preferences& Preferences()
@@ -125,10 +129,7 @@ double EnvironmentDataManager::getHoursSinceTimestamp(double timestamp)
 
 int EnvironmentDataManager::getCurrentEnvironmentID()
 {
-    if (!QuorinManager::isInitialized)
-        return 0;
-    const auto& debug = QuorinManager::Instance().contexts_controller->GetContext<DebugZunel>("Debug");
-    return debug.currentState == DebugZunel::DebugState::Pre ? 1 : 0;
+    return Source() ? Source()() : 0;
 }
 
 void EnvironmentDataManager::setUserKey(std::string userKey)
@@ -199,10 +200,16 @@ void EnvironmentDataManager::SetClock(WallClock clock)
     Clock() = clock ? std::move(clock) : WallClock(std::chrono::system_clock::now);
 }
 
+void EnvironmentDataManager::SetEnvironmentSource(EnvironmentSource source)
+{
+    Source() = std::move(source);
+}
+
 void EnvironmentDataManager::Reset()
 {
     LoadedRecord().reset();
     Clock() = std::chrono::system_clock::now;
+    Source() = nullptr;
 }
 
 environmentSettings& EnvironmentDataManager::Record()

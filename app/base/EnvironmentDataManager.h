@@ -37,6 +37,7 @@ public:
     // time, at most hours_to_expire_rs old), nothing otherwise.
     static std::optional<std::string> getRecognitionSession();
     static double getHoursSinceTimestamp(double timestamp);
+    // 0 (production) until the app says where the developer screen points.
     static int getCurrentEnvironmentID();
 
     static void setUserKey(std::string userKey);
@@ -55,8 +56,12 @@ public:
     // The wall clock that session ages are measured on.
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
     static void SetClock(WallClock clock);
+    // Which slot is current: the developer screen's choice of service,
+    // which lives above this class.
+    using EnvironmentSource = std::function<int()>;
+    static void SetEnvironmentSource(EnvironmentSource source);
 
-    // Forgets the record in memory and the clock set: the state of a process
+    // Forgets the record in memory, the clock and the source set: the state of a process
     // that has not started yet.
     static void Reset();
 

@@ -28,6 +28,13 @@ Controller& Manager::GetController(const std::type_info& controllerType) const
     return *found->second;
 }
 
+Controller* Manager::FindController(const std::type_info& controllerType) const
+{
+    std::lock_guard lock(_lock);
+    const auto found = _controllers.find(std::type_index(controllerType));
+    return found == _controllers.end() ? nullptr : found->second;
+}
+
 ControllerMap Manager::GetControllers() const
 {
     std::lock_guard lock(_lock);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PlatformServices.h"
+#include "app/base/PlatformServices.h"
 
 namespace quorin {
 

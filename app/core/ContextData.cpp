@@ -1,6 +1,6 @@
 #include "app/core/ContextData.h"
 
-#include "app/screens/ScreenDataAssets.h"
+#include "app/base/ScreenDataAsset.h"
 
 #include <stdexcept>
 

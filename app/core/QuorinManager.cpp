@@ -37,10 +37,10 @@ QuorinManager::QuorinManager()
     EnvironmentDataManager::Initialize();
 
     network_controller = std::make_unique<NetworkController>(*this);
+    // A user key known from an earlier start means the tutorial was offered.
+    network_controller->onUserKeyFromCache.Add([this] { firstContext = "Descubre"; });
     // Not awaited: the start-up routine polls for the session it brings.
-    // It is handed this manager because Instance is not set until the
-    // constructor returns.
-    engine::Spawn(network_controller->Initialize(*this));
+    engine::Spawn(network_controller->Initialize());
 
     popUps_controller = std::make_unique<PopUpsController>(*this);
     profile_controller = std::make_unique<ProfileController>(*this, *this);
@@ -51,6 +51,10 @@ QuorinManager::QuorinManager()
     AddController(typeid(*contexts_controller), contexts_controller.get());
 
     RegisterContexts();
+    EnvironmentDataManager::SetEnvironmentSource([this] {
+        const auto& debug = contexts_controller->GetContext<DebugZunel>("Debug");
+        return debug.currentState == DebugZunel::DebugState::Pre ? 1 : 0;
+    });
     isInitialized = true;
 }
 

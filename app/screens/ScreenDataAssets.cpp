@@ -1,5 +1,7 @@
 #include "app/screens/ScreenDataAssets.h"
 
+#include "app/base/ScreenDataAsset.h"
+
 #include <array>
 
 namespace quorin {
@@ -33,12 +35,9 @@ constexpr std::array assets {
 
 } // namespace
 
-const ScreenDataAsset* FindScreenDataAsset(std::string_view path)
+void RegisterScreenDataAssets()
 {
-    for (const ScreenDataAsset& asset : assets)
-        if (asset.path == path)
-            return &asset;
-    return nullptr;
+    InstallScreenDataAssets(assets);
 }
 
 } // namespace quorin

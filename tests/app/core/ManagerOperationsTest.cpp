@@ -138,7 +138,7 @@ TEST_F(ManagerOperations, InitializeRunsItsBodyOncePerProcess)
     ASSERT_TRUE(quorin::NetworkController::isInitializeCalled);
     quorin::EnvironmentDataManager::setRecognitionSession("session-a", app.WallClockSeconds());
     RunTask(app, [](quorin::QuorinManager& manager) -> engine::Task<bool> {
-        co_await manager.network_controller->Initialize(manager);
+        co_await manager.network_controller->Initialize();
         co_return true;
     }(app.manager()));
     // A second run would have found the stored session.

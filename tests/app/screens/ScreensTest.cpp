@@ -2,6 +2,7 @@
 
 #include "app/base/ScreenNames.h"
 #include "app/core/ContextData.h"
+#include "app/screens/ScreenDataAssets.h"
 
 #include "engine/Scenes.h"
 
@@ -31,6 +32,7 @@ TEST(Screens, EveryScreenHasAScenePlusTheForeground)
 
 TEST(Screens, UnknownScreenDataIsAnError)
 {
+    quorin::RegisterScreenDataAssets();
     EXPECT_THROW(quorin::ContextData::Load("UI/Nowhere"), std::out_of_range);
     EXPECT_EQ(quorin::ContextData::Load("UI/Debug").sceneName, "Debug");
 }

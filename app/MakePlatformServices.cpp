@@ -1,4 +1,4 @@
-#include "app/PlatformServices.h"
+#include "app/MakePlatformServices.h"
 
 #include "platform/AnalyticsJsonLines.h"
 #include "platform/DevLogFileSink.h"

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Fails when a file under app/ includes a header of a folder above its own.
+
+Usage: check-includes.py [ROOT]   (ROOT holds app/; the repository by default)
+
+app/'s folders are layered; a file may include headers of its own folder and
+of the levels below it, never of its level's other folders nor of the levels
+above. The few upward includes that are known debt are listed, one
+"file -> header" a line, in upward-includes.txt beside this script; the list
+only shrinks, so a listed include that is gone fails the check too.
+"""
+
+import pathlib
+import re
+import sys
+
+# Bottom to top. One line is one level; folders on one line do not include
+# each other. "" is app/ itself: the program.
+LAYERS = [
+    ["base", "records"],
+    ["net"],
+    ["api"],
+    ["l10n", "telemetry", "accounts", "ui/widgets"],
+    ["search"],
+    ["screens"],
+    ["core"],
+    ["automation"],
+    [""],
+]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"app/([^"]+)"')
+LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
+
+
+def folder_of(relative):
+    """The layered folder of a path inside app/, or None for one not placed."""
+    parts = relative.split("/")[:-1]
+    for length in range(len(parts), -1, -1):
+        candidate = "/".join(parts[:length])
+        if candidate in LEVEL:
+            return candidate
+    return None
+
+
+def describe(folder):
+    return "app/" + folder + "/" if folder else "app/"
+
+
+def scan(app_dir):
+    """Every upward include as (file, line number, header), and the unplaced folders."""
+    upward, unplaced = [], set()
+    for path in sorted(app_dir.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        relative = path.relative_to(app_dir).as_posix()
+        source = folder_of(relative)
+        if source is None:
+            unplaced.add(relative.split("/")[0])
+            continue
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            found = INCLUDE.match(line)
+            if not found:
+                continue
+            target = folder_of(found.group(1))
+            if target is None:
+                unplaced.add(found.group(1).split("/")[0])
+            elif target != source and LEVEL[target] >= LEVEL[source]:
+                upward.append(("app/" + relative, number, "app/" + found.group(1), source, target))
+    return upward, unplaced
+
+
+def read_known(path):
+    if not path.exists():
+        return set()
+    known = set()
+    for line in path.read_text().splitlines():
+        line = line.split("#", 1)[0].strip()
+        if line:
+            source, _, header = line.partition("->")
+            known.add((source.strip(), header.strip()))
+    return known
+
+
+def main(argv):
+    root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
+    known_path = root / "scripts" / "upward-includes.txt"
+    upward, unplaced = scan(root / "app")
+    known = read_known(known_path)
+    failed = False
+    for folder in sorted(unplaced):
+        failed = True
+        print(f"app/{folder}/ has no place in the layer order: add it to LAYERS in scripts/check-includes.py")
+    seen = set()
+    for source_file, number, header, source, target in upward:
+        seen.add((source_file, header))
+        if (source_file, header) in known:
+            continue
+        failed = True
+        below = [describe(f) for level in LAYERS[: LEVEL[source]] for f in level]
+        print(f"{source_file}:{number} includes {header}, but {describe(target)} is not below "
+              f"{describe(source)} (which may include {', '.join(below) or 'nothing of app/'}); "
+              f"hand it over through an interface or an event of a lower folder")
+    for source_file, header in sorted(known - seen):
+        failed = True
+        print(f"{source_file} -> {header} no longer runs upward: remove it from {known_path.name}")
+    if failed:
+        return 1
+    print(f"include order: {len(known)} known upward includes, no new one")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
