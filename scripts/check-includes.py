@@ -35,11 +35,11 @@ LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in fol
 def folder_of(relative):
     """The layered folder of a path inside app/, or None for one not placed."""
     parts = relative.split("/")[:-1]
-    for length in range(len(parts), -1, -1):
+    for length in range(len(parts), 0, -1):
         candidate = "/".join(parts[:length])
         if candidate in LEVEL:
             return candidate
-    return None
+    return "" if not parts else None
 
 
 def describe(folder):
@@ -96,10 +96,9 @@ def main(argv):
         if (source_file, header) in known:
             continue
         failed = True
-        below = [describe(f) for level in LAYERS[: LEVEL[source]] for f in level]
-        print(f"{source_file}:{number} includes {header}, but {describe(target)} is not below "
-              f"{describe(source)} (which may include {', '.join(below) or 'nothing of app/'}); "
-              f"hand it over through an interface or an event of a lower folder")
+        print(f"{source_file}:{number} includes {header}: {describe(target)} is not below "
+              f"{describe(source)} (LAYERS in scripts/check-includes.py); hand it down through "
+              f"an interface or an event of a lower folder")
     for source_file, header in sorted(known - seen):
         failed = True
         print(f"{source_file} -> {header} no longer runs upward: remove it from {known_path.name}")

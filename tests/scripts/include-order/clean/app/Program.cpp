@@ -1,0 +1,4 @@
+#include "app/Program.h"
+
+#include "app/core/Root.h"
+#include "app/screens/layout/Column.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/core/Root.h"
+#include "app/records/Record.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/base/Floor.h"
+#include "app/records/Record.h"

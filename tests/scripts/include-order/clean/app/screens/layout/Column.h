@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/screens/Screen.h"
+#include "app/search/Listen.h"

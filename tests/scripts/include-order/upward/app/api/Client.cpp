@@ -1,0 +1,1 @@
+#include "app/l10n/Texts.h"
