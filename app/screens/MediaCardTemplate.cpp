@@ -2,6 +2,7 @@
 
 #include "app/screens/Theme.h"
 #include "app/search/MediaCard.h"
+#include "app/ui/widgets/SkeletHelper.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -53,6 +54,18 @@ void BuildMediaCard(engine::Node& root)
     posterImage.color = theme::raisedSurface;
     posterImage.raycastTarget = false;
     card.mediaImage = posterImage;
+
+    engine::Node& skeleton = poster.AddChild("skeleton");
+    skeleton.rect().anchorMin = { 0, 0 };
+    skeleton.rect().anchorMax = { 1, 1 };
+    auto& skeletonImage = skeleton.AddComponent<engine::Image>();
+    skeletonImage.color = theme::skeletonLow;
+    skeletonImage.raycastTarget = false;
+    auto& pulse = skeleton.AddComponent<SkeletHelper>();
+    pulse.image = skeletonImage;
+    pulse.first = theme::skeletonLow;
+    pulse.second = theme::skeletonHigh;
+    card.imageSkeleton = skeleton;
 
     engine::Text& name = AddLabel(root, "name", theme::posterHeight, titleHeight, theme::bodySize);
     name.bold = true;

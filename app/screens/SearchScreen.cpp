@@ -4,6 +4,7 @@
 #include "app/screens/Theme.h"
 #include "app/search/AudioSearchController.h"
 #include "app/search/SearchAccess.h"
+#include "app/search/SearchSubcontexts.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayout.h"
@@ -74,6 +75,11 @@ void BuildSearchScreen(engine::Node& root)
     BuildAudioSearch(audioSearch, access);
     audioSearch.SetActive(false);
     access.audioSearchResults = audioSearch;
+
+    auto& subcontexts = root.AddComponent<SearchSubcontexts>();
+    subcontexts.subcontexts = { home, audioSearch };
+    subcontexts.homeSubcontext = home;
+    access.subcontexts = subcontexts;
 }
 
 } // namespace quorin

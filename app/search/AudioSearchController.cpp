@@ -10,6 +10,8 @@ void AudioSearchController::StartAudioSearch()
     if (isSearching)
         return;
     isSearching = true;
+    if (SearchingMessages* messages = searchingMessages.getIfAlive())
+        messages->Restart();
     ListenTo(QuorinManager::Instance().search_engine->StartAudioSearch());
 }
 
@@ -18,6 +20,8 @@ void AudioSearchController::ReSync(std::string media_guid)
     if (isSearching)
         return;
     isSearching = true;
+    if (SearchingMessages* messages = searchingMessages.getIfAlive())
+        messages->Restart();
     ListenTo(QuorinManager::Instance().search_engine->ReSyncAudioSearch(std::move(media_guid)));
 }
 
@@ -26,16 +30,25 @@ void AudioSearchController::ListenTo(SearchEvents& events)
     events.RemoveAllListeners();
     _events = &events;
     const engine::Handle<AudioSearchController> self(this);
+    _onUpdate = events.OnUpdate.Add([self](float elapsed) { self->UpdateAudioSearch(elapsed); });
     _stopOnCompleted = events.OnCompleted.Add([self] { self->AbortAudioSearch(); });
     _stopOnStop = events.OnStop.Add([self] { self->AbortAudioSearch(); });
     _announceCompleted = events.OnCompleted.Add([self] { self->OnCompleteAudioSearch.Invoke(); });
 }
 
-// The engine's events outlive this view.
+// The engine and its events outlive this view.
 void AudioSearchController::OnDestroy()
 {
-    if (!_events || !QuorinManager::HasInstance() || !QuorinManager::Instance().search_engine.alive())
+    if (!QuorinManager::HasInstance())
         return;
+    SearchEngine* searchEngine = QuorinManager::Instance().search_engine.getIfAlive();
+    if (!searchEngine)
+        return;
+    if (searchEngine->audioSearchController == engine::Handle<AudioSearchController>(this))
+        searchEngine->audioSearchController.reset();
+    if (!_events)
+        return;
+    _events->OnUpdate.Remove(_onUpdate);
     _events->OnCompleted.Remove(_stopOnCompleted);
     _events->OnStop.Remove(_stopOnStop);
     _events->OnCompleted.Remove(_announceCompleted);
@@ -46,6 +59,12 @@ void AudioSearchController::AbortAudioSearch()
     isSearching = false;
     if (SearchEngine* searchEngine = QuorinManager::Instance().search_engine.getIfAlive())
         searchEngine->StopSearch();
+}
+
+void AudioSearchController::UpdateAudioSearch(float elapsedTime)
+{
+    if (SearchingMessages* messages = searchingMessages.getIfAlive())
+        messages->UpdateMessages(elapsedTime);
 }
 
 void AudioSearchController::CleanAudioResults()

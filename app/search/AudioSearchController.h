@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/search/SearchingMessages.h"
+
 #include "engine/Component.h"
 #include "engine/DesignEvent.h"
+#include "engine/Handle.h"
 #include "engine/Subscription.h"
 
 #include <string>
@@ -11,8 +14,9 @@ namespace quorin {
 struct SearchEvents;
 
 // The audio-search view's controller: starts a search (or a resync) from
-// the view's controls and stops it when it completes or stops. It reaches
-// the search engine through the application manager.
+// the view's controls, feeds the view's messages and stops the search when
+// it completes or stops. It reaches the search engine through the
+// application manager; when the view goes, the engine forgets it.
 class AudioSearchController final : public engine::Component {
 public:
     // Both start nothing while a search from here runs. They take the
@@ -21,10 +25,13 @@ public:
     void ReSync(std::string media_guid);
     void AbortAudioSearch();
     void CleanAudioResults();
+    void UpdateAudioSearch(float elapsedTime);
 
     // Raised when an audio search started here completes.
     engine::DesignEvent<> OnCompleteAudioSearch;
     bool isSearching { false };
+    // Set by the screen design.
+    engine::Handle<SearchingMessages> searchingMessages;
 
 protected:
     void OnDestroy() override;
@@ -34,6 +41,7 @@ private:
 
     // The engine's events this view listens to, and its listeners there.
     SearchEvents* _events { nullptr };
+    engine::Subscription _onUpdate;
     engine::Subscription _stopOnCompleted;
     engine::Subscription _stopOnStop;
     engine::Subscription _announceCompleted;

@@ -5,6 +5,7 @@
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/MediaInfo.h"
 #include "app/core/contexts/Timeline.h"
+#include "app/net/ImagesDownloader.h"
 #include "app/records/MediaType.h"
 
 #include "engine/Log.h"
@@ -71,21 +72,47 @@ engine::Task<void> MediaCard::FillFromService(
 
 void MediaCard::Fill(const DataSchemes::FilmData& data)
 {
+    LoadImage(data.icon_url.value_or(""));
     _mediaGUID = data.guid;
     SetLabel(year, std::to_string(data.production_year));
 }
 
 void MediaCard::Fill(const DataSchemes::TVSeriesData& data)
 {
+    LoadImage(data.icon_url.value_or(""));
     _mediaGUID = data.guid;
     SetLabel(year, std::to_string(data.production_year));
 }
 
 void MediaCard::Fill(const DataSchemes::TVSeriesChapterData& data)
 {
+    LoadImage(data.icon_url.value_or(""));
     _mediaGUID = data.guid;
     SetLabel(year, "T" + std::to_string(data.seasson_number) + " E" + data.chapter_number.value_or(""));
     openTimeline = true;
+}
+
+void MediaCard::LoadImage(std::string image_url)
+{
+    if (image_url.empty())
+        return;
+    // The picture may arrive after the card is gone.
+    const engine::Handle<MediaCard> self(*this);
+    ImagesDownloader::Download(std::move(image_url), [self](engine::Texture image) {
+        if (MediaCard* card = self.getIfAlive())
+            card->FillImage(std::move(image));
+    });
+}
+
+void MediaCard::FillImage(engine::Texture image)
+{
+    engine::RawImage* poster = mediaImage.getIfAlive();
+    if (!poster)
+        return;
+    poster->texture = std::make_shared<const engine::Texture>(std::move(image));
+    poster->color = engine::Color {};
+    if (engine::Node* skeleton = imageSkeleton.getIfAlive())
+        skeleton->SetActive(false);
 }
 
 void MediaCard::SetRecognisedTime(float time, float realTime)

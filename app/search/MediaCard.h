@@ -8,12 +8,15 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Node.h"
 #include "engine/Task.h"
+#include "engine/Texture.h"
 #include "engine/input/PointerHandlers.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
 #include <optional>
+#include <string>
 
 namespace quorin {
 
@@ -29,6 +32,10 @@ public:
     void Fill(const DataSchemes::TVSeriesData& data);
     // An episode always opens its timeline.
     void Fill(const DataSchemes::TVSeriesChapterData& data);
+    // The poster, from the cache or the service; a picture that does not
+    // arrive leaves the skeleton in its place.
+    void LoadImage(std::string image_url);
+    void FillImage(engine::Texture image);
 
     // A recognised candidate: the service heard `time` as the playback
     // position at `realTime` (seconds of real time since the app started).
@@ -50,6 +57,8 @@ public:
     engine::Handle<engine::RawImage> mediaImage;
     engine::Handle<engine::Text> mediaName;
     engine::Handle<engine::Text> year;
+    // Shown over the poster until the picture arrives.
+    engine::Handle<engine::Node> imageSkeleton;
 
     bool openTimeline { false };
     // Playback seconds the timeline opens at; 0 opens it at its start.

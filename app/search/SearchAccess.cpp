@@ -1,28 +1,41 @@
 #include "app/search/SearchAccess.h"
 
+#include "app/core/BottomBarController.h"
 #include "app/core/QuorinManager.h"
 #include "app/search/SearchEngine.h"
+#include "app/search/SearchingMessages.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
 
 namespace quorin {
 
+// The listeners hold a handle to the screen, and the screen takes them off
+// the engine's events when it goes; the engine outlives it.
 void SearchAccess::Start()
 {
-    SearchEngine& searchEngine = QuorinManager::Instance().search_engine.get();
+    QuorinManager& manager = QuorinManager::Instance();
+    _bottomBar = manager.bottom_bar;
+    _searchEngine = manager.search_engine;
+    SearchEngine& searchEngine = _searchEngine.get();
     const engine::Handle<SearchAccess> self(this);
-    _onStop = searchEngine.audioSearchEvents.OnStop.Add([self] { self->_searching = false; });
-    _onCompleted = searchEngine.audioSearchEvents.OnCompleted.Add([self] { self->_searching = false; });
+    _onStop = searchEngine.audioSearchEvents.OnStop.Add([self] {
+        SearchAccess& screen = self.get();
+        screen._searching = false;
+        screen.DisableAnimator();
+    });
+    _onCompleted = searchEngine.audioSearchEvents.OnCompleted.Add([self] {
+        SearchAccess& screen = self.get();
+        screen.ShowEndMessage(true);
+        screen.DisableAnimator();
+        screen._searching = false;
+    });
     searchEngine.audio_results_container = audioResultsContainer;
     searchEngine.audioSearchController = audioSearchController;
     searchEngine.Initialize();
 }
 
-// The engine's events outlive the screen.
 void SearchAccess::OnDestroy()
 {
-    if (!QuorinManager::HasInstance())
-        return;
-    if (SearchEngine* searchEngine = QuorinManager::Instance().search_engine.getIfAlive()) {
+    if (SearchEngine* searchEngine = _searchEngine.getIfAlive()) {
         searchEngine->audioSearchEvents.OnStop.Remove(_onStop);
         searchEngine->audioSearchEvents.OnCompleted.Remove(_onCompleted);
     }
@@ -34,30 +47,54 @@ void SearchAccess::StartAudioSearch()
     if (_searching)
         return;
     _searching = true;
-    ShowSubContext(audioSearchResults);
-    QuorinManager& manager = QuorinManager::Instance();
-    manager.search_engine->StartAudioSearch();
-    if (BottomBarController* bar = manager.bottom_bar.getIfAlive())
+    ShowEndMessage(false);
+    if (engine::Component* animation = logoAnimator.getIfAlive())
+        animation->SetEnabled(true);
+    if (SearchSubcontexts* views = subcontexts.getIfAlive())
+        if (engine::Node* view = audioSearchResults.getIfAlive())
+            views->ChangeSubContext(*view);
+    _searchEngine->StartAudioSearch();
+    if (BottomBarController* bar = _bottomBar.getIfAlive())
         bar->Hide();
+}
+
+void SearchAccess::OnFocusTextSearchField()
+{
+    if (SearchSubcontexts* views = subcontexts.getIfAlive())
+        if (engine::Node* view = textSearchResults.getIfAlive())
+            views->ChangeSubContext(*view);
+    if (engine::InputField* field = searchInputField.getIfAlive())
+        field->ActivateInputField();
 }
 
 void SearchAccess::CloseSubContext()
 {
-    ShowSubContext(searchHomeSubcontext);
+    DisableAnimator();
+    if (SearchSubcontexts* views = subcontexts.getIfAlive())
+        if (engine::Node* home = searchHomeSubcontext.getIfAlive())
+            views->ChangeSubContext(*home);
     if (AudioSearchController* controller = audioSearchController.getIfAlive())
         controller->AbortAudioSearch();
     _searching = false;
+    if (TextSearch* search = textSearch.getIfAlive())
+        search->Clear();
+    if (engine::InputField* field = searchInputField.getIfAlive()) {
+        field->SetText("");
+        field->DeactivateInputField();
+    }
 }
 
-// The home view brings the bottom bar back.
-void SearchAccess::ShowSubContext(const engine::Handle<engine::Node>& shown)
+void SearchAccess::DisableAnimator()
 {
-    for (const auto* view : { &searchHomeSubcontext, &audioSearchResults })
-        if (engine::Node* node = view->getIfAlive())
-            node->SetActive(view == &shown);
-    if (&shown == &searchHomeSubcontext)
-        if (BottomBarController* bar = QuorinManager::Instance().bottom_bar.getIfAlive())
-            bar->Display();
+    if (AnimatorEvent* animator = animatorEvent.getIfAlive())
+        animator->DisableAnimator();
+}
+
+void SearchAccess::ShowEndMessage(bool shown)
+{
+    AudioSearchController* controller = audioSearchController.getIfAlive();
+    if (SearchingMessages* messages = controller ? controller->searchingMessages.getIfAlive() : nullptr)
+        messages->SetEndMessageState(shown);
 }
 
 } // namespace quorin

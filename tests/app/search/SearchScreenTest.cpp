@@ -87,6 +87,12 @@ TEST_F(SearchScreenTest, AClosedScreenLeavesNoListenerOnTheEngine)
     EXPECT_EQ(engine::FindObjectOfType<quorin::SearchAccess>(), nullptr);
     EXPECT_EQ(searchEngine().audioSearchEvents.OnCompleted.Count(), 0u);
     EXPECT_EQ(searchEngine().audioSearchEvents.OnStop.Count(), 0u);
+    EXPECT_EQ(searchEngine().audioSearchEvents.OnUpdate.Count(), 0u);
+    EXPECT_FALSE(searchEngine().audioSearchController.alive()) << "the engine forgot the closed screen's controller";
+    // A failed search reaching the engine after the screen went touches nothing of it.
+    searchEngine().Abort();
+    searchEngine().audioSearchEvents.OnCompleted.Invoke();
+    Run(0.1);
 }
 
 } // namespace

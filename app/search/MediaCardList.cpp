@@ -1,0 +1,34 @@
+#include "app/search/MediaCardList.h"
+
+#include "app/core/QuorinManager.h"
+#include "app/core/QuorinManagerAccess.h"
+#include "app/search/MediaCard.h"
+
+#include "engine/Template.h"
+
+#include <algorithm>
+
+namespace quorin {
+
+void MediaCardList::Fill(std::vector<DataSchemes::MediaData> mediaDataList, std::optional<std::string> title)
+{
+    _mediaDataList = std::move(mediaDataList);
+    SetTitle(std::move(title));
+    engine::Node* container = content.getIfAlive();
+    if (!container)
+        return;
+    const engine::Template& cardTemplate = QuorinManager::Instance().access->mediaCardTemplate;
+    const std::size_t shown = std::min(_mediaDataList.size(), maxCards);
+    for (std::size_t i = 0; i < shown; ++i)
+        engine::Instantiate(cardTemplate, *container).GetComponent<MediaCard>()->Fill(_mediaDataList[i]);
+}
+
+void MediaCardList::SetTitle(std::optional<std::string> title)
+{
+    if (!title)
+        return;
+    if (engine::Text* label = listTitle.getIfAlive())
+        label->text = std::move(*title);
+}
+
+} // namespace quorin
