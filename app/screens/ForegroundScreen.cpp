@@ -4,7 +4,9 @@
 #include "app/core/ChangeContextObserver.h"
 #include "app/core/OpenContextHelper.h"
 #include "app/screens/ScreenLayout.h"
+#include "app/screens/TabLook.h"
 #include "app/screens/Theme.h"
+#include "app/screens/layout/Layout.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,45 +18,40 @@
 namespace quorin {
 namespace {
 
+using namespace layout;
+
 // The bar's move lasts one frame divided by this: four frames.
 constexpr float bottomBarSpeed = 0.25f;
+// The tabs' labels.
+constexpr int discoverText = 1;
+constexpr int searchText = 2;
+constexpr int profileText = 6;
 
-// A tab opens its screen when tapped and is a toggle of the bar's group; its
-// marker shows while it is on.
-engine::Toggle& AddTab(engine::Node& bar, engine::ToggleGroup& group, const std::string& name,
-    const std::string& screen, int index)
+// The behaviour of a built tab: the tap, the toggle and its look.
+void AddTab(engine::Node& tab, const std::string& screen)
 {
-    const float tabWidth = theme::canvasWidth / theme::bottomBarTabs;
-    engine::Node& tab = bar.AddChild(name);
-    tab.rect().anchorMin = tab.rect().anchorMax = { 0, 0.5f };
-    tab.rect().size = { tabWidth, theme::bottomBarHeight };
-    tab.rect().position = { tabWidth * (static_cast<float>(index) + 0.5f), 0 };
     tab.AddComponent<engine::Image>().color = theme::invisible;
     tab.AddComponent<OpenContextHelper>().contextName = screen;
-
-    engine::Node& marker = tab.AddChild("selected");
-    marker.rect().anchorMin = { 0, 0 };
-    marker.rect().anchorMax = { 1, 0 };
-    marker.rect().pivot = { 0.5f, 0 };
-    marker.rect().size = { 0, theme::tabMarkerHeight };
-    auto& markerImage = marker.AddComponent<engine::Image>();
-    markerImage.color = theme::accent;
-    markerImage.raycastTarget = false;
-    marker.SetActive(false);
-
     auto& toggle = tab.AddComponent<engine::Toggle>();
-    toggle.graphic = marker;
-    toggle.SetGroup(&group);
-    return toggle;
+    toggle.graphic = *tab.Find("selected");
+    auto& look = tab.AddComponent<TabLook>();
+    look.toggle = toggle;
+    look.content = *tab.Find("content");
+    tab.Find("selected")->SetActive(false);
 }
 
-engine::Node& AddMarker(engine::Node& parent, const std::string& name, float y)
+// A tab opens its screen when tapped and is a toggle of the bar's group:
+// its marker shows, and its icon and label turn accent, while it is on.
+Element Tab(const std::string& name, IconDrawing icon, int label, const std::string& screen)
 {
-    engine::Node& marker = parent.AddChild(name);
-    marker.rect().anchorMin = marker.rect().anchorMax = { 0.5f, 0 };
-    marker.rect().pivot = { 0.5f, 0 };
-    marker.rect().position = { 0, y };
-    return marker;
+    // clang-format off
+    return Stack().name(name).grow().fillHeight().with([screen](engine::Node& tab) { AddTab(tab, screen); })(
+        Column().name("content").align(Align::Center).spacing(theme::tabIconGap).fill()(
+            Icon(std::move(icon)),
+            Text(label, theme::text::tab)),
+        Free().name("selected").size(theme::tabMarkerWidth, theme::tabMarkerHeight).alignSelf(Align::Top)
+            .background(theme::accent));
+    // clang-format on
 }
 
 } // namespace
@@ -64,30 +61,39 @@ void BuildForegroundScreen(engine::Node& root)
     StretchToParent(root);
     root.AddComponent<engine::Canvas>().sortingOrder = theme::foregroundSortingOrder;
 
-    engine::Node& bottomBar = root.AddChild("bottomBar");
-    bottomBar.rect().anchorMin = { 0, 0 };
-    bottomBar.rect().anchorMax = { 1, 0 };
-    bottomBar.rect().pivot = { 0.5f, 0 };
-    bottomBar.rect().size = { 0, theme::bottomBarHeight };
+    // The bar starts out of sight, one bar lower; the first screen that has
+    // it shows it.
+    const engine::Vec2 below { 0, -theme::bottomBarHeight };
+    // clang-format off
+    engine::Node& bottomBar = Build(root,
+        Free().name("bottomBar").height(theme::bottomBarHeight).alignSelf(Align::Bottom)(
+            Free().name("visiblePosition").size(0, 0).alignSelf(Align::Bottom),
+            Free().name("hidePosition").size(0, 0).alignSelf(Align::Bottom).offset(below),
+            Column().name("bottomBG").height(theme::bottomBarHeight).alignSelf(Align::Bottom).offset(below)
+                    .background(theme::raisedSurface)(
+                Divider(),
+                Row().name("tabs").grow().fillWidth()(
+                    Tab("tab_discover", icons::Discover, discoverText, "Descubre"),
+                    Tab("tab_search", icons::Search, searchText, "Search"),
+                    Tab("tab_profile", icons::Profile, profileText, "Profile")))));
+    // clang-format on
 
-    engine::Node& visible = AddMarker(bottomBar, "visiblePosition", 0);
-    engine::Node& hidden = AddMarker(bottomBar, "hidePosition", -theme::bottomBarHeight);
-
-    // The bar starts out of sight; the first screen that has it shows it.
-    engine::Node& background = AddMarker(bottomBar, "bottomBG", -theme::bottomBarHeight);
-    background.rect().size = { theme::canvasWidth, theme::bottomBarHeight };
-    background.AddComponent<engine::Image>().color = theme::raisedSurface;
+    engine::Node& background = *bottomBar.Find("bottomBG");
     auto& tabs = background.AddComponent<engine::ToggleGroup>();
-
+    const auto tab = [&](const char* name) -> engine::Toggle& {
+        auto& toggle = *background.Find(std::string("tabs/") + name)->GetComponent<engine::Toggle>();
+        toggle.SetGroup(&tabs);
+        return toggle;
+    };
     auto& controller = bottomBar.AddComponent<BottomBarController>();
-    controller.visiblePosition = visible;
-    controller.hidePosition = hidden;
+    controller.visiblePosition = *bottomBar.Find("visiblePosition");
+    controller.hidePosition = *bottomBar.Find("hidePosition");
     controller.bottomBG_transform = background;
     controller.speed = bottomBarSpeed;
     controller.easeType = engine::Ease::OutQuad;
-    controller.descubreToggle = AddTab(background, tabs, "descubreTab", "Descubre", 0);
-    controller.searchToggle = AddTab(background, tabs, "searchTab", "Search", 1);
-    controller.profileTogge = AddTab(background, tabs, "profileTab", "Profile", 2);
+    controller.descubreToggle = tab("tab_discover");
+    controller.searchToggle = tab("tab_search");
+    controller.profileTogge = tab("tab_profile");
 
     auto& observer = bottomBar.AddComponent<ChangeContextObserver>();
     observer.onChangeContext.AddDesignListener([bar = engine::Handle<BottomBarController>(controller)](

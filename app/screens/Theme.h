@@ -55,6 +55,36 @@ inline constexpr int captionSize = 13;
 inline constexpr int priceSize = 16;
 inline constexpr int priceCentsSize = priceSize - 1;
 
+// A text style of the design: size, weight and colour by name.
+struct TextStyle {
+    int size { bodySize };
+    bool bold { false };
+    engine::Color color { textPrimary };
+};
+
+namespace text {
+inline constexpr TextStyle title { titleSize, true, textPrimary };
+inline constexpr TextStyle heading { headingSize, true, textPrimary };
+inline constexpr TextStyle body { bodySize, false, textPrimary };
+inline constexpr TextStyle bodyBold { bodySize, true, textPrimary };
+inline constexpr TextStyle bodySecondary { bodySize, false, textSecondary };
+inline constexpr TextStyle caption { captionSize, false, textPrimary };
+inline constexpr TextStyle captionSecondary { captionSize, false, textSecondary };
+inline constexpr TextStyle price { priceSize, true, textPrimary };
+inline constexpr TextStyle error { captionSize, false, theme::error };
+// On an accent-coloured primary button.
+inline constexpr TextStyle primaryButton { bodySize, true, background };
+inline constexpr TextStyle textButton { bodySize, true, accent };
+// A tab's label; the selected one turns accent.
+inline constexpr TextStyle tab { captionSize, false, textSecondary };
+} // namespace text
+
+// `n` steps of the grid.
+constexpr float Units(float n)
+{
+    return n * grid;
+}
+
 // Components.
 inline constexpr float posterWidth = 120;
 inline constexpr float posterHeight = 180;
@@ -64,7 +94,16 @@ inline constexpr float listItemSpacing = 8;
 inline constexpr int catalogueColumns = 2;
 inline constexpr float smallPopUpHeight = 80;
 inline constexpr float buttonHeight = 48;
-// The marker under the selected tab.
+inline constexpr float inputHeight = 48;
+// The square an icon button takes the tap in.
+inline constexpr float iconButtonSize = 48;
+inline constexpr float iconSize = 24;
+// Inside a text field, between its edge and its text.
+inline constexpr float inputInset = 12;
+// The marker under the selected tab, as wide as this.
 inline constexpr float tabMarkerHeight = 4;
+inline constexpr float tabMarkerWidth = 40;
+// Between a tab's icon and its label.
+inline constexpr float tabIconGap = 4;
 
 } // namespace quorin::theme

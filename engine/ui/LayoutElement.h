@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ui/TextAlignment.h"
+
+#include <optional>
 
 namespace engine {
 
@@ -12,6 +15,16 @@ public:
     bool ignoreLayout { false };
     float preferredWidth { -1 };
     float preferredHeight { -1 };
+    // Shares of the room a controlling layout has left over: along a linear
+    // layout's axis the room the other children leave is split by these
+    // weights (the child's own preferred length does not count); across it,
+    // and in an overlay, any weight above 0 fills the room. 0 keeps the
+    // preferred size.
+    float flexibleWidth { 0 };
+    float flexibleHeight { 0 };
+    // Where the child sits in room it does not fill, instead of the group's
+    // child alignment (across a linear layout, both ways in an overlay).
+    std::optional<TextAlignment> alignSelf;
 };
 
 } // namespace engine

@@ -55,7 +55,11 @@ TEST_F(NetworkSession, AFirstStartGetsAUserKeyThenASessionAndOpensTheTutorial)
     EXPECT_TRUE(NetworkController::isRSInitialized);
     EXPECT_FALSE(EnvironmentDataManager::getUserKey().empty());
     EXPECT_TRUE(EnvironmentDataManager::getRecognitionSession().has_value());
-    const auto& requests = app.service().requests();
+    // Besides the texts of the labels on screen.
+    std::vector<apptest::InProcessService::Seen> requests;
+    for (const auto& seen : app.service().requests())
+        if (seen.target.find("/l10n_str/") == std::string::npos)
+            requests.push_back(seen);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, "/wapi/user_keys");
     EXPECT_EQ(requests[1].target, "/wapi/recognition_sessions");

@@ -43,28 +43,28 @@ TEST_F(BottomBar, IsShownExactlyOnTheScreensItLeadsTo)
         const char* selectedTab;
     };
     const Case cases[] = {
-        { "Search", false, "Search", true, "searchTab" },
-        { "Settings", false, "Settings", false, "searchTab" },
-        { "Profile", true, "Profile", true, "profileTab" },
-        { "Descubre", false, "Descubre", true, "descubreTab" },
+        { "Search", false, "Search", true, "tab_search" },
+        { "Settings", false, "Settings", false, "tab_search" },
+        { "Profile", true, "Profile", true, "tab_profile" },
+        { "Descubre", false, "Descubre", true, "tab_discover" },
         // Guest and Debug show the bar but select no tab of their own.
-        { "Profile", false, "Guest", true, "descubreTab" },
-        { "Search", false, "Search", true, "searchTab" },
-        { "Debug", false, "Debug", true, "searchTab" },
-        { "Timeline", false, "Timeline", false, "searchTab" },
-        { "Favourites", false, "Favourites", false, "searchTab" },
-        { "Tutorial", false, "Tutorial", false, "searchTab" },
-        { "Login", false, "Login", false, "searchTab" },
-        { "TermsAndConditions", false, "TermsAndConditions", false, "searchTab" },
-        { "NoProductsPage", false, "NoProductsPage", false, "searchTab" },
-        { "SelectSeason", false, "SelectSeason", false, "searchTab" },
-        { "SelectEpisode", false, "SelectEpisode", false, "searchTab" },
-        { "CreateProfile", false, "CreateProfile", false, "searchTab" },
-        { "CompleteProfile", false, "CompleteProfile", false, "searchTab" },
-        { "EditProfile", false, "EditProfile", false, "searchTab" },
-        { "ForgotPassword", false, "ForgotPassword", false, "searchTab" },
-        { "Catalogue", false, "Catalogue", false, "searchTab" },
-        { "Descubre", false, "Descubre", true, "descubreTab" },
+        { "Profile", false, "Guest", true, "tab_discover" },
+        { "Search", false, "Search", true, "tab_search" },
+        { "Debug", false, "Debug", true, "tab_search" },
+        { "Timeline", false, "Timeline", false, "tab_search" },
+        { "Favourites", false, "Favourites", false, "tab_search" },
+        { "Tutorial", false, "Tutorial", false, "tab_search" },
+        { "Login", false, "Login", false, "tab_search" },
+        { "TermsAndConditions", false, "TermsAndConditions", false, "tab_search" },
+        { "NoProductsPage", false, "NoProductsPage", false, "tab_search" },
+        { "SelectSeason", false, "SelectSeason", false, "tab_search" },
+        { "SelectEpisode", false, "SelectEpisode", false, "tab_search" },
+        { "CreateProfile", false, "CreateProfile", false, "tab_search" },
+        { "CompleteProfile", false, "CompleteProfile", false, "tab_search" },
+        { "EditProfile", false, "EditProfile", false, "tab_search" },
+        { "ForgotPassword", false, "ForgotPassword", false, "tab_search" },
+        { "Catalogue", false, "Catalogue", false, "tab_search" },
+        { "Descubre", false, "Descubre", true, "tab_discover" },
     };
     for (const Case& c : cases) {
         if (c.loggedIn)
@@ -111,9 +111,9 @@ TEST_F(BottomBar, ItsTabsOpenTheirScreens)
         const char* tab;
         const char* screen;
     };
-    for (const Case& c : { Case { "searchTab", "Search" }, Case { "profileTab", "Profile" },
-             Case { "descubreTab", "Descubre" }, Case { "descubreTab", "Descubre" } }) {
-        app.Tap(std::string("Foreground/bottomBar/bottomBG/") + c.tab);
+    for (const Case& c : { Case { "tab_search", "Search" }, Case { "tab_profile", "Profile" },
+             Case { "tab_discover", "Descubre" }, Case { "tab_discover", "Descubre" } }) {
+        app.Tap(std::string("Foreground/bottomBar/bottomBG/tabs/") + c.tab);
         EXPECT_EQ(app.currentScreen(), c.screen);
         EXPECT_EQ(SelectedTab(), c.tab);
         Settle();

@@ -80,13 +80,22 @@ TEST(StartUp, AStoredSessionStartsAtOnceAndAnExpiredOneIsNotUsed)
         TestApp app;
         quorin::EnvironmentDataManager::setRecognitionSession(
             "stored-session", app.WallClockSeconds() - hoursOld * 3600);
-        app.Run(1.0);
-        EXPECT_TRUE(quorin::NetworkController::isRSInitialized) << hoursOld << " hours";
-        EXPECT_EQ(app.service().RequestsTo("/recognition_sessions"), hoursOld <= 10 ? 0 : 1)
+        ASSERT_TRUE(app.RunUntil([] { return quorin::NetworkController::isRSInitialized; }, 1.0))
             << hoursOld << " hours";
         EXPECT_EQ(
             quorin::EnvironmentDataManager::getRecognitionSessionID() == "stored-session", hoursOld <= 10)
             << hoursOld << " hours";
+        app.Run(1.0);
+        // The service does not know the made-up session, so the labels'
+        // texts later restart it; the start-up itself asks only for what
+        // it lacks.
+        int sessionsBeforeTheTexts = 0;
+        for (const auto& seen : app.service().requests()) {
+            if (seen.target.find("/l10n_str/") != std::string::npos)
+                break;
+            sessionsBeforeTheTexts += seen.target == "/wapi/recognition_sessions" ? 1 : 0;
+        }
+        EXPECT_EQ(sessionsBeforeTheTexts, hoursOld <= 10 ? 0 : 1) << hoursOld << " hours";
     }
 }
 

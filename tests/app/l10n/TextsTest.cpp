@@ -75,7 +75,7 @@ TEST(Texts, ATextFromAnEarlierRunIsGivenAtOnceWithoutAsking)
     EXPECT_EQ(delivered, "Share this") << "before GetText returns";
     EXPECT_EQ(TranslationManager::CACHED_TRANSLATIONS.at("153_en_US"), "Share this");
     app.Run(0.5);
-    EXPECT_EQ(app.service().RequestsTo("/l10n_str/"), 0);
+    EXPECT_EQ(app.service().RequestsTo("/l10n_str/153"), 0);
 }
 
 TEST(Texts, AFailedRequestNeverCallsBackAndTheNextOneAsksAgain)

@@ -25,9 +25,9 @@ TEST(Screens, EveryScreenHasAScenePlusTheForeground)
         EXPECT_TRUE(app.IsShown(screen + "/background")) << screen;
         engine::Scenes::Unload(screen);
     }
-    EXPECT_TRUE(app.IsShown("Foreground/bottomBar/bottomBG/descubreTab"));
-    EXPECT_TRUE(app.IsShown("Foreground/bottomBar/bottomBG/searchTab"));
-    EXPECT_TRUE(app.IsShown("Foreground/bottomBar/bottomBG/profileTab"));
+    EXPECT_TRUE(app.IsShown("Foreground/bottomBar/bottomBG/tabs/tab_discover"));
+    EXPECT_TRUE(app.IsShown("Foreground/bottomBar/bottomBG/tabs/tab_search"));
+    EXPECT_TRUE(app.IsShown("Foreground/bottomBar/bottomBG/tabs/tab_profile"));
 }
 
 TEST(Screens, UnknownScreenDataIsAnError)

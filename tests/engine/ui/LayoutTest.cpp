@@ -4,6 +4,7 @@
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/OverlayLayout.h"
 #include "engine/ui/RectGeometry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayout.h"
@@ -146,6 +147,54 @@ TEST_F(LayoutTest, FitterSizesAContentColumnWhoseRowsFitTheirOwnText)
     EXPECT_FLOAT_EQ(RectSize(*rows[2]).x, RectSize(panel).x);
     EXPECT_FLOAT_EQ(RectSize(panel).y, 3 * rowHeight + 16);
     EXPECT_FLOAT_EQ(TopLeftInPanel(*rows[2]).y, 2 * (rowHeight + 8));
+}
+
+TEST_F(LayoutTest, FlexibleChildrenShareTheRoomTheOthersLeaveByWeightAndFillAcross)
+{
+    auto& layout = panel.AddComponent<VerticalLayout>();
+    layout.childControlWidth = layout.childControlHeight = true;
+    layout.padding = { 10, 10, 0, 0 };
+    Node& fixed = AddBox("fixed", { 50, 100 });
+    Node& one = AddBox("one", { 40, 250 }); // its own height does not count
+    auto& oneElement = one.AddComponent<LayoutElement>();
+    oneElement.flexibleHeight = 1;
+    oneElement.flexibleWidth = 1;
+    Node& three = AddBox("three", { 40, 10 });
+    three.AddComponent<LayoutElement>().flexibleHeight = 3;
+    Node& right = AddBox("right", { 30, 20 });
+    right.AddComponent<LayoutElement>().alignSelf = TextAlignment::UpperRight;
+    Node& tooWide = AddBox("tooWide", { 900, 20 });
+
+    LayoutRebuilder::Rebuild(*root);
+
+    // 400 - 100 - 20 - 20 leaves 260: 65 and 195.
+    EXPECT_EQ(RectSize(one), (Vec2 { 280, 65 }));
+    EXPECT_EQ(RectSize(three), (Vec2 { 40, 195 }));
+    EXPECT_EQ(TopLeftInPanel(three), (Vec2 { 10, 165 }));
+    EXPECT_EQ(TopLeftInPanel(right), (Vec2 { 260, 360 }));
+    EXPECT_EQ(RectSize(tooWide), (Vec2 { 280, 20 })) << "never wider than the room across";
+    EXPECT_EQ(RectSize(fixed), (Vec2 { 50, 100 }));
+}
+
+TEST_F(LayoutTest, OverlayPutsEachChildAtItsAlignmentAndIsAsLargeAsTheLargest)
+{
+    auto& overlay = panel.AddComponent<OverlayLayout>();
+    overlay.padding = { 8, 8, 8, 8 };
+    overlay.childAlignment = TextAlignment::MiddleCenter;
+    Node& centred = AddBox("centred", { 100, 50 });
+    Node& corner = AddBox("corner", { 20, 20 });
+    corner.AddComponent<LayoutElement>().alignSelf = TextAlignment::LowerRight;
+    Node& filling = AddBox("filling", { 1, 1 });
+    auto& fills = filling.AddComponent<LayoutElement>();
+    fills.flexibleWidth = fills.flexibleHeight = 1;
+    fills.preferredWidth = 150;
+
+    LayoutRebuilder::Rebuild(*root);
+
+    EXPECT_EQ(TopLeftInPanel(centred), (Vec2 { 100, 175 }));
+    EXPECT_EQ(TopLeftInPanel(corner), (Vec2 { 300 - 8 - 20, 400 - 8 - 20 }));
+    EXPECT_EQ(RectSize(filling), (Vec2 { 284, 384 }));
+    EXPECT_EQ(overlay.PreferredSize(), (Vec2 { 150 + 16, 384 + 16 }));
 }
 
 } // namespace
