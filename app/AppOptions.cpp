@@ -63,9 +63,9 @@ std::string parseNoise(AppOptions& options, std::string_view value)
 }
 
 // New options are one more row here and one more field in AppOptions.
-const std::array<OptionSpec, 11>& optionSpecs()
+const std::array<OptionSpec, 13>& optionSpecs()
 {
-    static const std::array<OptionSpec, 11> specs { {
+    static const std::array<OptionSpec, 13> specs { {
         { "--help", "", "show this help and exit",
             [](AppOptions& options, std::string_view) {
                 options.help = true;
@@ -113,6 +113,18 @@ const std::array<OptionSpec, 11>& optionSpecs()
         { "--exit-on-timeline", "", "with --auto-search, quit once the search has ended",
             [](AppOptions& options, std::string_view) {
                 options.exitOnTimeline = true;
+                return std::string();
+            } },
+        { "--script", "FILE", "play the journey in FILE, then exit: 0 when it passed, 1 when a step failed",
+            [](AppOptions& options, std::string_view value) {
+                if (value.empty())
+                    return std::string("--script needs a file name");
+                options.script = std::filesystem::path(value);
+                return std::string();
+            } },
+        { "--events", "", "print the app's events as JSON lines on stdout in a window too (headless always does)",
+            [](AppOptions& options, std::string_view) {
+                options.events = true;
                 return std::string();
             } },
     } };

@@ -32,6 +32,11 @@ struct AppOptions {
     bool autoSearch { false };
     // Quit once that search has ended, found or not.
     bool exitOnTimeline { false };
+    // A journey to play (see Script.h); the app exits when it ends, with
+    // the journey's verdict.
+    std::optional<std::filesystem::path> script;
+    // Print the event stream on stdout in a window too; headless runs always do.
+    bool events { false };
 };
 
 struct AppOptionsParse {

@@ -4,6 +4,11 @@
 #include "app/AppOptions.h"
 #include "app/AppServiceConnection.h"
 #include "app/StopSignals.h"
+#include "app/automation/CurrentScreen.h"
+#include "app/automation/EventReporter.h"
+#include "app/automation/EventStream.h"
+#include "app/automation/Script.h"
+#include "app/automation/ScriptRunner.h"
 #include "app/search/AutoSearch.h"
 
 #include "engine/Log.h"
@@ -59,20 +64,85 @@ void saveScreenshot(const std::filesystem::path& file)
     engine::LogInfo("screenshot saved to " + file.string());
 }
 
+// A journey played against the running app. Its pictures come from a
+// renderer of its own that lives for the whole run: without a window, its
+// fonts are also what layout measures text with, so that what a script taps
+// is where the pictures show it.
+class Journey {
+public:
+    Journey(Script script, engine::InputRouter& input)
+        : m_runner(std::move(script), { input, CurrentScreenName, [this](const std::filesystem::path& file) {
+                                           Save(file);
+                                       } })
+    {
+    }
+
+    // Between frames: whether the run should stop because the journey is over.
+    bool Advance() { return m_runner.Advance() != ScriptRunner::State::Running; }
+
+    // Its verdict once the frame loop has stopped, told on `err`.
+    int Verdict(std::ostream& err)
+    {
+        // Stopped from outside, or the app quit, while a step was still going.
+        m_runner.Abort("the app stopped before this step ended");
+        if (m_runner.state() == ScriptRunner::State::Failed) {
+            err << m_runner.failure() << '\n';
+            if (!m_runner.failureScreenshot().empty())
+                engine::LogInfo("the screen at the failure: " + m_runner.failureScreenshot().string());
+            return exitFailure;
+        }
+        engine::LogInfo("script ended: every step passed");
+        return exitOk;
+    }
+
+private:
+    void Save(const std::filesystem::path& file)
+    {
+        if (file.has_parent_path())
+            std::filesystem::create_directories(file.parent_path());
+        m_canvas.Render();
+        m_canvas.SavePng(file);
+        engine::LogInfo("screenshot saved to " + file.string());
+    }
+
+    platform::OffscreenRenderer m_canvas { static_cast<int>(engine::Screen::size().x),
+        static_cast<int>(engine::Screen::size().y) };
+    ScriptRunner m_runner;
+};
+
 int runApp(const AppOptions& options, const ProgramContext& context)
 {
+    // A mistake in the script is found before anything starts.
+    std::optional<Script> script;
+    if (options.script) {
+        try {
+            script = LoadScript(*options.script);
+        } catch (const ScriptError& error) {
+            context.err << error.what() << '\n';
+            return exitFailure;
+        }
+    }
     platform::DevLog log;
     StopSignals stop;
-    App app(MakePlatformServices(options, log, context.environment, context.err), context.clock);
+    PlatformServices services = MakePlatformServices(options, log, context.environment, context.err);
+    engine::InputRouter input;
+    const std::unique_ptr<platform::Window> window = openWindow(input, options);
+    std::unique_ptr<EventStream> events;
+    if (!window || options.events)
+        events = std::make_unique<EventStream>(context.out);
+    services.systemServices
+        = MakeSystemServices(window != nullptr, events ? events->listener() : platform::SystemServicesListener {});
+    std::unique_ptr<Journey> journey = script ? std::make_unique<Journey>(std::move(*script), input) : nullptr;
+    App app(std::move(services), context.clock);
     logStart(app, options);
     // Before the first frame, when the app first asks the service.
     AppServiceConnection serviceConnection(
         options, app.services().dataDirectory, app.engine().mainThreadQueue());
     app.services().microphone = MakeAppMicrophone(
         options, context.clock, ServiceConnection::Current(), serviceConnection.baseUrl());
-    engine::InputRouter input;
-    const std::unique_ptr<platform::Window> window = openWindow(input, options);
     app.Start();
+    if (events)
+        engine::Scenes::CreateKeptNode("eventStream").AddComponent<EventReporter>(*events);
     if (options.autoSearch)
         engine::Scenes::CreateKeptNode("autoSearch")
             .AddComponent<AutoSearch>(context.out, options.exitOnTimeline);
@@ -82,17 +152,18 @@ int runApp(const AppOptions& options, const ProgramContext& context)
             window->Present();
             window->PumpEvents();
         }
-        return stop.requested() || (window && window->closeRequested());
+        const bool journeyOver = journey && journey->Advance();
+        return journeyOver || stop.requested() || (window && window->closeRequested());
     };
     std::optional<long long> frameLimit = options.frames;
-    if (options.screenshot && !frameLimit)
+    if (options.screenshot && !frameLimit && !journey)
         frameLimit = screenshotFramesByDefault;
     const std::int64_t frames = app.Run(betweenFrames, frameLimit);
     engine::LogInfo("stopped after " + std::to_string(frames) + " frames"
         + (stop.requested() ? " on a stop signal" : ""));
     if (options.screenshot)
         saveScreenshot(*options.screenshot);
-    return exitOk;
+    return journey ? journey->Verdict(context.err) : exitOk;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/DevLogStderrSink.h"
 #include "platform/PreferencesFileStore.h"
 #include "platform/SystemServicesDesktop.h"
+#include "platform/SystemServicesHeadless.h"
 #include "platform/audio/MakeMicrophone.h"
 
 #include "app/net/ServiceConnection.h"
@@ -28,7 +29,16 @@ PlatformServices MakePlatformServices(const AppOptions& options, platform::DevLo
     auto deviceInfo = platform::DeviceInfo::Read(dataDirectory, environment);
     auto analytics = std::make_shared<platform::AnalyticsJsonLines>(dataDirectory);
     return { std::move(dataDirectory), std::move(preferences), std::move(deviceInfo), std::move(console),
-        std::make_shared<platform::SystemServicesDesktop>(), std::move(analytics) };
+        MakeSystemServices(true), std::move(analytics) };
+}
+
+std::shared_ptr<platform::SystemServices> MakeSystemServices(bool windowed, platform::SystemServicesListener listener)
+{
+    if (!windowed)
+        return std::make_shared<platform::SystemServicesHeadless>(std::move(listener));
+    platform::SystemServicesDesktopConfig config;
+    config.listener = std::move(listener);
+    return std::make_shared<platform::SystemServicesDesktop>(std::move(config));
 }
 
 std::shared_ptr<platform::Microphone> MakeAppMicrophone(const AppOptions& options,

@@ -19,12 +19,19 @@ class ServiceConnection;
 // The real services for this user: the data directory from the options and
 // the environment, the developer log (stderr, log file, console) installed as
 // the engine's log, the preferences file, this machine's device info, the
-// desktop's system services and the analytics file.
+// desktop's system services (a run without a window replaces them) and the
+// analytics file.
 // The log's terminal lines go to `logStream`.
 // Throws std::runtime_error with a readable reason when the data directory or
 // the preferences cannot be used.
 PlatformServices MakePlatformServices(const AppOptions& options, platform::DevLog& log,
     const platform::EnvironmentLookup& environment, std::ostream& logStream);
+
+// The system services of a run: the desktop's helpers in a window; without
+// one, nothing is handed to another program. Either way `listener` hears
+// what was opened or shared.
+std::shared_ptr<platform::SystemServices> MakeSystemServices(
+    bool windowed, platform::SystemServicesListener listener = {});
 
 // The microphone --mic and --mic-noise-db ask for, the machine's by
 // default; a demo soundtrack comes from the service at `serviceBaseUrl`

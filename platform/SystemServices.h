@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,13 @@ struct ShareRequest {
     std::string text;
 
     bool operator==(const ShareRequest&) const = default;
+};
+
+// Who wants to know what the app handed to the system, such as a script
+// driving the app: told after an address was accepted or a share was made.
+struct SystemServicesListener {
+    std::function<void(std::string_view url)> openedUrl;
+    std::function<void(const ShareRequest& request)> shared;
 };
 
 // The things the app asks of the operating system: open a web page, share a

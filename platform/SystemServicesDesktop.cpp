@@ -51,6 +51,8 @@ void SystemServicesDesktop::OpenURL(std::string_view url)
         return;
     }
     Launch({ m_config.urlOpener, std::string(url) }, "opening " + std::string(url));
+    if (m_config.listener.openedUrl)
+        m_config.listener.openedUrl(url);
 }
 
 void SystemServicesDesktop::Share(const ShareRequest& request)
@@ -60,6 +62,8 @@ void SystemServicesDesktop::Share(const ShareRequest& request)
     // still taken as that value.
     Launch({ m_config.shareComposer, "--utf8", "--subject", request.subject, "--body", request.text },
         "sharing \"" + request.subject + "\"");
+    if (m_config.listener.shared)
+        m_config.listener.shared(request);
 }
 
 void SystemServicesDesktop::Launch(const std::vector<std::string>& argv, std::string_view what)

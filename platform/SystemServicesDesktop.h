@@ -16,6 +16,8 @@ struct SystemServicesDesktopConfig {
     // Opens the user's mail composer with a subject and a body, the desktop's
     // nearest thing to a share sheet.
     std::string shareComposer { "xdg-email" };
+    // Told about every address handed to the opener and every share.
+    SystemServicesListener listener;
 };
 
 // The real system services of a desktop: helper programs started directly

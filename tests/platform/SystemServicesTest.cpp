@@ -1,4 +1,5 @@
 #include "platform/SystemServicesDesktop.h"
+#include "platform/SystemServicesHeadless.h"
 #include "platform/SystemServicesRecorder.h"
 
 #include "support/ScopedLogRecorder.h"
@@ -146,6 +147,59 @@ TEST(SystemServicesRecorder, KeepsOpenedAndRefusedAddressesApart)
     EXPECT_THAT(recorder.openedUrls(), ElementsAre("https://shop.example/"));
     EXPECT_THAT(recorder.refusedUrls(), ElementsAre("ftp://shop.example/"));
     EXPECT_TRUE(recorder.quitRequested());
+}
+
+// What a listener heard, in order, one line per address or share.
+struct HeardLog {
+    std::vector<std::string> lines;
+
+    platform::SystemServicesListener listener()
+    {
+        return { [this](std::string_view url) { lines.push_back("open " + std::string(url)); },
+            [this](const platform::ShareRequest& request) { lines.push_back("share " + request.subject); } };
+    }
+};
+
+TEST(SystemServicesHeadless, HandsNothingOnAndTellsTheListenerWhatWouldHaveOpened)
+{
+    testing_support::ScopedLogRecorder log;
+    HeardLog heard;
+    platform::SystemServicesHeadless services(heard.listener());
+    services.OpenURL("https://shop.example/item");
+    services.OpenURL("file:///etc/passwd");
+    services.Share({ "A jacket", "https://shop.example/jacket" });
+    EXPECT_THAT(heard.lines, ElementsAre("open https://shop.example/item", "share A jacket"));
+    EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Warning, "not opening \"file:///etc/passwd\""));
+    EXPECT_FALSE(services.quitRequested());
+    services.Quit();
+    EXPECT_TRUE(services.quitRequested());
+}
+
+TEST(SystemServicesHeadless, WorksWithoutAListener)
+{
+    platform::SystemServicesHeadless services;
+    services.OpenURL("https://shop.example/");
+    services.Share({ "subject", "text" });
+    services.SetKeepScreenAwake(true);
+    EXPECT_TRUE(services.keepScreenAwake());
+}
+
+TEST(SystemServicesDesktopListener, HearsOnlyWhatWasHandedToTheHelpers)
+{
+    testing_support::ScopedLogRecorder log;
+    HeardLog heard;
+    std::vector<std::vector<std::string>> launched;
+    platform::SystemServicesDesktopConfig config;
+    config.listener = heard.listener();
+    platform::SystemServicesDesktop services(config, [&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return std::optional<pid_t>(std::numeric_limits<pid_t>::max());
+    });
+    services.OpenURL("javascript:alert(1)");
+    services.OpenURL("https://shop.example/");
+    services.Share({ "subject", "text" });
+    EXPECT_EQ(launched.size(), 2u);
+    EXPECT_THAT(heard.lines, ElementsAre("open https://shop.example/", "share subject"));
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "app/automation/EventStream.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+
+namespace quorin {
+
+void EventStream::Write(const nlohmann::ordered_json& event)
+{
+    // Flushed line by line: a script reading the pipe acts on each at once.
+    m_out << event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+}
+
+void EventStream::Screen(std::string_view name)
+{
+    Write({ { "event", "screen" }, { "name", name } });
+}
+
+void EventStream::OpenUrl(std::string_view url)
+{
+    Write({ { "event", "open_url" }, { "url", url } });
+}
+
+void EventStream::Share(const platform::ShareRequest& request)
+{
+    Write({ { "event", "share" }, { "subject", request.subject }, { "text", request.text } });
+}
+
+void EventStream::PopUp(std::string_view kind, double code, std::string_view text, std::string_view title)
+{
+    nlohmann::ordered_json event { { "event", "popup" }, { "kind", kind } };
+    // Codes are whole numbers (HTTP statuses, picture codes); 500, not 500.0.
+    if (std::isfinite(code) && code == std::trunc(code) && std::fabs(code) < 1e15)
+        event["code"] = static_cast<std::int64_t>(code);
+    else
+        event["code"] = code;
+    event["text"] = text;
+    if (!title.empty())
+        event["title"] = title;
+    Write(event);
+}
+
+platform::SystemServicesListener EventStream::listener()
+{
+    return { [this](std::string_view url) { OpenUrl(url); },
+        [this](const platform::ShareRequest& request) { Share(request); } };
+}
+
+} // namespace quorin

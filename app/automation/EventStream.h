@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/SystemServices.h"
+
+#include <nlohmann/json.hpp>
+
+#include <iosfwd>
+#include <string_view>
+
+namespace quorin {
+
+// The app's events for whoever drives it from outside, one JSON object a
+// line, written as they happen:
+//   {"event":"screen","name":"Search"}
+//   {"event":"open_url","url":"https://..."}
+//   {"event":"share","subject":"...","text":"..."}
+//   {"event":"popup","kind":"NeedLogin","code":2,"text":""}
+// Pop-ups are reported as the hub is asked for them: `kind` is the pop-up
+// type's name with its number as `code`, or "error" (code and message of
+// the error), "message" (the picture code, the message and a "title") and
+// "generic" (code 0, the description and a "title").
+class EventStream {
+public:
+    explicit EventStream(std::ostream& out)
+        : m_out(out)
+    {
+    }
+
+    void Write(const nlohmann::ordered_json& event);
+
+    void Screen(std::string_view name);
+    void OpenUrl(std::string_view url);
+    void Share(const platform::ShareRequest& request);
+    // `title` is left out when empty.
+    void PopUp(std::string_view kind, double code, std::string_view text, std::string_view title = {});
+
+    // Hears the system services on this stream's behalf.
+    platform::SystemServicesListener listener();
+
+private:
+    std::ostream& m_out;
+};
+
+} // namespace quorin

@@ -1,0 +1,305 @@
+#include "app/automation/ScriptRunner.h"
+
+#include "app/automation/ScreenQuery.h"
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Time.h"
+#include "engine/input/InputRouter.h"
+#include "engine/ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <sstream>
+
+namespace quorin {
+namespace {
+
+// Of the visible texts, how many a failure message lists.
+constexpr std::size_t textsInMessage = 8;
+
+struct CommandFailed {
+    std::string why;
+};
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string Seconds(double seconds)
+{
+    std::ostringstream out;
+    out << seconds << " s";
+    return out.str();
+}
+
+// What the user sees instead, for a message about a text that is not there.
+std::string WhatShows(const ScreenQuery& query)
+{
+    const std::vector<std::string> texts = query.VisibleTexts();
+    if (texts.empty())
+        return "no label is visible";
+    std::string shown = "visible: ";
+    for (std::size_t at = 0; at < std::min(texts.size(), textsInMessage); ++at)
+        shown += (at ? ", " : "") + Quoted(texts[at]);
+    if (texts.size() > textsInMessage)
+        shown += ", ...";
+    return shown;
+}
+
+// Why the text or node is not there: the first hidden match, or what is.
+std::string WhyNotVisible(const ScreenQuery& query, const std::vector<NodeSight>& matches)
+{
+    if (!matches.empty())
+        return matches.front().node->path() + " " + ScreenQuery::Explain(matches.front());
+    return WhatShows(query);
+}
+
+bool AnyVisible(const std::vector<NodeSight>& matches)
+{
+    return !matches.empty() && matches.front().sight == Sight::Visible;
+}
+
+std::string ScreenName(const std::string& name)
+{
+    return name.empty() ? "no screen is open" : "the screen is " + Quoted(name);
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Script script, ScriptHost host)
+    : m_script(std::move(script))
+    , m_host(std::move(host))
+{
+}
+
+ScriptRunner::State ScriptRunner::Advance()
+{
+    while (m_state == State::Running) {
+        if (m_next >= m_script.commands.size()) {
+            m_state = State::Finished;
+            break;
+        }
+        const ScriptCommand& command = m_script.commands[m_next];
+        if (!m_started) {
+            m_started = true;
+            m_startedAt = engine::Time::Current().realtimeSinceStartup();
+            m_phase = 0;
+            engine::LogInfo("script line " + std::to_string(command.line) + ": " + command.name
+                + (command.text.empty() ? "" : " " + command.text));
+        }
+        try {
+            if (Play(command) == Progress::Waiting)
+                break;
+        } catch (const CommandFailed& failed) {
+            Fail(command, failed.why);
+            break;
+        } catch (const std::exception& error) {
+            Fail(command, error.what());
+            break;
+        }
+        if (m_state == State::Running) {
+            ++m_next;
+            m_started = false;
+        }
+    }
+    return m_state;
+}
+
+void ScriptRunner::Abort(const std::string& why)
+{
+    if (m_state != State::Running)
+        return;
+    if (m_next < m_script.commands.size())
+        Fail(m_script.commands[m_next], why);
+    else
+        m_state = State::Finished;
+}
+
+ScriptRunner::Progress ScriptRunner::Play(const ScriptCommand& command)
+{
+    switch (command.verb) {
+    case ScriptVerb::WaitScreen:
+        return WaitScreen(command);
+    case ScriptVerb::WaitText:
+        return WaitText(command);
+    case ScriptVerb::ExpectText:
+        ExpectText(command, true);
+        return Progress::Done;
+    case ScriptVerb::ExpectNoText:
+        ExpectText(command, false);
+        return Progress::Done;
+    case ScriptVerb::Tap:
+        return Tap(m_phase == 0 ? LabelPoint(command) : m_point);
+    case ScriptVerb::TapNode:
+        return Tap(m_phase == 0 ? NodePoint(command) : m_point);
+    case ScriptVerb::Type:
+        return Type(command);
+    case ScriptVerb::Back:
+        return Back();
+    case ScriptVerb::Wait:
+        return Elapsed() >= command.seconds ? Progress::Done : Progress::Waiting;
+    case ScriptVerb::Drag:
+        return Drag(command);
+    case ScriptVerb::Screenshot:
+        m_host.screenshot(command.text);
+        return Progress::Done;
+    case ScriptVerb::Quit:
+        m_state = State::Finished;
+        return Progress::Done;
+    }
+    return Progress::Done;
+}
+
+ScriptRunner::Progress ScriptRunner::WaitScreen(const ScriptCommand& command)
+{
+    const std::string screen = m_host.currentScreen();
+    if (screen == command.text)
+        return Progress::Done;
+    if (Elapsed() >= command.seconds)
+        throw CommandFailed { "waited " + Seconds(command.seconds) + " for " + Quoted(command.text) + ", "
+            + ScreenName(screen) };
+    return Progress::Waiting;
+}
+
+ScriptRunner::Progress ScriptRunner::WaitText(const ScriptCommand& command)
+{
+    const ScreenQuery query;
+    const std::vector<NodeSight> matches = query.LabelsContaining(command.text);
+    if (AnyVisible(matches))
+        return Progress::Done;
+    if (Elapsed() >= command.seconds)
+        throw CommandFailed { "no visible label contained " + Quoted(command.text) + " within "
+            + Seconds(command.seconds) + "; " + WhyNotVisible(query, matches) };
+    return Progress::Waiting;
+}
+
+void ScriptRunner::ExpectText(const ScriptCommand& command, bool shown)
+{
+    const ScreenQuery query;
+    const std::vector<NodeSight> matches = query.LabelsContaining(command.text);
+    if (AnyVisible(matches) == shown)
+        return;
+    if (shown)
+        throw CommandFailed { "no visible label contains " + Quoted(command.text) + "; "
+            + WhyNotVisible(query, matches) };
+    throw CommandFailed { matches.front().node->path() + " shows " + Quoted(command.text) };
+}
+
+engine::Vec2 ScriptRunner::LabelPoint(const ScriptCommand& command) const
+{
+    const ScreenQuery query;
+    const std::vector<NodeSight> matches = query.LabelsContaining(command.text);
+    if (!AnyVisible(matches))
+        throw CommandFailed { "no visible label contains " + Quoted(command.text) + "; "
+            + WhyNotVisible(query, matches) };
+    return matches.front().visible.center();
+}
+
+engine::Vec2 ScriptRunner::NodePoint(const ScriptCommand& command) const
+{
+    const ScreenQuery query;
+    const std::vector<NodeSight> matches = query.NodesNamed(command.text);
+    if (matches.empty())
+        throw CommandFailed { "no node is named " + Quoted(command.text) + "; " + ScreenName(m_host.currentScreen()) };
+    if (matches.front().sight != Sight::Visible)
+        throw CommandFailed { matches.front().node->path() + " " + ScreenQuery::Explain(matches.front()) };
+    return matches.front().visible.center();
+}
+
+// Pressed on one frame, released on the next, then one frame for the click
+// to take effect.
+ScriptRunner::Progress ScriptRunner::Tap(engine::Vec2 point)
+{
+    switch (m_phase++) {
+    case 0:
+        m_point = point;
+        m_host.input.PointerDown(point);
+        return Progress::Waiting;
+    case 1:
+        m_host.input.PointerUp(point);
+        return Progress::Waiting;
+    default:
+        return Progress::Done;
+    }
+}
+
+ScriptRunner::Progress ScriptRunner::Type(const ScriptCommand& command)
+{
+    if (m_phase++ > 0)
+        return Progress::Done;
+    if (!m_host.input.focused())
+        throw CommandFailed { "no input field has the focus (tap one first)" };
+    m_host.input.TextInput(command.text);
+    return Progress::Waiting;
+}
+
+ScriptRunner::Progress ScriptRunner::Back()
+{
+    if (m_phase++ > 0)
+        return Progress::Done;
+    m_host.input.PressBack();
+    return Progress::Waiting;
+}
+
+// Down at the start, one move a frame along the line as the seconds pass,
+// up at the end, then one frame for the release to take effect.
+ScriptRunner::Progress ScriptRunner::Drag(const ScriptCommand& command)
+{
+    const engine::Vec2 from = CanvasPoint(command.from, "X1 Y1");
+    const engine::Vec2 to = CanvasPoint(command.to, "X2 Y2");
+    if (m_phase == 0) {
+        m_host.input.PointerDown(from);
+        m_phase = 1;
+        return Progress::Waiting;
+    }
+    if (m_phase == 2)
+        return Progress::Done;
+    const double done = command.seconds > 0 ? std::min(1.0, Elapsed() / command.seconds) : 1.0;
+    const engine::Vec2 at = from + (to - from) * static_cast<float>(done);
+    m_host.input.PointerMove(at);
+    if (done >= 1) {
+        m_host.input.PointerUp(to);
+        m_phase = 2;
+    }
+    return Progress::Waiting;
+}
+
+engine::Vec2 ScriptRunner::CanvasPoint(engine::Vec2 scriptPoint, const char* which) const
+{
+    const engine::Vec2 canvas = engine::Screen::size();
+    if (scriptPoint.x < 0 || scriptPoint.y < 0 || scriptPoint.x > canvas.x || scriptPoint.y > canvas.y) {
+        std::ostringstream why;
+        why << which << " (" << scriptPoint.x << ", " << scriptPoint.y << ") is outside the " << canvas.x << " x "
+            << canvas.y << " canvas";
+        throw CommandFailed { why.str() };
+    }
+    return { scriptPoint.x, canvas.y - scriptPoint.y };
+}
+
+double ScriptRunner::Elapsed() const
+{
+    return engine::Time::Current().realtimeSinceStartup() - m_startedAt;
+}
+
+void ScriptRunner::Fail(const ScriptCommand& command, const std::string& why)
+{
+    m_state = State::Failed;
+    m_failure = ScriptError(command.line, command.name, why).what();
+    // A gesture left half done would go on in the frames the app still runs.
+    if (m_host.input.isPressed())
+        m_host.input.PointerCancel();
+    if (m_script.file.empty())
+        return;
+    const std::filesystem::path picture = m_script.file.string() + ".fail.png";
+    try {
+        m_host.screenshot(picture);
+        m_failureScreenshot = picture;
+    } catch (const std::exception& error) {
+        engine::LogError(std::string("no picture of the failure: ") + error.what());
+    }
+}
+
+} // namespace quorin

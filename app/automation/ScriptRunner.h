@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/automation/Script.h"
+
+#include "engine/Vec2.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace engine {
+class InputRouter;
+} // namespace engine
+
+namespace quorin {
+
+// What a script plays against.
+struct ScriptHost {
+    // Taps, drags, text and the back key go in here, as the window's do.
+    engine::InputRouter& input;
+    // The name of the screen the user is on; "" before the first.
+    std::function<std::string()> currentScreen;
+    // Saves what the screen shows as a PNG; throws std::runtime_error when
+    // it cannot.
+    std::function<void(const std::filesystem::path&)> screenshot;
+};
+
+// Plays a script between the frames of a running app, on the engine's real
+// time, so the app runs as it does for a user while the script waits. Input
+// commands hand their gesture over a frame or more (a tap is pressed on one
+// and released on the next) and let one more frame pass before the next
+// command, so that what follows sees their effect.
+//
+// A command that fails ends the run: failure() says
+// "script line N: <command>: <why>" and a picture of the screen is saved
+// beside the script as FILE.fail.png.
+class ScriptRunner {
+public:
+    enum class State { Running, Finished, Failed };
+
+    ScriptRunner(Script script, ScriptHost host);
+
+    // Called before the first frame and after each: plays commands until one
+    // has to wait for later frames or the script ends.
+    State Advance();
+
+    // Fails the step under way with `why`, when the script is still running.
+    void Abort(const std::string& why);
+
+    State state() const { return m_state; }
+    const std::string& failure() const { return m_failure; }
+    // Where the picture of the failure went; empty when none could be saved.
+    const std::filesystem::path& failureScreenshot() const { return m_failureScreenshot; }
+
+private:
+    enum class Progress { Done, Waiting };
+
+    Progress Play(const ScriptCommand& command);
+    Progress WaitScreen(const ScriptCommand& command);
+    Progress WaitText(const ScriptCommand& command);
+    void ExpectText(const ScriptCommand& command, bool shown);
+    Progress Tap(engine::Vec2 point);
+    Progress Type(const ScriptCommand& command);
+    Progress Back();
+    Progress Drag(const ScriptCommand& command);
+    void Fail(const ScriptCommand& command, const std::string& why);
+
+    // The centre of the first visible label containing the text, or of the
+    // first visible node with the name; fails the command otherwise.
+    engine::Vec2 LabelPoint(const ScriptCommand& command) const;
+    engine::Vec2 NodePoint(const ScriptCommand& command) const;
+    // A script's point (origin top left) on the canvas (origin bottom left).
+    engine::Vec2 CanvasPoint(engine::Vec2 scriptPoint, const char* which) const;
+    double Elapsed() const;
+
+    Script m_script;
+    ScriptHost m_host;
+    State m_state { State::Running };
+    std::size_t m_next { 0 };
+    // The current command's progress.
+    bool m_started { false };
+    double m_startedAt { 0 };
+    int m_phase { 0 };
+    engine::Vec2 m_point {};
+    std::string m_failure;
+    std::filesystem::path m_failureScreenshot;
+};
+
+} // namespace quorin
