@@ -87,6 +87,7 @@ ScriptRunner::State ScriptRunner::Advance()
             m_started = true;
             m_startedAt = engine::Time::Current().realtimeSinceStartup();
             m_phase = 0;
+            m_delivered = false;
             engine::LogInfo("script line " + std::to_string(command.line) + ": " + command.name
                 + (command.text.empty() ? "" : " " + command.text));
         }
@@ -112,7 +113,8 @@ void ScriptRunner::Abort(const std::string& why)
 {
     if (m_state != State::Running)
         return;
-    if (m_next < m_script.commands.size())
+    const bool lastStepDelivered = m_next + 1 == m_script.commands.size() && m_delivered;
+    if (m_next < m_script.commands.size() && !lastStepDelivered)
         Fail(m_script.commands[m_next], why);
     else
         m_state = State::Finished;
@@ -220,6 +222,7 @@ ScriptRunner::Progress ScriptRunner::Tap(engine::Vec2 point)
         return Progress::Waiting;
     case 1:
         m_host.input.PointerUp(point);
+        m_delivered = true;
         return Progress::Waiting;
     default:
         return Progress::Done;
@@ -233,6 +236,7 @@ ScriptRunner::Progress ScriptRunner::Type(const ScriptCommand& command)
     if (!m_host.input.focused())
         throw CommandFailed { "no input field has the focus (tap one first)" };
     m_host.input.TextInput(command.text);
+    m_delivered = true;
     return Progress::Waiting;
 }
 
@@ -241,6 +245,7 @@ ScriptRunner::Progress ScriptRunner::Back()
     if (m_phase++ > 0)
         return Progress::Done;
     m_host.input.PressBack();
+    m_delivered = true;
     return Progress::Waiting;
 }
 
@@ -263,6 +268,7 @@ ScriptRunner::Progress ScriptRunner::Drag(const ScriptCommand& command)
     if (done >= 1) {
         m_host.input.PointerUp(to);
         m_phase = 2;
+        m_delivered = true;
     }
     return Progress::Waiting;
 }

@@ -44,7 +44,9 @@ public:
     // has to wait for later frames or the script ends.
     State Advance();
 
-    // Fails the step under way with `why`, when the script is still running.
+    // The app stopped running frames: fails the step under way with `why`.
+    // A last step whose gesture was delivered (a back key that quits the
+    // app) has done all it could and finishes the script.
     void Abort(const std::string& why);
 
     State state() const { return m_state; }
@@ -81,6 +83,8 @@ private:
     bool m_started { false };
     double m_startedAt { 0 };
     int m_phase { 0 };
+    // The step's input was handed over; only its frame to take effect is left.
+    bool m_delivered { false };
     engine::Vec2 m_point {};
     std::string m_failure;
     std::filesystem::path m_failureScreenshot;

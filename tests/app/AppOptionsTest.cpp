@@ -28,9 +28,10 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings)
 {
     for (const auto& arguments : std::vector<std::vector<std::string_view>> {
              { "--headless", "--data-dir", "/tmp/q", "--frames", "120", "--service",
-                 "http://127.0.0.1:8766/wapi", "--screenshot", "shot.png", "--ca-file", "ca.pem" },
+                 "http://127.0.0.1:8766/wapi", "--screenshot", "shot.png", "--ca-file", "ca.pem", "--script",
+                 "tests/journeys/search.journey", "--events" },
              { "--frames=120", "--service=http://127.0.0.1:8766/wapi", "--data-dir=/tmp/q", "--headless",
-                 "--screenshot=shot.png", "--ca-file=ca.pem" },
+                 "--screenshot=shot.png", "--ca-file=ca.pem", "--events", "--script=tests/journeys/search.journey" },
          }) {
         const auto result = parse(arguments);
         ASSERT_TRUE(result.ok()) << result.error;
@@ -40,6 +41,8 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings)
         EXPECT_EQ(result.options.serviceUrl, "http://127.0.0.1:8766/wapi");
         EXPECT_EQ(result.options.screenshot, std::filesystem::path("shot.png"));
         EXPECT_EQ(result.options.caFile, std::filesystem::path("ca.pem"));
+        EXPECT_EQ(result.options.script, std::filesystem::path("tests/journeys/search.journey"));
+        EXPECT_TRUE(result.options.events);
         EXPECT_FALSE(result.options.help);
     }
     EXPECT_TRUE(parse({ "--help" }).options.help);
@@ -68,6 +71,8 @@ TEST(AppOptions, RejectsWhatItDoesNotUnderstandAndSaysWhy)
         { { "--data-dir=" }, "--data-dir needs a folder" },
         { { "--service", "ftp://host" }, "--service needs an http:// or https:// URL, not 'ftp://host'" },
         { { "--headless=yes" }, "--headless takes no value" },
+        { { "--script=" }, "--script needs a file name" },
+        { { "--events=1" }, "--events takes no value" },
     };
     for (const auto& commandLine : bad) {
         SCOPED_TRACE(commandLine.error);

@@ -132,4 +132,44 @@ TEST_F(AppProgramTest, AnUnusableDataDirectoryIsReportedAndFails)
     EXPECT_TRUE(contains(err.str(), "quorin: cannot create the data directory " + dataDir())) << err.str();
 }
 
+TEST_F(AppProgramTest, AScriptWithAMistakeIsRefusedBeforeTheAppStarts)
+{
+    const auto script = folder.path() / "bad.journey";
+    testing_support::WriteFile(script, "# a journey\nwait-screen\n");
+    EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--script", script.string() }), quorin::exitFailure);
+    EXPECT_EQ(err.str(), "script line 2: wait-screen: takes NAME [SECONDS], got 0 arguments\n");
+    EXPECT_FALSE(std::filesystem::exists(dataDir()));
+
+    err.str("");
+    EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--script", (folder.path() / "none.journey").string() }),
+        quorin::exitFailure);
+    EXPECT_TRUE(contains(err.str(), "quorin: cannot read the script ")) << err.str();
+}
+
+TEST_F(AppProgramTest, AScriptsVerdictIsTheExitCodeAndAFailureLeavesAPicture)
+{
+    const auto passing = folder.path() / "pass.journey";
+    const auto shot = folder.path() / "pictures" / "after.png";
+    testing_support::WriteFile(passing, "wait 0.5\nscreenshot " + shot.string() + "\n");
+    EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--script", passing.string() }), quorin::exitOk);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_TRUE(contains(err.str(), "script ended: every step passed")) << err.str();
+
+    err.str("");
+    const auto failing = folder.path() / "fail.journey";
+    testing_support::WriteFile(failing, "wait 0.1\nexpect-text \"Nothing like this\"\nquit\n");
+    EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--script", failing.string() }), quorin::exitFailure);
+    EXPECT_TRUE(contains(err.str(), "\nscript line 2: expect-text: no visible label contains \"Nothing like this\"; "))
+        << err.str();
+    EXPECT_EQ(ReadFile(folder.path() / "fail.journey.fail.png").substr(1, 3), "PNG");
+
+    // The run's frame limit ends it first: the step under way fails.
+    err.str("");
+    const auto longer = folder.path() / "long.journey";
+    testing_support::WriteFile(longer, "wait 5\n");
+    EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--frames", "10", "--script", longer.string() }),
+        quorin::exitFailure);
+    EXPECT_TRUE(contains(err.str(), "script line 1: wait: the app stopped before this step ended\n")) << err.str();
+}
+
 } // namespace

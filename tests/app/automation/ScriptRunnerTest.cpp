@@ -316,7 +316,20 @@ TEST_F(ScriptRunnerTest, AStepCutShortFailsWithItsLine)
     Play(runner, 1);
     EXPECT_EQ(runner.state(), State::Running);
     runner.Abort("the app stopped before this step ended");
+    EXPECT_EQ(runner.state(), State::Failed);
     EXPECT_EQ(runner.failure(), "script line 2: wait: the app stopped before this step ended");
+
+    // A back key that ends the app is where the journey meant to go.
+    ScriptRunner quitting = MakeRunner("wait 0.1\nback");
+    Play(quitting, 0.1 + kFrame);
+    ASSERT_EQ(quitting.state(), State::Running);
+    quitting.Abort("the app stopped before this step ended");
+    EXPECT_EQ(quitting.state(), State::Finished) << quitting.failure();
+
+    ScriptRunner notLast = MakeRunner("back\nwait 1");
+    notLast.Advance();
+    notLast.Abort("the app stopped before this step ended");
+    EXPECT_EQ(notLast.failure(), "script line 1: back: the app stopped before this step ended");
 }
 
 // Which nodes a reader sees, and in which order.
