@@ -4,7 +4,7 @@ MAKEFLAGS += --no-print-directory
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench screenshots clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -23,6 +23,19 @@ test: build
 
 bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
+
+# Every designed screen as a PNG under docs/screens/, drawn by the journeys in
+# tests/journeys/screenshots/ (run from here: their paths are the repository's).
+screenshots: build
+	@mkdir -p docs/screens $(BUILD_DIR)/screenshots
+	@for journey in tests/journeys/screenshots/*.journey; do \
+		name=$$(basename $$journey .journey); \
+		echo "== $$journey"; \
+		./tests/journeys/run-journey.sh $(BUILD_DIR)/bin/quorin $$journey $(BUILD_DIR)/screenshots/$$name \
+			> /dev/null 2> $(BUILD_DIR)/screenshots/$$name.log \
+			|| { tail -n 20 $(BUILD_DIR)/screenshots/$$name.log; exit 1; }; \
+	done
+	@ls docs/screens/*.png
 
 clean:
 	@rm -rf $(BUILD_DIR)

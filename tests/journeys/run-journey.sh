@@ -1,0 +1,15 @@
+#!/bin/sh
+# Plays one journey as a user's first run would: headless, on the embedded
+# demo service, in a data directory made fresh for it.
+# Usage: run-journey.sh QUORIN JOURNEY DATA_DIR
+set -eu
+if [ $# -ne 3 ]; then
+    echo "usage: $0 QUORIN JOURNEY DATA_DIR" >&2
+    exit 2
+fi
+quorin=$1
+journey=$2
+data=$3
+rm -rf "$data"
+mkdir -p "$data"
+exec "$quorin" --headless --data-dir "$data" --script "$journey"
