@@ -17,8 +17,9 @@ namespace quorin {
 //   wait-text TEXT [SECONDS]     until a visible label contains TEXT
 //   expect-text TEXT             a visible label contains TEXT now
 //   expect-no-text TEXT          no visible label contains TEXT now
-//   tap TEXT                     the centre of a visible label containing TEXT
-//   tap-node NAME                the centre of a visible node named NAME
+//   tap TEXT                     the centre of a visible label containing TEXT,
+//                                once one shows (10 s at most)
+//   tap-node NAME                the centre of a visible node named NAME, the same way
 //   type TEXT                    into the focused input field
 //   back                         the back key
 //   wait SECONDS

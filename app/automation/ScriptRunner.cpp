@@ -16,6 +16,9 @@
 namespace quorin {
 namespace {
 
+// Seconds a tap waits for what it taps to show: the screens move in and
+// their texts arrive from the service after the screen has changed.
+constexpr double tapWaitSeconds = defaultScriptWaitSeconds;
 // Of the visible texts, how many a failure message lists.
 constexpr std::size_t textsInMessage = 8;
 
@@ -134,9 +137,12 @@ ScriptRunner::Progress ScriptRunner::Play(const ScriptCommand& command)
         ExpectText(command, false);
         return Progress::Done;
     case ScriptVerb::Tap:
-        return Tap(m_phase == 0 ? LabelPoint(command) : m_point);
     case ScriptVerb::TapNode:
-        return Tap(m_phase == 0 ? NodePoint(command) : m_point);
+        if (m_phase == 0) {
+            const std::optional<engine::Vec2> target = TapTarget(command);
+            return target ? Tap(*target) : Progress::Waiting;
+        }
+        return Tap(m_point);
     case ScriptVerb::Type:
         return Type(command);
     case ScriptVerb::Back:
@@ -190,25 +196,25 @@ void ScriptRunner::ExpectText(const ScriptCommand& command, bool shown)
     throw CommandFailed { matches.front().node->path() + " shows " + Quoted(command.text) };
 }
 
-engine::Vec2 ScriptRunner::LabelPoint(const ScriptCommand& command) const
+std::optional<engine::Vec2> ScriptRunner::TapTarget(const ScriptCommand& command) const
 {
     const ScreenQuery query;
-    const std::vector<NodeSight> matches = query.LabelsContaining(command.text);
-    if (!AnyVisible(matches))
-        throw CommandFailed { "no visible label contains " + Quoted(command.text) + "; "
+    const bool byName = command.verb == ScriptVerb::TapNode;
+    const std::vector<NodeSight> matches
+        = byName ? query.NodesNamed(command.text) : query.LabelsContaining(command.text);
+    if (AnyVisible(matches))
+        return matches.front().visible.center();
+    if (Elapsed() < tapWaitSeconds)
+        return std::nullopt;
+    const std::string waited = " within " + Seconds(tapWaitSeconds) + "; ";
+    if (!byName)
+        throw CommandFailed { "no visible label contained " + Quoted(command.text) + waited
             + WhyNotVisible(query, matches) };
-    return matches.front().visible.center();
-}
-
-engine::Vec2 ScriptRunner::NodePoint(const ScriptCommand& command) const
-{
-    const ScreenQuery query;
-    const std::vector<NodeSight> matches = query.NodesNamed(command.text);
     if (matches.empty())
-        throw CommandFailed { "no node is named " + Quoted(command.text) + "; " + ScreenName(m_host.currentScreen()) };
-    if (matches.front().sight != Sight::Visible)
-        throw CommandFailed { matches.front().node->path() + " " + ScreenQuery::Explain(matches.front()) };
-    return matches.front().visible.center();
+        throw CommandFailed { "no visible node named " + Quoted(command.text) + waited + "no node has that name, "
+            + ScreenName(m_host.currentScreen()) };
+    throw CommandFailed { "no visible node named " + Quoted(command.text) + waited + matches.front().node->path()
+        + " " + ScreenQuery::Explain(matches.front()) };
 }
 
 // Pressed on one frame, released on the next, then one frame for the click

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -26,7 +27,8 @@ struct ScriptHost {
 };
 
 // Plays a script between the frames of a running app, on the engine's real
-// time, so the app runs as it does for a user while the script waits. Input
+// time, so the app runs as it does for a user while the script waits. A tap
+// waits, as a user would, up to 10 s for what it taps to show. Input
 // commands hand their gesture over a frame or more (a tap is pressed on one
 // and released on the next) and let one more frame pass before the next
 // command, so that what follows sees their effect.
@@ -67,10 +69,10 @@ private:
     Progress Drag(const ScriptCommand& command);
     void Fail(const ScriptCommand& command, const std::string& why);
 
-    // The centre of the first visible label containing the text, or of the
-    // first visible node with the name; fails the command otherwise.
-    engine::Vec2 LabelPoint(const ScriptCommand& command) const;
-    engine::Vec2 NodePoint(const ScriptCommand& command) const;
+    // The centre of the first visible label containing the text (tap), or
+    // of the first visible node with the name (tap-node); nothing while it
+    // does not show yet; fails the command once it has not shown in time.
+    std::optional<engine::Vec2> TapTarget(const ScriptCommand& command) const;
     // A script's point (origin top left) on the canvas (origin bottom left).
     engine::Vec2 CanvasPoint(engine::Vec2 scriptPoint, const char* which) const;
     double Elapsed() const;

@@ -207,17 +207,32 @@ TEST_F(ScriptRunnerTest, ACoveredLabelIsNotTappedAndTheFailureSaysWhatCoversIt)
 {
     ScriptRunner runner = MakeRunner("# the panel lies over it\n\ntap Behind\ntap Play");
     EXPECT_EQ(Play(runner), State::Failed);
-    EXPECT_EQ(runner.failure(), "script line 3: tap: no visible label contains \"Behind\"; "
+    EXPECT_EQ(runner.failure(), "script line 3: tap: no visible label contained \"Behind\" within 10 s; "
                                 "Scene/behind_button/label is covered by Scene/panel");
     EXPECT_EQ(behindClicks, 0);
     EXPECT_EQ(playClicks, 0) << "nothing after the failing line runs";
 
     ScriptRunner byName = MakeRunner("tap-node behind_button");
     EXPECT_EQ(Play(byName), State::Failed);
-    EXPECT_EQ(byName.failure(), "script line 1: tap-node: Scene/behind_button is covered by Scene/panel");
+    EXPECT_EQ(byName.failure(),
+        "script line 1: tap-node: no visible node named \"behind_button\" within 10 s; Scene/behind_button is "
+        "covered by Scene/panel");
     ScriptRunner missing = MakeRunner("tap-node nowhere");
     EXPECT_EQ(Play(missing), State::Failed);
-    EXPECT_EQ(missing.failure(), "script line 1: tap-node: no node is named \"nowhere\"; the screen is \"Descubre\"");
+    EXPECT_EQ(missing.failure(), "script line 1: tap-node: no visible node named \"nowhere\" within 10 s; no node "
+                                 "has that name, the screen is \"Descubre\"");
+}
+
+TEST_F(ScriptRunnerTest, ATapWaitsForWhatItTapsToShow)
+{
+    // The label shows three seconds in; its node is made a button then.
+    int readyClicks = 0;
+    engine::Scenes::Find("Scene/later/ready")->AddComponent<engine::Button>().onClick.AddDesignListener(
+        [&readyClicks] { ++readyClicks; });
+    ScriptRunner runner = MakeRunner("tap Ready");
+    EXPECT_EQ(Play(runner), State::Finished) << runner.failure();
+    EXPECT_EQ(readyClicks, 1);
+    EXPECT_NEAR(Now(), 3.0, 4 * kFrame);
 }
 
 TEST_F(ScriptRunnerTest, WaitTextWaitsOnTheClockAndTimesOutWithWhatItSaw)
