@@ -24,15 +24,6 @@ long ReadingLine(const engine::Rect& rect)
     return std::lround(rect.yMax);
 }
 
-float GroupAlpha(const engine::Node& node, float parentAlpha)
-{
-    float alpha = parentAlpha;
-    for (const auto* group : node.GetComponents<engine::CanvasGroup>())
-        if (group->enabled())
-            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-    return alpha;
-}
-
 bool HasMask(const engine::Node& node)
 {
     const auto* mask = node.GetComponent<engine::RectMask>();
@@ -47,19 +38,6 @@ bool OpaqueTexture(const engine::Texture& texture)
         if (texture.rgba[at] != 255)
             return false;
     return true;
-}
-
-// The box a picture that keeps its proportions is drawn in, as the renderer
-// fits it.
-engine::Rect FitAspect(const engine::Rect& rect, int width, int height)
-{
-    if (width <= 0 || height <= 0 || rect.width() <= 0 || rect.height() <= 0)
-        return rect;
-    const float scale
-        = std::min(rect.width() / static_cast<float>(width), rect.height() / static_cast<float>(height));
-    const engine::Vec2 half { static_cast<float>(width) * scale / 2, static_cast<float>(height) * scale / 2 };
-    const engine::Vec2 center = rect.center();
-    return { center.x - half.x, center.y - half.y, center.x + half.x, center.y + half.y };
 }
 
 bool RectHolds(const engine::Rect& outer, const engine::Rect& inner)
@@ -94,11 +72,7 @@ bool ImageHides(const engine::Image& image, const engine::Rect& rect, const engi
 {
     if (!image.enabled() || image.color.a * alpha < opaqueAlpha)
         return false;
-    engine::Rect box = rect;
-    if (image.texture) {
-        if (image.preserveAspect)
-            box = FitAspect(rect, image.texture->width, image.texture->height);
-    }
+    const engine::Rect box = image.PictureBox(rect);
     const bool ellipse = image.shape == engine::Image::Shape::Ellipse;
     const bool held = ellipse ? EllipseHolds(box, target) && RectHolds(clip, target)
                               : RectHolds(box.Intersect(clip), target);
@@ -134,7 +108,7 @@ void ScreenQuery::Visit(engine::Node& node, const engine::NodeGeometry& parent, 
     drawn.node = &node;
     drawn.rect = geometry.world();
     drawn.clip = clip;
-    drawn.alpha = GroupAlpha(node, parentAlpha);
+    drawn.alpha = engine::CanvasGroup::AlphaBelow(node, parentAlpha);
     drawn.active = parentActive && node.activeSelf();
     // The renderer skips a faded-out or clipped-away node with everything
     // under it, whatever its children's own groups say.

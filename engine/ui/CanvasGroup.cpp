@@ -31,6 +31,15 @@ float CanvasGroup::AlphaAt(const Node& node)
     return alpha;
 }
 
+float CanvasGroup::AlphaBelow(const Node& node, float parentAlpha)
+{
+    float alpha = parentAlpha;
+    for (const CanvasGroup* group : node.GetComponents<CanvasGroup>())
+        if (group->enabled())
+            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    return alpha;
+}
+
 bool CanvasGroup::InteractableAt(const Node& node)
 {
     bool interactable = true;

@@ -18,6 +18,9 @@ public:
 
     // What the groups from `node` up make of it.
     static float AlphaAt(const Node& node);
+    // The opacity `node` is drawn at when its parent is drawn at
+    // `parentAlpha`: its own groups applied, for walks down the tree.
+    static float AlphaBelow(const Node& node, float parentAlpha);
     static bool InteractableAt(const Node& node);
     static bool BlocksRaycastsAt(const Node& node);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Texture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Rect.h"
 
 #include <memory>
 
@@ -20,6 +21,10 @@ public:
     // Drawn inside the rectangle's edge; 0 draws none.
     float outlineWidth { 0 };
     Color outlineColor { 0, 0, 0, 1 };
+
+    // Where the picture is drawn inside the node's rectangle: all of it, or
+    // the centred box of the picture's proportions with preserveAspect.
+    Rect PictureBox(const Rect& rect) const;
 };
 
 } // namespace engine

@@ -39,15 +39,6 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b)
     return common;
 }
 
-float GroupAlpha(const engine::Node& node, float parentAlpha)
-{
-    float alpha = parentAlpha;
-    for (const auto* group : node.GetComponents<engine::CanvasGroup>())
-        if (group->enabled())
-            alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-    return alpha;
-}
-
 // A point turned `degrees` counter-clockwise (canvas, y up) about `pivot`.
 engine::Vec2 Rotate(engine::Vec2 point, engine::Vec2 pivot, float degrees)
 {
@@ -56,18 +47,6 @@ engine::Vec2 Rotate(engine::Vec2 point, engine::Vec2 pivot, float degrees)
     const float s = std::sin(radians);
     const engine::Vec2 d = point - pivot;
     return { pivot.x + d.x * c - d.y * s, pivot.y + d.x * s + d.y * c };
-}
-
-// The picture's box inside `rect` when it keeps its proportions.
-engine::Rect FitAspect(const engine::Rect& rect, int width, int height)
-{
-    if (width <= 0 || height <= 0 || rect.width() <= 0 || rect.height() <= 0)
-        return rect;
-    const float scale
-        = std::min(rect.width() / static_cast<float>(width), rect.height() / static_cast<float>(height));
-    const engine::Vec2 size { static_cast<float>(width) * scale, static_cast<float>(height) * scale };
-    const engine::Vec2 center = rect.center();
-    return { center.x - size.x / 2, center.y - size.y / 2, center.x + size.x / 2, center.y + size.y / 2 };
 }
 
 } // namespace
@@ -123,7 +102,7 @@ void NodeRenderer::DrawNode(
         return;
     const engine::NodeGeometry geometry = engine::ChildGeometry(parent, node.rect());
     const engine::Rect rect = geometry.world();
-    const float alpha = GroupAlpha(node, parentAlpha);
+    const float alpha = engine::CanvasGroup::AlphaBelow(node, parentAlpha);
     if (alpha <= 0 || clip.w <= 0 || clip.h <= 0)
         return;
     SDL_RenderSetClipRect(&m_renderer, &clip);
@@ -200,8 +179,7 @@ void NodeRenderer::DrawImage(
 {
     const bool ellipse = image.shape == engine::Image::Shape::Ellipse;
     if (SDL_Texture* texture = m_textures.Get(image.texture)) {
-        const engine::Rect box
-            = image.preserveAspect ? FitAspect(rect, image.texture->width, image.texture->height) : rect;
+        const engine::Rect box = image.PictureBox(rect);
         const SDL_Color tint = ToSdl(image.color, alpha);
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
