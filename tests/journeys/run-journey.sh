@@ -1,6 +1,7 @@
 #!/bin/sh
 # Plays one journey as a user's first run would: headless, on the embedded
-# demo service, in a data directory made fresh for it.
+# demo service, in a data directory made fresh for it, on a Spanish system,
+# so that the texts a journey reads are the same on every machine.
 # Usage: run-journey.sh QUORIN JOURNEY DATA_DIR
 set -eu
 if [ $# -ne 3 ]; then
@@ -12,4 +13,4 @@ journey=$2
 data=$3
 rm -rf "$data"
 mkdir -p "$data"
-exec "$quorin" --headless --data-dir "$data" --script "$journey"
+exec env LC_ALL=es_ES.UTF-8 "$quorin" --headless --data-dir "$data" --script "$journey"
