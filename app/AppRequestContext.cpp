@@ -1,7 +1,9 @@
 #include "app/AppRequestContext.h"
 
+#include "app/accounts/ProfileController.h"
 #include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
+#include "app/base/PopUpsController.h"
 #include "app/base/Services.h"
 #include "app/core/QuorinManager.h"
 #include "app/l10n/TranslationManager.h"

@@ -15,18 +15,22 @@ namespace engine {
 // across frames (lambdas, tasks, routines of other components) keeps a
 // handle, never a raw pointer: once the object is destroyed, get() raises
 // DestroyedObject instead of touching freed memory.
+//
+// The type is checked where a handle is made from an object, not where one
+// is declared, so that a class can keep a Handle<T> member of a T it only
+// declares.
 template <class T> class Handle {
-    static_assert(std::is_base_of_v<Object, T>, "handles refer to nodes and components");
-
 public:
     Handle() = default;
     Handle(T& object)
         : m_life(object.lifeToken())
         , m_object(&object)
     {
+        RefersToAnObject();
     }
     Handle(T* object)
     {
+        RefersToAnObject();
         if (object) {
             m_life = object->lifeToken();
             m_object = object;
@@ -37,6 +41,7 @@ public:
         : m_life(other.m_life)
         , m_object(other.m_object)
     {
+        RefersToAnObject();
     }
 
     bool alive() const { return m_life && m_life->alive; }
@@ -66,6 +71,11 @@ public:
 
 private:
     template <class U> friend class Handle;
+
+    static constexpr void RefersToAnObject()
+    {
+        static_assert(std::is_base_of_v<Object, T>, "handles refer to nodes and components");
+    }
 
     std::shared_ptr<const ObjectLife> m_life;
     T* m_object { nullptr };

@@ -1,5 +1,6 @@
 #include "app/automation/CurrentScreen.h"
 
+#include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
 
 namespace quorin {

@@ -2,7 +2,9 @@
 
 #include "app/automation/CurrentScreen.h"
 #include "app/automation/EventStream.h"
+#include "app/base/PopUpsController.h"
 #include "app/core/QuorinManager.h"
+#include "app/core/QuorinManagerAccess.h"
 
 #include "engine/Handle.h"
 

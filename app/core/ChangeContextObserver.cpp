@@ -1,6 +1,7 @@
 #include "app/core/ChangeContextObserver.h"
 
 #include "app/core/ChangeContextSubject.h"
+#include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
 #include "app/core/QuorinManagerAccess.h"
 

@@ -1,8 +1,12 @@
 #include "app/core/QuorinManager.h"
 
+#include "app/accounts/ProfileController.h"
+#include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
+#include "app/base/PopUpsController.h"
 #include "app/base/Services.h"
 #include "app/core/BottomBarController.h"
+#include "app/core/ContextsController.h"
 #include "app/core/QuorinManagerAccess.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/CompleteProfile.h"
@@ -57,6 +61,8 @@ QuorinManager::QuorinManager()
     });
     isInitialized = true;
 }
+
+QuorinManager::~QuorinManager() = default;
 
 void QuorinManager::RegisterContexts()
 {

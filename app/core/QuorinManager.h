@@ -1,14 +1,7 @@
 #pragma once
 
-#include "app/accounts/ProfileController.h"
-#include "app/api/NetworkController.h"
 #include "app/base/Manager.h"
-#include "app/base/PopUpsController.h"
 #include "app/base/Singleton.h"
-#include "app/core/BottomBarController.h"
-#include "app/core/ContextsController.h"
-#include "app/core/QuorinManagerAccess.h"
-#include "app/search/SearchEngine.h"
 
 #include "engine/Handle.h"
 #include "engine/Task.h"
@@ -18,11 +11,21 @@
 
 namespace quorin {
 
+class BottomBarController;
+class ContextsController;
+class NetworkController;
+class PopUpsController;
+class ProfileController;
+class QuorinManagerAccess;
+class SearchEngine;
+
 // The root of the app: made on the first read of Instance(), it owns the
 // four controllers and the screens, and it is the one way to open a screen,
 // go back, set or read a favourite and clear the user's data.
 class QuorinManager final : public Manager, public Singleton<QuorinManager> {
 public:
+    ~QuorinManager() override;
+
     // False until the constructor has finished, then true for the process.
     static inline bool isInitialized { false };
 

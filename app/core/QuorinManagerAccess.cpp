@@ -1,5 +1,7 @@
 #include "app/core/QuorinManagerAccess.h"
 
+#include "app/api/NetworkController.h"
+#include "app/base/PopUpsController.h"
 #include "app/base/ScreenNames.h"
 #include "app/base/Services.h"
 #include "app/core/BottomBarController.h"

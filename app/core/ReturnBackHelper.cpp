@@ -3,6 +3,7 @@
 #include "app/core/QuorinManager.h"
 
 #include "engine/Log.h"
+#include "engine/Node.h"
 
 #include <exception>
 

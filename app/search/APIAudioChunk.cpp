@@ -1,8 +1,11 @@
 #include "app/search/APIAudioChunk.h"
 
 #include "app/api/NetworkController.h"
+#include "app/base/PopUpsController.h"
 #include "app/base/Services.h"
+#include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
+#include "app/core/QuorinManagerAccess.h"
 #include "app/core/contexts/Timeline.h"
 #include "app/search/ChunkFiles.h"
 #include "app/search/RecordAudio.h"

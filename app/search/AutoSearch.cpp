@@ -1,8 +1,11 @@
 #include "app/search/AutoSearch.h"
 
 #include "app/api/NetworkController.h"
+#include "app/base/PopUpsController.h"
 #include "app/base/Services.h"
+#include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
+#include "app/core/QuorinManagerAccess.h"
 #include "app/core/contexts/Timeline.h"
 #include "app/search/SearchAccess.h"
 #include "app/search/SearchEngine.h"

@@ -1,6 +1,7 @@
 #include "app/search/MediaCard.h"
 
 #include "app/api/NetworkController.h"
+#include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/MediaInfo.h"

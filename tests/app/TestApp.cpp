@@ -3,6 +3,7 @@
 #include "app/api/NetworkController.h"
 #include "app/api/QuorinEndPoints.h"
 #include "app/base/EnvironmentDataManager.h"
+#include "app/core/ContextsController.h"
 
 #include "platform/audio/CurrentMicrophone.h"
 

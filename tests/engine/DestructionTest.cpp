@@ -159,4 +159,24 @@ TEST(HandleTest, RaisesDestroyedObjectOnceTheObjectIsGone)
     EXPECT_THROW((void)asBase.get(), DestroyedObject);
 }
 
+// A class may keep a handle of a type it only declares (as a header that
+// forward-declares does); the type is checked where a handle is made.
+struct DeclaredLater;
+struct KeepsALaterHandle {
+    Handle<DeclaredLater> later;
+    bool knowsIt() const { return later.alive(); }
+};
+struct DeclaredLater : Component { };
+
+TEST(HandleTest, AMemberMayReferToATypeDeclaredLater)
+{
+    KeepsALaterHandle keeper;
+    EXPECT_FALSE(keeper.knowsIt());
+    auto node = std::make_unique<Node>("later");
+    keeper.later = node->AddComponent<DeclaredLater>();
+    EXPECT_TRUE(keeper.knowsIt());
+    node.reset();
+    EXPECT_FALSE(keeper.knowsIt());
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
+#include "app/base/PopUpsController.h"
 
 #include "engine/Spawn.h"
 

@@ -1,5 +1,6 @@
 #include "app/automation/EventReporter.h"
 #include "app/automation/EventStream.h"
+#include "app/base/PopUpsController.h"
 
 #include "app/TestApp.h"
 

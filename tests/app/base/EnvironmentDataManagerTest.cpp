@@ -1,6 +1,7 @@
 #include "app/TestApp.h"
 
 #include "app/base/EnvironmentDataManager.h"
+#include "app/core/ContextsController.h"
 #include "app/core/contexts/DebugZunel.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,10 @@
 #include "app/TestApp.h"
 
+#include "app/accounts/ProfileController.h"
 #include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
+#include "app/base/PopUpsController.h"
+#include "app/core/ContextsController.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/MediaInfo.h"
 

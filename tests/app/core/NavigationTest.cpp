@@ -2,6 +2,8 @@
 
 #include "app/base/ArgumentNullError.h"
 #include "app/base/EnvironmentDataManager.h"
+#include "app/core/BottomBarController.h"
+#include "app/core/ContextsController.h"
 #include "app/core/contexts/Descubre.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,9 @@
 
 #include "app/base/EnvironmentDataManager.h"
 #include "app/core/ChangeContextObserver.h"
+#include "app/core/ContextsController.h"
 #include "app/core/OpenContextHelper.h"
+#include "app/core/QuorinManagerAccess.h"
 #include "app/core/ReturnBackHelper.h"
 
 #include "engine/Scenes.h"

@@ -1,8 +1,11 @@
 #include "app/TestApp.h"
 
+#include "app/accounts/ProfileController.h"
 #include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
+#include "app/base/PopUpsController.h"
 #include "app/core/BottomBarController.h"
+#include "app/core/ContextsController.h"
 #include "app/net/Cache.h"
 
 #include "platform/audio/CurrentMicrophone.h"

@@ -2,6 +2,8 @@
 
 #include "app/base/ScreenNames.h"
 #include "app/core/ContextData.h"
+#include "app/core/ContextsController.h"
+#include "app/core/QuorinManagerAccess.h"
 #include "app/screens/ScreenDataAssets.h"
 
 #include "engine/Scenes.h"

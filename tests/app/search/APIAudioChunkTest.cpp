@@ -1,6 +1,7 @@
 #include "AudioSearchFixture.h"
 
 #include "app/base/PopUpType.h"
+#include "app/base/PopUpsController.h"
 #include "app/core/contexts/Timeline.h"
 #include "app/screens/SearchEngineDesign.h"
 #include "platform/audio/CurrentMicrophone.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TestApp.h"
+#include "app/core/ContextsController.h"
 
 #include "app/api/QuorinEndPoints.h"
 #include "app/base/EnvironmentDataManager.h"
