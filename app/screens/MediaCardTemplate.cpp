@@ -1,80 +1,74 @@
 #include "app/screens/MediaCardTemplate.h"
 
 #include "app/screens/Theme.h"
+#include "app/screens/layout/Layout.h"
 #include "app/search/MediaCard.h"
 #include "app/ui/widgets/SkeletHelper.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
-#include "engine/ui/Text.h"
 
 namespace quorin {
 namespace {
 
-constexpr float titleHeight = 3 * theme::grid;
-constexpr float yearHeight = 2 * theme::grid;
+using namespace layout;
 
-engine::Text& AddLabel(engine::Node& card, const std::string& name, float top, float height, int size)
+// The poster the card fills, and the skeleton over it until it arrives.
+void AddPoster(engine::Node& node, MediaCard& card)
 {
-    engine::Node& node = card.AddChild(name);
-    node.rect().anchorMin = node.rect().anchorMax = { 0.5f, 1 };
-    node.rect().pivot = { 0.5f, 1 };
-    node.rect().position = { 0, -top };
-    node.rect().size = { theme::posterWidth, height };
-    auto& label = node.AddComponent<engine::Text>();
-    label.fontSize = size;
-    label.color = theme::textPrimary;
-    label.raycastTarget = false;
-    return label;
+    auto& poster = node.AddComponent<engine::RawImage>();
+    poster.color = theme::raisedSurface;
+    poster.raycastTarget = false;
+    card.mediaImage = poster;
+
+    engine::Node& skeleton = node.AddChild("skeleton");
+    skeleton.rect().anchorMin = { 0, 0 };
+    skeleton.rect().anchorMax = { 1, 1 };
+    auto& block = skeleton.AddComponent<engine::Image>();
+    block.color = theme::skeletonLow;
+    block.raycastTarget = false;
+    auto& pulse = skeleton.AddComponent<SkeletHelper>();
+    pulse.image = block;
+    pulse.first = theme::skeletonLow;
+    pulse.second = theme::skeletonHigh;
+    pulse.duration = 1;
+    card.imageSkeleton = skeleton;
+}
+
+void BuildCard(engine::Node& root, float posterWidth)
+{
+    const float posterHeight = posterWidth * posterAspect;
+    root.SetName("media_card");
+    root.rect().size = { posterWidth, posterHeight + mediaCardCaptionsHeight };
+    auto& size = root.AddComponent<engine::LayoutElement>();
+    size.preferredWidth = root.rect().size.x;
+    size.preferredHeight = root.rect().size.y;
+    // The card's own graphic takes the tap for the whole card.
+    root.AddComponent<engine::Image>().color = theme::invisible;
+    auto& card = root.AddComponent<MediaCard>();
+
+    // clang-format off
+    Build(root,
+        Column().name("card").spacing(theme::Units(0.5f)).fill()(
+            Stack().name("posterFrame").size(posterWidth, posterHeight).padding(theme::posterFrame)
+                    .background(theme::divider)(
+                Free().name("poster").fill().with([&card](engine::Node& poster) { AddPoster(poster, card); })),
+            Text("", theme::text::bodyBold).name("name").fillWidth().bind(card.mediaName),
+            Text("", theme::text::captionSecondary).name("year").fillWidth().bind(card.year)));
+    // clang-format on
 }
 
 } // namespace
 
 void BuildMediaCard(engine::Node& root)
 {
-    root.SetName("mediaCard");
-    root.rect().size = { theme::posterWidth, theme::posterHeight + titleHeight + yearHeight };
-    // The card's own graphic takes the tap for the whole card.
-    root.AddComponent<engine::Image>().color = theme::invisible;
-    auto& card = root.AddComponent<MediaCard>();
+    BuildCard(root, theme::posterWidth);
+}
 
-    engine::Node& frame = root.AddChild("posterFrame");
-    frame.rect().anchorMin = frame.rect().anchorMax = { 0.5f, 1 };
-    frame.rect().pivot = { 0.5f, 1 };
-    frame.rect().size = { theme::posterWidth, theme::posterHeight };
-    auto& frameImage = frame.AddComponent<engine::Image>();
-    frameImage.color = theme::divider;
-    frameImage.raycastTarget = false;
-
-    engine::Node& poster = frame.AddChild("poster");
-    poster.rect().anchorMin = { 0, 0 };
-    poster.rect().anchorMax = { 1, 1 };
-    poster.rect().size = { -2 * theme::posterFrame, -2 * theme::posterFrame };
-    auto& posterImage = poster.AddComponent<engine::RawImage>();
-    posterImage.color = theme::raisedSurface;
-    posterImage.raycastTarget = false;
-    card.mediaImage = posterImage;
-
-    engine::Node& skeleton = poster.AddChild("skeleton");
-    skeleton.rect().anchorMin = { 0, 0 };
-    skeleton.rect().anchorMax = { 1, 1 };
-    auto& skeletonImage = skeleton.AddComponent<engine::Image>();
-    skeletonImage.color = theme::skeletonLow;
-    skeletonImage.raycastTarget = false;
-    auto& pulse = skeleton.AddComponent<SkeletHelper>();
-    pulse.image = skeletonImage;
-    pulse.first = theme::skeletonLow;
-    pulse.second = theme::skeletonHigh;
-    card.imageSkeleton = skeleton;
-
-    engine::Text& name = AddLabel(root, "name", theme::posterHeight, titleHeight, theme::bodySize);
-    name.bold = true;
-    name.wrap = false;
-    card.mediaName = name;
-    engine::Text& year
-        = AddLabel(root, "year", theme::posterHeight + titleHeight, yearHeight, theme::captionSize);
-    year.color = theme::textSecondary;
-    card.year = year;
+engine::Template MediaCardTemplate(float posterWidth)
+{
+    return [posterWidth](engine::Node& root) { BuildCard(root, posterWidth); };
 }
 
 } // namespace quorin

@@ -1,7 +1,5 @@
 #include "app/search/MediaCardList.h"
 
-#include "app/core/QuorinManager.h"
-#include "app/core/QuorinManagerAccess.h"
 #include "app/search/MediaCard.h"
 
 #include "engine/Template.h"
@@ -15,9 +13,8 @@ void MediaCardList::Fill(std::vector<DataSchemes::MediaData> mediaDataList, std:
     _mediaDataList = std::move(mediaDataList);
     SetTitle(std::move(title));
     engine::Node* container = content.getIfAlive();
-    if (!container)
+    if (!container || !cardTemplate)
         return;
-    const engine::Template& cardTemplate = QuorinManager::Instance().access->mediaCardTemplate;
     const std::size_t shown = std::min(_mediaDataList.size(), maxCards);
     for (std::size_t i = 0; i < shown; ++i)
         engine::Instantiate(cardTemplate, *container).GetComponent<MediaCard>()->Fill(_mediaDataList[i]);

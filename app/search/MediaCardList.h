@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/ui/Text.h"
 
 #include <cstddef>
@@ -30,6 +31,8 @@ public:
     // Set by the row's design.
     engine::Handle<engine::Text> listTitle;
     engine::Handle<engine::Node> content;
+    // The media card the row is made of.
+    engine::Template cardTemplate;
 
 private:
     std::vector<DataSchemes::MediaData> _mediaDataList;

@@ -2,7 +2,6 @@
 
 #include "app/api/NetworkController.h"
 #include "app/core/QuorinManager.h"
-#include "app/core/QuorinManagerAccess.h"
 #include "app/records/MediaType.h"
 #include "app/search/MediaCard.h"
 #include "app/search/TitleOrder.h"
@@ -128,9 +127,8 @@ void TextSearch::InstantiateResults(std::vector<MediaData> listResults)
     engine::Node* results = resultsContainer.getIfAlive();
     engine::Node* temporary = temporaryContainer.getIfAlive();
     engine::Node* parent = showSuggestionMenu ? temporary : results;
-    if (!parent)
+    if (!parent || !cardTemplate)
         return;
-    const engine::Template& cardTemplate = QuorinManager::Instance().access->mediaCardTemplate;
     std::vector<Suggestion> suggestions;
     for (const MediaData& media : newResultsList) {
         if (IsEpisode(media) || resultNodes.contains(media))
@@ -179,9 +177,8 @@ void TextSearch::ShowSortedSuggestions(std::vector<Suggestion> suggestions)
         if (MediaCard* card = suggestion.card.getIfAlive())
             card->node().Destroy();
     engine::Node* results = resultsContainer.getIfAlive();
-    if (!results)
+    if (!results || !cardTemplate)
         return;
-    const engine::Template& cardTemplate = QuorinManager::Instance().access->mediaCardTemplate;
     for (const Suggestion& suggestion : suggestions) {
         engine::Node& node = engine::Instantiate(cardTemplate, *results);
         auto& card = *node.GetComponent<MediaCard>();

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
+#include "engine/Template.h"
 #include "engine/ui/InputField.h"
 
 #include <functional>
@@ -54,6 +55,8 @@ public:
     engine::Handle<engine::Node> noResultsObject;
     engine::Handle<engine::Node> searchSkeleton;
     engine::Handle<engine::Node> searchResultsScroll;
+    // The media card the results are made of.
+    engine::Template cardTemplate;
 
     // The cards shown, by media (guids only are compared).
     std::unordered_map<DataSchemes::MediaData, engine::Handle<engine::Node>> resultNodes;

@@ -167,6 +167,8 @@ constexpr std::array texts {
     Trilingual { 151, "Temporadas", "Temporades", "Seasons" },
     Trilingual { 153, "Mira lo que he encontrado con Quorin", "Mira què he trobat amb Quorin",
         "Look what I found with Quorin" },
+    // Search screen, 200 to 219
+    Trilingual { 200, "¿Es alguno de estos?", "És algun d'aquests?", "Is it one of these?" }, // listening ended
 };
 
 } // namespace

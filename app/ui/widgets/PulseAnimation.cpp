@@ -31,7 +31,7 @@ void PulseAnimation::Apply()
         const auto phase = static_cast<float>(std::fmod(elapsed / period + offset, 1.0));
         const float scale = 1 + (maxScale - 1) * phase;
         ring->node().rect().scale = { scale, scale };
-        ring->color.a = 1 - phase;
+        ring->color.a = startAlpha * (1 - phase);
     }
 }
 

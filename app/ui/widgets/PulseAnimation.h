@@ -15,7 +15,9 @@ public:
     // Seconds a ring takes from rest to gone.
     float period { 1.8f };
     // The scale a ring reaches as it vanishes.
-    float maxScale { 1.6f };
+    float maxScale { 1.45f };
+    // A ring's opacity as it leaves the shape; it fades to nothing.
+    float startAlpha { 0.35f };
     // The rings, spread evenly over one period.
     std::vector<engine::Handle<engine::Image>> rings;
 

@@ -127,7 +127,7 @@ TEST_F(ScriptedJobTest, OneCardPerMediaOrderedByTheScoreItFirstAppearedWith)
     EXPECT_EQ(cards[1]->mediaData().guid, a.guid);
     EXPECT_EQ(cards[1]->mediaTime, 10);
     EXPECT_TRUE(cards[1]->openTimeline);
-    EXPECT_EQ(app.TextOf("Search/audioSearch/results/mediaCard/name"), b.title);
+    EXPECT_EQ(app.TextOf("Search/audioSearch/candidates/content/media_card/card/name"), b.title);
     ASSERT_EQ(audioSearch().resultsData.size(), 2u);
     EXPECT_EQ(audioSearch().resultsData[0].coincidence, 0.2f) << "the first entry of each media is kept";
 
@@ -153,7 +153,7 @@ TEST_F(ScriptedJobTest, ATappedCardOpensTheTimelineAtItsTimePlusTheSecondsSinceI
     const float polledAt = *card.mediaTimeRealTime;
     Run(4);
 
-    app.Tap("Search/audioSearch/results/mediaCard");
+    app.Tap("Search/audioSearch/candidates/content/media_card");
     const double expected = 100 + (now() - polledAt);
 
     EXPECT_NEAR(timeline().timelineTime, expected, 0.05);

@@ -137,6 +137,7 @@ protected:
         auto& list = row.AddComponent<MediaCardList>();
         list.listTitle = label;
         list.content = content;
+        list.cardTemplate = app.manager().access->mediaCardTemplate;
         return list;
     }
 

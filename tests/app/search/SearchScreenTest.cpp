@@ -2,6 +2,10 @@
 
 #include "app/screens/SearchEngineDesign.h"
 #include "app/search/AudioSearchController.h"
+#include "app/ui/widgets/PulseAnimation.h"
+
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,11 +37,11 @@ protected:
 
 TEST_F(SearchScreenTest, TheListenButtonStartsOneSearchAndAnotherPressOnlyReportsIt)
 {
-    EXPECT_TRUE(app.IsShown("Search/home/listenButton"));
-    app.Tap("Search/home/listenButton");
+    EXPECT_TRUE(app.IsShown("Search/home/listen_button"));
+    app.Tap("Search/home/listen_button");
     ASSERT_TRUE(RunUntil([this] { return audioSearch().isSearching(); }, 1));
 
-    EXPECT_TRUE(app.IsShown("Search/audioSearch/results"));
+    EXPECT_TRUE(app.IsShown("Search/audioSearch/candidates"));
     EXPECT_FALSE(app.IsShown("Search/home"));
     // The screen and the engine each report a search that starts.
     EXPECT_EQ(SearchesReported(), 2);
@@ -47,8 +51,8 @@ TEST_F(SearchScreenTest, TheListenButtonStartsOneSearchAndAnotherPressOnlyReport
     EXPECT_EQ(SearchesReported(), 3);
     EXPECT_EQ(JobsCreated(), 1);
 
-    app.Tap("Search/audioSearch/closeButton");
-    EXPECT_TRUE(app.IsShown("Search/home/listenButton"));
+    app.Tap("Search/audioSearch/listening/row/close_button");
+    EXPECT_TRUE(app.IsShown("Search/home/listen_button"));
     EXPECT_FALSE(audioSearch().isSearching());
     EXPECT_FALSE(app.microphone().IsRecording(platform::FeederMicrophone::defaultDeviceName));
 }
@@ -93,6 +97,113 @@ TEST_F(SearchScreenTest, AClosedScreenLeavesNoListenerOnTheEngine)
     searchEngine().Abort();
     searchEngine().audioSearchEvents.OnCompleted.Invoke();
     Run(0.1);
+}
+
+} // namespace
+
+namespace {
+
+class SearchScreenViewsTest : public apptest::AudioSearchFixture {
+protected:
+    void SetUp() override { OpenSearchScreen(); }
+
+    static constexpr const char* field = "Search/textSearch/row/field/search_field";
+    static constexpr const char* results = "Search/textSearch/results_area/results_scroll/content/results";
+
+    std::size_t ResultCards()
+    {
+        engine::Node* container = app.Find(results);
+        std::size_t cards = 0;
+        for (engine::Node* card : container->children())
+            cards += card->destroyPending() ? 0 : 1;
+        return cards;
+    }
+    bool BarShown()
+    {
+        return app.Find("Foreground/bottomBar/bottomBG")->rect().position
+            == app.Find("Foreground/bottomBar/visiblePosition")->rect().position;
+    }
+};
+
+TEST_F(SearchScreenViewsTest, TheSearchFieldOpensTheTextSearchWithItsSuggestionsAndTypedMarkupStaysAsTyped)
+{
+    app.Tap("Search/home/search_field");
+    app.RunFrames(1);
+    EXPECT_TRUE(app.IsShown(field));
+    EXPECT_FALSE(app.IsShown("Search/home"));
+    EXPECT_TRUE(BarShown());
+    ASSERT_TRUE(RunUntil([this] { return ResultCards() > 0; }, 3)) << "the most seen are suggested";
+    EXPECT_TRUE(app.IsShown("Search/textSearch/suggestions_title"));
+
+    const int before = app.service().RequestsTo("/media?");
+    app.Type(field, "<b>Noche</b>");
+    Run(1);
+    EXPECT_EQ(app.TextOf(field + std::string("/text")), "<b>Noche</b>");
+    EXPECT_FALSE(app.Find(field + std::string("/text"))->GetComponent<engine::Text>()->richText);
+    EXPECT_GT(app.service().RequestsTo("/media?"), before);
+    const auto& requests = app.service().requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+        [](const auto& seen) { return seen.body.find("<b>Noche</b>") != std::string::npos; }))
+        << "the text goes to the service as typed";
+    EXPECT_TRUE(app.IsShown("Search/textSearch/results_title"));
+    EXPECT_TRUE(app.IsShown("Search/textSearch/row/field/clear_button"));
+
+    app.Tap("Search/textSearch/row/close_button");
+    app.RunFrames(2);
+    EXPECT_TRUE(app.IsShown("Search/home/listen_button"));
+    EXPECT_EQ(app.Find(field)->GetComponent<engine::InputField>()->text(), "");
+}
+
+TEST_F(SearchScreenViewsTest, ATitleFoundByTextOpensItsCatalogue)
+{
+    const service::MediaRecord* film = nullptr;
+    for (const service::MediaRecord& media : apptest::DemoCatalogue(soundtrackSeconds).media)
+        if (!film && media.type == service::MediaType::Film)
+            film = &media;
+    ASSERT_NE(film, nullptr);
+    app.Tap("Search/home/search_field");
+    app.Type(field, film->title);
+    ASSERT_TRUE(RunUntil([this] { return ResultCards() > 0; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return app.TextOf(std::string(results) + "/media_card/card/name") == film->title; }, 3));
+    EXPECT_TRUE(app.IsShown("Search/textSearch/results_area/results_scroll"));
+    EXPECT_FALSE(app.IsShown("Search/textSearch/results_area/no_results"));
+
+    app.Tap(std::string(results) + "/media_card");
+    ASSERT_TRUE(RunUntil([this] { return app.currentScreen() == "Catalogue"; }, 2));
+}
+
+TEST_F(SearchScreenViewsTest, ListeningHidesTheBarAndAnimatesTheLogoUntilTheEndMessageReplacesTheLine)
+{
+    app.Tap("Search/home/listen_button");
+    ASSERT_TRUE(RunUntil([this] { return audioSearch().isSearching(); }, 1));
+    Run(0.2);
+    EXPECT_FALSE(BarShown());
+    auto* pulse = app.Find("Search/audioSearch/listening/logo/rings")->GetComponent<quorin::PulseAnimation>();
+    EXPECT_TRUE(pulse->enabled());
+    EXPECT_TRUE(app.IsShown("Search/audioSearch/listening/message"));
+    EXPECT_FALSE(app.TextOf("Search/audioSearch/listening/message").empty());
+
+    // Candidates, and no exact match before the time runs out.
+    ScriptJob(3, { { apptest::MediaWithSoundtracks(soundtrackSeconds)[1], 0.5, 20 } });
+    using Design = quorin::SearchEngineDesign;
+    Run(Design::audioMaxSearchingInterval + Design::audioExtraAskingTime + 1);
+
+    EXPECT_TRUE(app.IsShown("Search/audioSearch/listening/end_message"));
+    EXPECT_FALSE(app.IsShown("Search/audioSearch/listening/message"));
+    EXPECT_FALSE(app.IsShown("Search/audioSearch/listening/psst"));
+    EXPECT_FALSE(pulse->enabled());
+    for (engine::Node* ring : app.Find("Search/audioSearch/listening/logo/rings")->children())
+        EXPECT_EQ(ring->rect().scale.x, 1.0f);
+    EXPECT_TRUE(app.IsShown("Search/audioSearch/candidates/content/media_card"));
+    EXPECT_FALSE(screen().isSearching());
+
+    // The same screen listens again, from the first message.
+    app.Tap("Search/audioSearch/listening/row/close_button");
+    app.RunFrames(1);
+    app.Tap("Search/home/listen_button");
+    Run(0.5);
+    EXPECT_TRUE(app.IsShown("Search/audioSearch/listening/message"));
+    EXPECT_TRUE(pulse->enabled());
 }
 
 } // namespace

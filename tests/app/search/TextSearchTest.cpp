@@ -1,6 +1,7 @@
 #include "AudioSearchFixture.h"
 
 #include "app/TestApp.h"
+#include "app/core/QuorinManagerAccess.h"
 #include "app/search/MediaCard.h"
 #include "app/search/TextSearch.h"
 #include "app/search/TitleOrder.h"
@@ -79,6 +80,7 @@ protected:
                 search->noResultsObject = *noResults;
                 search->searchSkeleton = *skeleton;
                 search->searchResultsScroll = scroll;
+                search->cardTemplate = app.manager().access->mediaCardTemplate;
             },
             parent);
         app.RunFrames(1);
