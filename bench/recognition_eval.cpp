@@ -1,10 +1,20 @@
-// Measures the recogniser on synthetic soundtracks: identification and exact-match rates per
-// query length and noise level, false exact matches on foreign audio, time error, latency,
-// ingest speed and index size. Prints one table.
+// Measures the recogniser the way a phone in a living room hears a soundtrack: queries of 3, 5
+// and 10 s cut from indexed media at random, put through a table of degradations (noise, a
+// second recording, speech, room echo, a phone's path, changed speed and their combination),
+// then identification and exact-match rates per cell, false exact matches on foreign audio,
+// time error, latency, ingest speed and index size.
 //
-//   recognition_eval --quick                      seconds: the demo catalogue alone, few queries
-//   recognition_eval --hours 100 --queries 200    the full measurement
-//   recognition_eval --export DIR                 also writes the index audio and queries as WAV
+// Two sets: synthetic soundtracks (the demo catalogue plus generated films and episodes up to
+// --hours), and with --audio-dir the real recordings of a folder (every file the service ingests,
+// 16-bit PCM WAV; scripts/eval-setup.sh prepares one). Of the folder, every fifth file is kept out
+// of the index: foreign audio, and the second recording mixed into the babble queries.
+//
+//   recognition_eval --quick                          seconds: small sets, few queries
+//   recognition_eval --audio-dir DIR --queries 120    the synthetic and the real set
+//   recognition_eval --hours 100 --queries 200        latency and memory at 100 h
+//   recognition_eval --export DIR                     also writes the synthetic queries as WAV
+#include "bench/support/Degradations.h"
+#include "bench/support/Speech.h"
 #include "service/demo/DemoCatalogue.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Fingerprinter.h"
@@ -19,8 +29,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -36,12 +48,14 @@ namespace {
 
 struct Options {
     double hours { 2.0 };
-    int queries { 200 }; // per query length and noise level
-    int foreign { 1000 }; // queries of audio that is not in the index
-    int threads { 8 }; // for rendering and ingesting the index, not for what is timed
+    int queries { 200 }; // per query length and condition
+    int foreign { 1000 }; // queries of audio that is not in the index, per set
+    int threads { 8 }; // for rendering and ingesting the synthetic index, not for what is timed
     unsigned seed { 1 };
     double mediaMinutes { 0.0 }; // extra media beyond the demo catalogue; 0: films and episodes
                                  // of their usual lengths
+    bool synthetic { true };
+    std::optional<fs::path> audioDir;
     std::optional<fs::path> exportDir;
 };
 
@@ -50,30 +64,72 @@ constexpr double kFilmSeconds = 95 * 60.0;
 constexpr double kEpisodeSeconds = 42 * 60.0;
 constexpr int kQueryRate = 44100; // what the app's microphone records
 const std::vector<double> kQueryLengths { 3.0, 5.0, 10.0 };
-const std::vector<std::optional<double>> kNoiseLevels { std::nullopt, 10.0, 0.0, -5.0 };
-constexpr double kForeignSnr = 10.0; // foreign queries: clean enough to produce many landmarks
+constexpr double kRightWithin = 0.5; // s: a result further from the truth is not an identification
+constexpr int kForeignEvery = 5; // of the real files, every fifth stays out of the index
+
+enum class Interferer { None, Recording, Speech };
+
+// One row of the table: what happens to the sound between the soundtrack and the recogniser, in
+// the order a broadcast meets it: the playback speed, then the room's other sounds, the room,
+// the phone.
+struct Condition {
+    const char* name;
+    double speed { 1.0 };
+    Interferer interferer { Interferer::None };
+    double interfererSnrDb { 0.0 };
+    std::optional<double> pinkSnrDb;
+    double roomRt60 { 0.0 }; // s; 0: no room
+    bool phone { false };
+};
+
+const std::vector<Condition> kConditions {
+    { .name = "clean" },
+    { .name = "pink noise 10 dB", .pinkSnrDb = 10.0 },
+    { .name = "pink noise 0 dB", .pinkSnrDb = 0.0 },
+    { .name = "pink noise -5 dB", .pinkSnrDb = -5.0 },
+    { .name = "babble 0 dB", .interferer = Interferer::Recording, .interfererSnrDb = 0.0 },
+    { .name = "speech 0 dB", .interferer = Interferer::Speech, .interfererSnrDb = 0.0 },
+    { .name = "room 0.3 s", .roomRt60 = 0.3 },
+    { .name = "room 0.8 s", .roomRt60 = 0.8 },
+    { .name = "phone path", .phone = true },
+    { .name = "speed +2 %", .speed = 1.02 },
+    { .name = "speed -2 %", .speed = 0.98 },
+    { .name = "speed +4.2 %", .speed = 25.0 / 24.0 },
+    { .name = "living room", .interferer = Interferer::Speech, .interfererSnrDb = 5.0, .roomRt60 = 0.5,
+        .phone = true },
+};
+
+// Audio at kQueryRate from a position of one recording.
+using Source = std::function<std::vector<float>(double fromSeconds, double seconds)>;
 
 struct Media {
     std::string guid;
-    std::uint64_t seed { 0 };
     double seconds { 0.0 };
+    Source source;
+    std::optional<std::uint64_t> soundtrackSeed; // synthetic: rendered straight at any rate
 };
 
-struct Query {
-    std::size_t media { 0 };
-    double from { 0.0 };
-    double seconds { 0.0 };
-    std::optional<double> snr;
-    std::uint64_t noiseSeed { 0 };
+// What one set brings to the measurement.
+struct EvalSet {
+    std::string name;
+    std::vector<Media> indexed;
+    std::vector<Media> foreign; // never ingested: foreign queries and babble
 };
 
 struct Outcome {
-    bool identified { false }; // best candidate is the right media
-    bool exact { false }; // status 11 on the right media
-    bool falseExact { false }; // status 11 on another media
+    bool identified { false }; // best candidate is the right media, within kRightWithin
+    bool exact { false }; // and status 11
+    bool falseExact { false }; // status 11 on another media or another position
     double timeError { 0.0 };
     double totalMs { 0.0 };
 };
+
+[[noreturn]] void Usage(int code)
+{
+    std::cerr << "usage: recognition_eval [--quick] [--audio-dir DIR] [--no-synthetic] [--hours H] [--queries N]"
+                 " [--foreign N] [--threads T] [--media-minutes M] [--seed S] [--export DIR]\n";
+    std::exit(code);
+}
 
 Options Parse(int argc, char** argv)
 {
@@ -89,7 +145,7 @@ Options Parse(int argc, char** argv)
         };
         if (arg == "--quick") {
             options.hours = 0.0; // the demo catalogue alone
-            options.queries = 30;
+            options.queries = 20;
             options.foreign = 100;
         } else if (arg == "--hours")
             options.hours = std::stod(value());
@@ -103,37 +159,18 @@ Options Parse(int argc, char** argv)
             options.mediaMinutes = std::stod(value());
         else if (arg == "--seed")
             options.seed = static_cast<unsigned>(std::stoul(value()));
+        else if (arg == "--audio-dir")
+            options.audioDir = fs::path(value());
+        else if (arg == "--no-synthetic")
+            options.synthetic = false;
         else if (arg == "--export")
             options.exportDir = fs::path(value());
-        else {
-            std::cerr
-                << "usage: recognition_eval [--quick] [--hours H] [--queries N] [--foreign N] [--threads T]"
-                   " [--media-minutes M] [--seed S] [--export DIR]\n";
-            std::exit(arg == "--help" ? 0 : 2);
-        }
+        else
+            Usage(arg == "--help" ? 0 : 2);
     }
+    if (!options.synthetic && !options.audioDir)
+        Usage(2);
     return options;
-}
-
-// The demo catalogue's soundtracks, then synthetic films and episodes up to the hours asked for.
-std::vector<Media> MakeCatalogue(double hours, double mediaMinutes)
-{
-    std::vector<Media> media;
-    double total = 0.0;
-    for (const auto& soundtrack : demo::BuildDemoCatalogue(demo::DemoCatalogueConfig {}).soundtracks) {
-        media.push_back({ soundtrack.mediaGuid, soundtrack.seed, soundtrack.seconds });
-        total += soundtrack.seconds;
-    }
-    for (int n = 0; total < hours * 3600.0; ++n) {
-        const double usual = mediaMinutes > 0.0 ? mediaMinutes * 60.0
-            : n % 3 == 0                        ? kFilmSeconds
-                                                : kEpisodeSeconds;
-        const double seconds = std::min(usual, hours * 3600.0 - total + 60.0);
-        const std::string guid = "eval-media-" + std::to_string(n);
-        media.push_back({ guid, demo::SoundtrackSeed(guid), seconds });
-        total += seconds;
-    }
-    return media;
 }
 
 template <typename Work> void InParallel(int threads, std::size_t count, Work work)
@@ -149,36 +186,203 @@ template <typename Work> void InParallel(int threads, std::size_t count, Work wo
         thread.join();
 }
 
+std::vector<std::uint8_t> ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
 void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<float> RenderQuery(const Query& query, const Media& media)
+Source SoundtrackSource(std::uint64_t seed)
 {
-    std::vector<float> audio = demo::Soundtrack(media.seed).Render(query.from, query.seconds, kQueryRate);
-    if (query.snr)
-        audio = demo::MixPinkNoise(audio, *query.snr, query.noiseSeed);
+    return [seed](double from, double seconds) {
+        return demo::Soundtrack(seed).Render(from, seconds, kQueryRate);
+    };
+}
+
+// The demo catalogue's soundtracks, then synthetic films and episodes up to the hours asked for.
+EvalSet SyntheticSet(const Options& options)
+{
+    EvalSet set { "synthetic", {}, {} };
+    double total = 0.0;
+    for (const auto& soundtrack : demo::BuildDemoCatalogue(demo::DemoCatalogueConfig {}).soundtracks) {
+        set.indexed.push_back(
+            { soundtrack.mediaGuid, soundtrack.seconds, SoundtrackSource(soundtrack.seed), soundtrack.seed });
+        total += soundtrack.seconds;
+    }
+    for (int n = 0; total < options.hours * 3600.0; ++n) {
+        const double usual = options.mediaMinutes > 0.0 ? options.mediaMinutes * 60.0
+            : n % 3 == 0                                ? kFilmSeconds
+                                                        : kEpisodeSeconds;
+        const double seconds = std::min(usual, options.hours * 3600.0 - total + 60.0);
+        const std::string guid = "eval-media-" + std::to_string(n);
+        set.indexed.push_back(
+            { guid, seconds, SoundtrackSource(demo::SoundtrackSeed(guid)), demo::SoundtrackSeed(guid) });
+        total += seconds;
+    }
+    for (int n = 0; n < 50; ++n) {
+        const std::string guid = "foreign-" + std::to_string(n);
+        set.foreign.push_back({ guid, 3600.0, SoundtrackSource(demo::SoundtrackSeed(guid)) });
+    }
+    return set;
+}
+
+// A 16-bit PCM WAV file read a stretch at a time, so a folder of hours never sits in memory.
+struct WavFile {
+    fs::path path;
+    int rate { 0 };
+    int channels { 0 };
+    std::uintmax_t dataOffset { 0 };
+    std::uintmax_t frames { 0 };
+
+    static std::optional<WavFile> Open(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        char riff[12];
+        if (!in.read(riff, 12) || std::string(riff, 4) != "RIFF" || std::string(riff + 8, 4) != "WAVE")
+            return std::nullopt;
+        WavFile file { path };
+        int bits = 0;
+        char header[8];
+        while (in.read(header, 8)) {
+            const auto* h = reinterpret_cast<const unsigned char*>(header);
+            const std::uint32_t size = h[4] | (h[5] << 8) | (h[6] << 16) | (std::uint32_t(h[7]) << 24);
+            const std::string tag(header, 4);
+            if (tag == "fmt ") {
+                unsigned char fmt[16];
+                if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16))
+                    return std::nullopt;
+                file.channels = fmt[2] | (fmt[3] << 8);
+                file.rate = static_cast<int>(fmt[4] | (fmt[5] << 8) | (fmt[6] << 16) | (std::uint32_t(fmt[7]) << 24));
+                bits = fmt[14] | (fmt[15] << 8);
+                in.seekg(size - 16 + (size & 1), std::ios::cur);
+            } else if (tag == "data") {
+                file.dataOffset = static_cast<std::uintmax_t>(in.tellg());
+                if (bits != 16 || file.channels < 1 || file.channels > 2 || file.rate < 8000)
+                    return std::nullopt;
+                const std::uintmax_t available = fs::file_size(path) - file.dataOffset;
+                file.frames = std::min<std::uintmax_t>(size, available) / (2u * static_cast<unsigned>(file.channels));
+                return file;
+            } else
+                in.seekg(size + (size & 1), std::ios::cur);
+        }
+        return std::nullopt;
+    }
+
+    double seconds() const { return static_cast<double>(frames) / rate; }
+
+    std::vector<float> Read(double from, double seconds) const
+    {
+        const auto first = static_cast<std::uintmax_t>(std::max(0.0, std::round(from * rate)));
+        const auto count = std::min<std::uintmax_t>(
+            static_cast<std::uintmax_t>(std::round(seconds * rate)), frames > first ? frames - first : 0);
+        std::vector<std::int16_t> raw(static_cast<std::size_t>(count) * static_cast<std::size_t>(channels));
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(dataOffset + first * 2u * static_cast<unsigned>(channels)));
+        in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size() * 2));
+        std::vector<float> mono(static_cast<std::size_t>(count));
+        for (std::size_t n = 0; n < mono.size(); ++n) {
+            float sum = 0.0f;
+            for (int c = 0; c < channels; ++c)
+                sum += raw[n * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] / 32768.0f;
+            mono[n] = sum / static_cast<float>(channels);
+        }
+        if (rate == kQueryRate)
+            return mono;
+        return recognition::Resampler(rate, kQueryRate, recognition::RecognitionConfig {}).Process(mono);
+    }
+};
+
+EvalSet RealSet(const fs::path& dir)
+{
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_regular_file())
+            paths.push_back(entry.path());
+    std::sort(paths.begin(), paths.end());
+    EvalSet set { "real: " + dir.string(), {}, {} };
+    int usable = 0;
+    for (const fs::path& path : paths) {
+        const auto file = WavFile::Open(path);
+        if (!file) {
+            std::cerr << "skipping " << path.filename().string() << ": not a 16-bit PCM WAV\n";
+            continue;
+        }
+        Media media { path.stem().string(), file->seconds(),
+            [file = *file](double from, double seconds) { return file.Read(from, seconds); }, std::nullopt };
+        (usable++ % kForeignEvery == kForeignEvery - 1 ? set.foreign : set.indexed).push_back(std::move(media));
+    }
+    if (set.indexed.empty() || set.foreign.empty()) {
+        std::cerr << dir.string() << " needs at least " << kForeignEvery
+                  << " WAV files: run scripts/eval-setup.sh DIR\n";
+        std::exit(1);
+    }
+    return set;
+}
+
+// Everything a condition needs besides the clip: the speech reel and the other recordings.
+struct Scene {
+    const std::vector<float>* speech { nullptr };
+    const std::vector<Media>* others { nullptr };
+};
+
+// A clip of `seconds` as the phone hears it when `media` plays from `from` under `condition`.
+std::vector<float> Degrade(const Media& media, double from, double seconds, const Condition& condition,
+    const Scene& scene, std::mt19937_64& random)
+{
+    std::vector<float> audio = media.source(from, seconds * condition.speed);
+    if (condition.speed != 1.0)
+        audio = eval::ChangeSpeed(audio, condition.speed);
+    audio.resize(static_cast<std::size_t>(std::lround(seconds * kQueryRate)), 0.0f);
+    if (condition.interferer == Interferer::Speech) {
+        const std::vector<float>& reel = *scene.speech;
+        const auto start = std::uniform_int_distribution<std::size_t>(0, reel.size() - 1)(random);
+        std::vector<float> talk(audio.size());
+        for (std::size_t n = 0; n < talk.size(); ++n)
+            talk[n] = reel[(start + n) % reel.size()];
+        audio = eval::MixAt(audio, talk, condition.interfererSnrDb);
+    } else if (condition.interferer == Interferer::Recording) {
+        const Media& other
+            = (*scene.others)[std::uniform_int_distribution<std::size_t>(0, scene.others->size() - 1)(random)];
+        const double at
+            = std::uniform_real_distribution<double>(0.0, std::max(0.0, other.seconds - seconds))(random);
+        audio = eval::MixAt(audio, other.source(at, seconds), condition.interfererSnrDb);
+    }
+    if (condition.pinkSnrDb)
+        audio = demo::MixPinkNoise(audio, *condition.pinkSnrDb, random());
+    if (condition.roomRt60 > 0.0)
+        audio = eval::Room(audio, kQueryRate, condition.roomRt60, random());
+    if (condition.phone)
+        audio = eval::PhonePath(audio, kQueryRate, random());
     return audio;
+}
+
+recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav)
+{
+    const auto now = recognition::Clock::now();
+    recognizer.CreateJob(jobId, now);
+    recognizer.AddChunk(jobId, 0, wav, std::nullopt, now);
+    return recognizer.Report(jobId, now);
 }
 
 Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav,
     const std::string& truth, double expectedTime)
 {
-    const auto now = recognition::Clock::now();
     const auto start = std::chrono::steady_clock::now();
-    recognizer.CreateJob(jobId, now);
-    recognizer.AddChunk(jobId, 0, wav, std::nullopt, now);
-    const recognition::JobReport report = recognizer.Report(jobId, now);
+    const recognition::JobReport report = RunJob(recognizer, jobId, wav);
     Outcome outcome;
     outcome.totalMs = Seconds(std::chrono::steady_clock::now() - start).count() * 1000.0;
     if (report.status > 0 && !report.results.empty()) {
-        const bool right = report.results.front().mediaGuid == truth;
+        outcome.timeError = std::abs(report.results.front().time - expectedTime);
+        const bool right = report.results.front().mediaGuid == truth && outcome.timeError <= kRightWithin;
         outcome.identified = right;
         outcome.exact = right && report.status == 11;
         outcome.falseExact = !right && report.status == 11;
-        outcome.timeError = std::abs(report.results.front().time - expectedTime);
     }
     return outcome;
 }
@@ -191,11 +395,6 @@ double Percentile(std::vector<double> values, double p)
     const auto at = static_cast<std::size_t>(std::min<double>(
         static_cast<double>(values.size()) - 1, std::floor(p * static_cast<double>(values.size()))));
     return values[at];
-}
-
-std::string SnrName(const std::optional<double>& snr)
-{
-    return snr ? std::to_string(static_cast<int>(*snr)) + " dB" : "clean";
 }
 
 // Ingest speed on one thread, as a multiple of real time: at the app's rate (a WAV file) and at
@@ -222,6 +421,180 @@ std::uintmax_t DatabaseBytes(const fs::path& path)
     return bytes;
 }
 
+// Fills the recogniser with the set and returns the single-thread ingest speed of real files (as
+// a multiple of real time; 0 for the synthetic set, whose speed IngestSpeed measures). Synthetic
+// soundtracks are rendered at the analysis rate on many threads; real files go in as the WAV
+// bytes the service would take, one after another.
+double Ingest(Recognizer& recognizer, const EvalSet& set, const Options& options)
+{
+    double total = 0.0;
+    for (const Media& media : set.indexed)
+        total += media.seconds;
+    std::cerr << set.name << ": ingesting " << set.indexed.size() << " media, " << total / 3600.0 << " h\n";
+    if (set.indexed.front().soundtrackSeed) {
+        const int rate = recognizer.config().analysisRate;
+        InParallel(options.threads, set.indexed.size(), [&](std::size_t i) {
+            const Media& media = set.indexed[i];
+            const auto audio = demo::Soundtrack(*media.soundtrackSeed).Render(0.0, media.seconds, rate);
+            if (options.exportDir)
+                WriteFile(*options.exportDir / "index" / (media.guid + ".wav"), recognition::EncodeWav(audio, rate));
+            recognizer.IngestSamples(media.guid, audio, rate);
+        });
+        return 0.0;
+    }
+    Seconds busy { 0.0 };
+    for (const Media& media : set.indexed) {
+        const std::vector<std::uint8_t> bytes = ReadFile(options.audioDir.value() / (media.guid + ".wav"));
+        const auto start = std::chrono::steady_clock::now();
+        recognizer.IngestWav(media.guid, bytes);
+        busy += std::chrono::steady_clock::now() - start;
+    }
+    return total / busy.count();
+}
+
+struct Cell {
+    std::size_t condition { 0 };
+    double seconds { 0.0 };
+    std::vector<Outcome> outcomes;
+};
+
+struct Rates {
+    double identified { 0.0 }, exact { 0.0 };
+    int falseExact { 0 };
+    std::vector<double> errors, latencies;
+};
+
+Rates Summarise(const std::vector<Outcome>& outcomes)
+{
+    Rates rates;
+    for (const Outcome& outcome : outcomes) {
+        rates.identified += outcome.identified;
+        rates.exact += outcome.exact;
+        rates.falseExact += outcome.falseExact;
+        if (outcome.identified)
+            rates.errors.push_back(outcome.timeError);
+        rates.latencies.push_back(outcome.totalMs);
+    }
+    const double n = std::max<double>(1.0, static_cast<double>(outcomes.size()));
+    rates.identified *= 100.0 / n;
+    rates.exact *= 100.0 / n;
+    return rates;
+}
+
+void Measure(const EvalSet& set, const Options& options, const fs::path& work, const std::vector<float>& speech)
+{
+    const fs::path database = work / (set.indexed.front().soundtrackSeed ? "synthetic.db" : "real.db");
+    Recognizer recognizer(database.string());
+    const auto ingestStart = std::chrono::steady_clock::now();
+    const double realIngestSpeed = Ingest(recognizer, set, options);
+    const double ingestWall = Seconds(std::chrono::steady_clock::now() - ingestStart).count();
+    const recognition::IndexStats stats = recognizer.Stats();
+
+    std::mt19937_64 random(options.seed);
+    const Scene scene { &speech, &set.foreign };
+    std::ofstream manifest;
+    const bool exporting = options.exportDir && set.indexed.front().soundtrackSeed;
+    if (exporting) {
+        fs::create_directories(*options.exportDir / "queries");
+        manifest.open(*options.exportDir / "queries.csv");
+        manifest << "file,media_guid,from_seconds,seconds,condition,in_index\n" << std::fixed << std::setprecision(3);
+    }
+    std::vector<Cell> cells;
+    int jobNumber = 0;
+    for (std::size_t c = 0; c < kConditions.size(); ++c) {
+        const Condition& condition = kConditions[c];
+        for (double length : kQueryLengths) {
+            Cell cell { c, length, {} };
+            std::vector<std::size_t> candidates;
+            for (std::size_t m = 0; m < set.indexed.size(); ++m)
+                if (set.indexed[m].seconds > length * condition.speed + 1.0)
+                    candidates.push_back(m);
+            for (int q = 0; q < options.queries && !candidates.empty(); ++q) {
+                const Media& media
+                    = set.indexed[candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(random)]];
+                const double heardMedia = length * condition.speed; // media seconds the clip covers
+                const double from = std::uniform_real_distribution<double>(0.0, media.seconds - heardMedia)(random);
+                const auto wav
+                    = recognition::EncodeWav(Degrade(media, from, length, condition, scene, random), kQueryRate);
+                if (exporting) {
+                    const std::string name = "q" + std::to_string(jobNumber) + ".wav";
+                    WriteFile(*options.exportDir / "queries" / name, wav);
+                    manifest << name << ',' << media.guid << ',' << from << ',' << length << ",\"" << condition.name
+                             << "\",1\n";
+                }
+                cell.outcomes.push_back(
+                    Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media.guid, from + heardMedia));
+            }
+            cells.push_back(std::move(cell));
+        }
+    }
+
+    // Foreign audio: recordings that were never ingested, through every condition in turn, and
+    // every tenth query pink noise alone.
+    int foreignExact = 0, foreignCandidates = 0, noiseExact = 0;
+    for (int q = 0; q < options.foreign; ++q) {
+        const double length = kQueryLengths[static_cast<std::size_t>(q) % kQueryLengths.size()];
+        std::vector<float> audio;
+        if (q % 10 == 9)
+            audio = demo::PinkNoise(static_cast<std::size_t>(length * kQueryRate), 0.2, random());
+        else {
+            const Condition& condition = kConditions[static_cast<std::size_t>(q / 3) % kConditions.size()];
+            const Media& media
+                = set.foreign[std::uniform_int_distribution<std::size_t>(0, set.foreign.size() - 1)(random)];
+            const double span = std::max(0.0, media.seconds - length * condition.speed);
+            const Scene foreignScene { &speech, &set.foreign };
+            audio = Degrade(media, std::uniform_real_distribution<double>(0.0, span)(random), length, condition,
+                foreignScene, random);
+        }
+        const auto report = RunJob(recognizer, "foreign-job-" + std::to_string(q), recognition::EncodeWav(audio, kQueryRate));
+        if (report.status == 11)
+            (q % 10 == 9 ? noiseExact : foreignExact)++;
+        if (report.status > 0)
+            ++foreignCandidates;
+    }
+
+    const double hours = stats.audioSeconds / 3600.0;
+    std::printf("\n=== %s\n", set.name.c_str());
+    std::printf("index: %zu media, %.2f h, %zu landmarks, %.2f MB in memory (%.2f MB per hour), database "
+                "%.2f MB per hour\n",
+        stats.mediaCount, hours, stats.landmarkCount, stats.memoryBytes / 1e6, stats.memoryBytes / 1e6 / hours,
+        static_cast<double>(DatabaseBytes(database)) / 1e6 / hours);
+    if (realIngestSpeed > 0.0)
+        std::printf("ingest of the WAV files (one thread): %.0fx real time\n", realIngestSpeed);
+    else
+        std::printf("index built in %.1f s on %d threads\n", ingestWall, options.threads);
+    std::printf("queries per cell: %d; identified = best candidate right within %.1f s; exact = that at status 11\n\n",
+        options.queries, kRightWithin);
+    std::printf("%-17s", "condition");
+    for (double length : kQueryLengths)
+        std::printf(" %8.0f s id / exact", length);
+    std::printf(" %11s %10s %12s\n", "false exact", "t.err p95", "latency p95");
+    for (std::size_t c = 0; c < kConditions.size(); ++c) {
+        std::printf("%-17s", kConditions[c].name);
+        std::vector<Outcome> row;
+        for (const Cell& cell : cells) {
+            if (cell.condition != c)
+                continue;
+            const Rates rates = Summarise(cell.outcomes);
+            std::printf("   %6.1f %% / %5.1f %%", rates.identified, rates.exact);
+            row.insert(row.end(), cell.outcomes.begin(), cell.outcomes.end());
+        }
+        const Rates all = Summarise(row);
+        std::printf(" %11d %8.3f s %9.2f ms\n", all.falseExact, Percentile(all.errors, 0.95),
+            Percentile(all.latencies, 0.95));
+    }
+    std::vector<Outcome> fiveSeconds;
+    for (const Cell& cell : cells)
+        if (cell.seconds == 5.0)
+            fiveSeconds.insert(fiveSeconds.end(), cell.outcomes.begin(), cell.outcomes.end());
+    const Rates five = Summarise(fiveSeconds);
+    std::printf("5 s queries, every condition: latency median %.2f ms, p95 %.2f ms\n", Percentile(five.latencies, 0.5),
+        Percentile(five.latencies, 0.95));
+    std::printf("foreign audio: %d queries (3/5/10 s through every condition, every tenth pink noise alone): %d false "
+                "exact on recordings, %d on noise, %d with candidates (status > 0)\n",
+        options.foreign, foreignExact, noiseExact, foreignCandidates);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -232,106 +605,23 @@ int main(int argc, char** argv)
     if (options.exportDir)
         fs::create_directories(*options.exportDir / "index");
 
-    const std::vector<Media> catalogue = MakeCatalogue(options.hours, options.mediaMinutes);
-    double indexSeconds = 0.0;
-    for (const Media& media : catalogue)
-        indexSeconds += media.seconds;
-
-    Recognizer recognizer((work / "index.db").string());
-    const int analysisRate = recognizer.config().analysisRate;
-    std::cerr << "ingesting " << catalogue.size() << " media, " << indexSeconds / 3600.0 << " h\n";
-    const auto ingestStart = std::chrono::steady_clock::now();
-    InParallel(options.threads, catalogue.size(), [&](std::size_t i) {
-        const auto audio
-            = demo::Soundtrack(catalogue[i].seed).Render(0.0, catalogue[i].seconds, analysisRate);
-        if (options.exportDir)
-            WriteFile(*options.exportDir / "index" / (catalogue[i].guid + ".wav"),
-                recognition::EncodeWav(audio, analysisRate));
-        recognizer.IngestSamples(catalogue[i].guid, audio, analysisRate);
-    });
-    const recognition::IndexStats stats = recognizer.Stats();
-    const double ingestWall = Seconds(std::chrono::steady_clock::now() - ingestStart).count();
-
-    // Queries: random media and positions, for every length and noise level.
-    std::mt19937_64 random(options.seed);
-    struct Cell {
-        double seconds;
-        std::optional<double> snr;
-        std::vector<Outcome> outcomes;
-    };
-    std::vector<Cell> cells;
-    std::ofstream manifest;
-    if (options.exportDir) {
-        fs::create_directories(*options.exportDir / "queries");
-        manifest.open(*options.exportDir / "queries.csv");
-        manifest << "file,media_guid,from_seconds,seconds,snr_db,in_index\n"
-                 << std::fixed << std::setprecision(3);
+    std::vector<float> speech;
+    try {
+        speech = eval::SpeechReel(kQueryRate, work);
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << " (scripts/eval-setup.sh installs it)\n";
+        return 1;
     }
-    int jobNumber = 0;
-    for (double length : kQueryLengths) {
-        for (const auto& snr : kNoiseLevels) {
-            Cell cell { length, snr, {} };
-            for (int q = 0; q < options.queries; ++q) {
-                Query query;
-                query.media = std::uniform_int_distribution<std::size_t>(0, catalogue.size() - 1)(random);
-                query.from = std::uniform_real_distribution<double>(
-                    0.0, catalogue[query.media].seconds - length)(random);
-                query.seconds = length;
-                query.snr = snr;
-                query.noiseSeed = random();
-                const std::string& guid = catalogue[query.media].guid;
-                const auto wav
-                    = recognition::EncodeWav(RenderQuery(query, catalogue[query.media]), kQueryRate);
-                if (options.exportDir) {
-                    const std::string name = "q" + std::to_string(jobNumber) + ".wav";
-                    WriteFile(*options.exportDir / "queries" / name, wav);
-                    manifest << name << ',' << guid << ',' << query.from << ',' << length << ',';
-                    if (snr)
-                        manifest << *snr;
-                    manifest << ",1\n";
-                }
-                cell.outcomes.push_back(
-                    Run(recognizer, "job-" + std::to_string(jobNumber++), wav, guid, query.from + length));
-            }
-            cells.push_back(std::move(cell));
-        }
-    }
-
-    // Foreign audio: soundtracks that were never ingested, and pink noise alone.
-    int foreignExact = 0, foreignCandidates = 0, noiseExact = 0;
-    std::vector<double> foreignMs;
-    for (int q = 0; q < options.foreign; ++q) {
-        const std::string guid = "foreign-" + std::to_string(q);
-        const double length = kQueryLengths[static_cast<std::size_t>(q) % kQueryLengths.size()];
-        std::vector<float> audio;
-        if (q % 10 == 9)
-            audio = demo::PinkNoise(static_cast<std::size_t>(length * kQueryRate), 0.2, random());
-        else
-            audio = demo::MixPinkNoise(
-                demo::Soundtrack(demo::SoundtrackSeed(guid))
-                    .Render(std::uniform_real_distribution<double>(0.0, 3000.0)(random), length, kQueryRate),
-                kForeignSnr, random());
-        const auto wav = recognition::EncodeWav(audio, kQueryRate);
-        if (options.exportDir) {
-            const std::string name = "f" + std::to_string(q) + ".wav";
-            WriteFile(*options.exportDir / "queries" / name, wav);
-            manifest << name << ",," << 0 << ',' << length << ',' << ",0\n";
-        }
-        const std::string jobId = "foreign-job-" + std::to_string(q);
-        const auto now = recognition::Clock::now();
-        recognizer.CreateJob(jobId, now);
-        recognizer.AddChunk(jobId, 0, wav, std::nullopt, now);
-        const auto report = recognizer.Report(jobId, now);
-        if (report.status == 11)
-            (q % 10 == 9 ? noiseExact : foreignExact)++;
-        if (report.status > 0)
-            ++foreignCandidates;
-    }
+    if (options.synthetic)
+        Measure(SyntheticSet(options), options, work, speech);
+    if (options.audioDir)
+        Measure(RealSet(*options.audioDir), options, work, speech);
 
     // Fingerprinting alone for a 5 s query, to split the latency into extraction and matching.
     std::vector<double> extractMs;
+    const recognition::RecognitionConfig config;
     {
-        const recognition::Fingerprinter fingerprinter(recognizer.config());
+        const recognition::Fingerprinter fingerprinter(config);
         const auto audio = demo::Soundtrack(777).Render(100.0, 5.0, kQueryRate);
         for (int i = 0; i < 50; ++i) {
             const auto start = std::chrono::steady_clock::now();
@@ -341,43 +631,11 @@ int main(int argc, char** argv)
                 std::cerr << "no landmarks in a 5 s query\n";
         }
     }
-    const double speedAtQueryRate = IngestSpeed(work, kQueryRate);
-    const double speedAtAnalysisRate = IngestSpeed(work, analysisRate);
-
-    std::printf("\nindex: %zu media, %.2f h, %zu landmarks, %.2f MB in memory (%.2f MB per hour), database "
-                "%.2f MB per hour\n",
-        stats.mediaCount, stats.audioSeconds / 3600.0, stats.landmarkCount, stats.memoryBytes / 1e6,
-        stats.memoryBytes / 1e6 / (stats.audioSeconds / 3600.0),
-        static_cast<double>(DatabaseBytes(work / "index.db")) / 1e6 / (stats.audioSeconds / 3600.0));
-    std::printf("ingest (one thread): %.0fx real time at %d Hz, %.0fx at %d Hz; index built in %.1f s on %d "
-                "threads\n",
-        speedAtQueryRate, kQueryRate, speedAtAnalysisRate, analysisRate, ingestWall, options.threads);
-    std::printf("queries per cell: %d; 5 s query fingerprint: median %.2f ms\n\n", options.queries,
+    std::printf("\ningest of synthetic audio (one thread): %.0fx real time at %d Hz, %.0fx at %d Hz\n",
+        IngestSpeed(work, kQueryRate), kQueryRate, IngestSpeed(work, config.analysisRate), config.analysisRate);
+    std::printf("5 s query fingerprint: median %.2f ms; latency = decoding, fingerprinting and matching one query "
+                "through a job (one thread)\n",
         Percentile(extractMs, 0.5));
-    std::printf("%-7s %-6s %11s %8s %11s %13s %10s %11s %10s\n", "length", "noise", "identified", "exact",
-        "false exact", "t.err median", "t.err p95", "latency med", "p95");
-    for (const Cell& cell : cells) {
-        std::vector<double> errors, latencies;
-        int identified = 0, exact = 0, falseExact = 0;
-        for (const Outcome& outcome : cell.outcomes) {
-            identified += outcome.identified;
-            exact += outcome.exact;
-            falseExact += outcome.falseExact;
-            if (outcome.identified)
-                errors.push_back(outcome.timeError);
-            latencies.push_back(outcome.totalMs);
-        }
-        const double n = static_cast<double>(cell.outcomes.size());
-        std::printf("%-7s %-6s %10.1f%% %7.1f%% %11d %11.3f s %8.3f s %8.2f ms %7.2f ms\n",
-            (std::to_string(static_cast<int>(cell.seconds)) + " s").c_str(), SnrName(cell.snr).c_str(),
-            100.0 * identified / n, 100.0 * exact / n, falseExact, Percentile(errors, 0.5),
-            Percentile(errors, 0.95), Percentile(latencies, 0.5), Percentile(latencies, 0.95));
-    }
-    std::printf("\nforeign audio: %d queries (3/5/10 s; music at %.0f dB SNR, every tenth pink noise alone): "
-                "%d false exact on "
-                "music, %d on noise, %d with candidates (status > 0)\n",
-        options.foreign, kForeignSnr, foreignExact, noiseExact, foreignCandidates);
-    std::printf("latency = decoding, fingerprinting and matching one query through a job (one thread)\n");
 
     fs::remove_all(work);
     return 0;
