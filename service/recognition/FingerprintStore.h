@@ -2,6 +2,7 @@
 
 #include "service/recognition/Fingerprint.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
     // Every stored media fingerprinted with the current settings, in the order they were saved.
     virtual void Load(const std::function<void(const std::string& mediaGuid, Fingerprint&& fingerprint)>& use)
         = 0;
+    // Media whose stored fingerprints were made with other settings or an older format: they
+    // are not recognised until their soundtrack is ingested again.
+    virtual std::size_t StaleCount() = 0;
 };
 
 } // namespace service::recognition

@@ -1,41 +1,34 @@
 #pragma once
 
 #include "service/recognition/FingerprintStore.h"
+#include "service/store/SqliteConnection.h"
 
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace service::recognition {
 
 // The recogniser's own tables in the service's SQLite file: one row per media with its
 // landmarks as a blob. Rows fingerprinted with other settings are ignored on load (and replaced
 // by the next ingest), so a change of settings never matches old hashes against new ones.
-// Thread-safe.
+// Thread-safe: one connection of its own, used under a lock. Database failures throw
+// StoreError.
 class RecognitionStore final : public FingerprintStore {
 public:
     RecognitionStore(const std::string& databasePath, std::int64_t settingsSignature);
-    ~RecognitionStore() override;
-    RecognitionStore(const RecognitionStore&) = delete;
-    RecognitionStore& operator=(const RecognitionStore&) = delete;
 
     void Save(const std::string& mediaGuid, const Fingerprint& fingerprint) override;
     void Load(
         const std::function<void(const std::string& mediaGuid, Fingerprint&& fingerprint)>& use) override;
 
-private:
-    std::mutex mutex_;
-    std::int64_t settingsSignature_ { 0 };
-    sqlite3* db_ { nullptr };
-    sqlite3_stmt* save_ { nullptr };
-    sqlite3_stmt* load_ { nullptr };
+    std::size_t StaleCount() override;
 
-    void Execute(const char* sql);
-    [[noreturn]] void Fail(const std::string& doing) const;
+private:
+    std::mutex m_mutex;
+    std::int64_t m_settingsSignature { 0 };
+    SqliteConnection m_connection;
 };
 
 } // namespace service::recognition

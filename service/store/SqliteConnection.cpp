@@ -56,6 +56,15 @@ void Statement::Bind(int index, std::nullptr_t)
         Fail(_db, "cannot bind value");
 }
 
+void Statement::Bind(int index, std::span<const std::uint8_t> bytes)
+{
+    // An empty blob with a null pointer would bind NULL, which a NOT NULL column refuses.
+    static const std::uint8_t none = 0;
+    if (sqlite3_bind_blob64(_statement, index, bytes.empty() ? &none : bytes.data(), bytes.size(), SQLITE_TRANSIENT)
+        != SQLITE_OK)
+        Fail(_db, "cannot bind value");
+}
+
 bool Statement::Step()
 {
     const int result = sqlite3_step(_statement);
@@ -89,6 +98,13 @@ std::string Statement::Text(int column) const
         return {};
     return std::string(reinterpret_cast<const char*>(text),
         static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)));
+}
+
+std::vector<std::uint8_t> Statement::Blob(int column) const
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(_statement, column));
+    return bytes ? std::vector<std::uint8_t>(bytes, bytes + sqlite3_column_bytes(_statement, column))
+                 : std::vector<std::uint8_t> {};
 }
 
 bool Statement::IsNull(int column) const

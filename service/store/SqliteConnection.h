@@ -4,9 +4,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +37,7 @@ public:
     void Bind(int index, const std::string& value) { Bind(index, std::string_view(value)); }
     void Bind(int index, const char* value) { Bind(index, std::string_view(value)); }
     void Bind(int index, std::nullptr_t);
+    void Bind(int index, std::span<const std::uint8_t> bytes);
     template <class T> void Bind(int index, const std::optional<T>& value)
     {
         if (value)
@@ -50,6 +53,7 @@ public:
     std::int64_t Int(int column) const;
     double Real(int column) const;
     std::string Text(int column) const;
+    std::vector<std::uint8_t> Blob(int column) const;
     bool IsNull(int column) const;
     int Columns() const;
 
@@ -84,6 +88,7 @@ public:
     std::int64_t Int(int column) const { return _statement->Int(column); }
     double Real(int column) const { return _statement->Real(column); }
     std::string Text(int column) const { return _statement->Text(column); }
+    std::vector<std::uint8_t> Blob(int column) const { return _statement->Blob(column); }
     bool IsNull(int column) const { return _statement->IsNull(column); }
     int Columns() const { return _statement->Columns(); }
     std::optional<std::string> OptionalText(int column) const
