@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/recognition/Landmark.h"
+#include "service/recognition/Peak.h"
 
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace service::recognition {
 // its length.
 struct Fingerprint {
     std::vector<Landmark> landmarks;
+    std::vector<Peak> peaks; // kept for queries only: what a look at another speed pairs anew
     int frameCount { 0 };
     double seconds { 0.0 };
 };

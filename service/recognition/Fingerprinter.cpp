@@ -11,6 +11,11 @@
 namespace service::recognition {
 namespace {
 
+// The landmarks' meaning beyond the settings: bumped whenever the code changes what a stored hash
+// or frame stands for, so a database written by an older build is fingerprinted again, never
+// matched against hashes of another kind.
+constexpr int kFingerprintFormat = 2;
+
 int RoundUp(int value, int multiple)
 {
     return (value + multiple - 1) / multiple * multiple;
@@ -28,7 +33,7 @@ std::int64_t Fingerprinter::SettingsSignature(const RecognitionConfig& c)
             hash *= 0x100000001B3ull;
         }
     };
-    for (double value : { double(c.analysisRate), double(c.resamplerHalfTaps), double(c.resamplerPhases),
+    for (double value : { double(kFingerprintFormat), double(c.analysisRate), double(c.resamplerHalfTaps), double(c.resamplerPhases),
              c.resamplerCutoff, double(c.frameSize), double(c.hopSize), c.minFrequencyHz, c.maxFrequencyHz,
              double(c.peakNeighbourhoodBins), double(c.peakNeighbourhoodFrames), double(c.floorHalfBins),
              double(c.peakMinProminenceDb), double(c.peakMinLevelDb), c.peaksPerSecond,
@@ -44,21 +49,21 @@ Fingerprinter::Fingerprinter(const RecognitionConfig& config)
 {
 }
 
-Fingerprint Fingerprinter::Make(std::span<const float> samples, int sampleRate) const
+Fingerprint Fingerprinter::Make(std::span<const float> samples, int sampleRate, bool keepPeaks) const
 {
     Fingerprint fingerprint;
     if (sampleRate == config_.analysisRate) {
-        fingerprint = MakeAtAnalysisRate(samples);
+        fingerprint = MakeAtAnalysisRate(samples, keepPeaks);
     } else {
         const std::vector<float> resampled
             = Resampler(sampleRate, config_.analysisRate, config_).Process(samples);
-        fingerprint = MakeAtAnalysisRate(resampled);
+        fingerprint = MakeAtAnalysisRate(resampled, keepPeaks);
     }
     fingerprint.seconds = sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
     return fingerprint;
 }
 
-Fingerprint Fingerprinter::MakeAtAnalysisRate(std::span<const float> samples) const
+Fingerprint Fingerprinter::MakeAtAnalysisRate(std::span<const float> samples, bool keepPeaks) const
 {
     Spectrum spectrum(config_);
     const PeakPicker picker(config_);
@@ -80,6 +85,10 @@ Fingerprint Fingerprinter::MakeAtAnalysisRate(std::span<const float> samples) co
         const std::vector<Peak> peaks = picker.Pick(spectrogram, segmentStart, peaksEnd);
         const std::vector<Landmark> pairs = landmarks.Pair(peaks, segmentStart, segmentEnd);
         fingerprint.landmarks.insert(fingerprint.landmarks.end(), pairs.begin(), pairs.end());
+        if (keepPeaks)
+            for (const Peak& peak : peaks)
+                if (peak.frame < segmentEnd)
+                    fingerprint.peaks.push_back(peak);
     }
     return fingerprint;
 }

@@ -15,7 +15,8 @@ class Fingerprinter {
 public:
     explicit Fingerprinter(const RecognitionConfig& config);
 
-    Fingerprint Make(std::span<const float> samples, int sampleRate) const;
+    // With keepPeaks, the peaks come along as well (a query's, for a look at another speed).
+    Fingerprint Make(std::span<const float> samples, int sampleRate, bool keepPeaks = false) const;
 
     // Identifies the settings that shape landmarks: fingerprints made under another signature
     // do not match these.
@@ -24,7 +25,7 @@ public:
 private:
     RecognitionConfig config_;
 
-    Fingerprint MakeAtAnalysisRate(std::span<const float> samples) const;
+    Fingerprint MakeAtAnalysisRate(std::span<const float> samples, bool keepPeaks) const;
 };
 
 } // namespace service::recognition

@@ -1,11 +1,12 @@
 #include "service/recognition/Job.h"
 
+#include "service/recognition/Landmarks.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace service::recognition {
 
-constexpr int kExactMatch = 11;
 constexpr int kLowestConfidence = 1;
 constexpr int kHighestConfidence = 10;
 
@@ -32,13 +33,17 @@ double Job::SecondsBefore(int order) const
     return seconds;
 }
 
-std::vector<Landmark> Job::CombinedQuery() const
+std::vector<Landmark> Job::CombinedQuery(double speed) const
 {
     const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
+    const Landmarks pairing(config_);
     std::vector<Landmark> query;
     for (const auto& [order, chunk] : chunks_) {
-        const auto shift = static_cast<std::uint32_t>(std::llround(SecondsBefore(order) * framesPerSecond));
-        for (const Landmark& landmark : chunk.landmarks)
+        const auto shift
+            = static_cast<std::uint32_t>(std::llround(SecondsBefore(order) * framesPerSecond * speed));
+        const std::vector<Landmark> moved
+            = speed == 1.0 ? std::vector<Landmark> {} : pairing.PairAtSpeed(chunk.peaks, speed);
+        for (const Landmark& landmark : speed == 1.0 ? chunk.landmarks : moved)
             query.push_back({ landmark.hash, landmark.frame + shift });
     }
     return query;
@@ -104,7 +109,8 @@ JobReport Job::MakeReport(const Ranking& ranking, TimePoint now) const
         MediaMatch match;
         match.mediaGuid = candidate.mediaGuid;
         match.coincidence = std::min(1.0, candidate.votes / landmarks);
-        match.time = candidate.framesIntoMedia * secondsPerFrame + heard + sinceAudioEnd;
+        // The media moves `speed` seconds for every second heard.
+        match.time = candidate.framesIntoMedia * secondsPerFrame + (heard + sinceAudioEnd) * ranking.speed;
         report.results.push_back(std::move(match));
     }
     return report;

@@ -3,6 +3,7 @@
 #include "service/recognition/JobReport.h"
 #include "service/recognition/Landmark.h"
 #include "service/recognition/Matcher.h"
+#include "service/recognition/Peak.h"
 #include "service/recognition/RecognitionConfig.h"
 #include "service/recognition/TimePoint.h"
 
@@ -18,6 +19,7 @@ namespace service::recognition {
 struct ChunkEvidence {
     double seconds { 0.0 };
     std::vector<Landmark> landmarks; // frames counted from the chunk's own start
+    std::vector<Peak> peaks; // the same, before pairing: for a look at another speed
     TimePoint arrival {};
 };
 
@@ -29,6 +31,8 @@ struct ChunkEvidence {
 // Not thread-safe by itself: the recogniser holds one lock per job.
 class Job {
 public:
+    static constexpr int kExactMatch = 11;
+
     Job(const RecognitionConfig& config, TimePoint created);
 
     bool HasChunk(int order) const { return chunks_.contains(order); }
@@ -37,8 +41,10 @@ public:
     void Restrict(const std::string& mediaGuid) { restriction_ = mediaGuid; }
     TimePoint lastActivity() const { return lastActivity_; }
 
-    // Every landmark received so far, with frames counted from the start of chunk 0.
-    std::vector<Landmark> CombinedQuery() const;
+    // Every landmark received so far, with frames counted from the start of chunk 0. At another
+    // speed, the landmarks the job's audio would have had at its original speed, had it been
+    // played `speed` times as fast, with frames on the original's grid.
+    std::vector<Landmark> CombinedQuery(double speed = 1.0) const;
     // The audio the job has heard, from the start of chunk 0 to the end of the last chunk; a chunk
     // that never arrived counts as long as the chunk after it.
     double AudioSeconds() const;
@@ -48,6 +54,8 @@ public:
     TimePoint AudioEndArrival() const;
 
     JobReport MakeReport(const Ranking& ranking, TimePoint now) const;
+    // 0 (nothing), 1..10 (growing confidence) or 11 (exact match) for a ranking of this job.
+    int Status(const Ranking& ranking) const;
 
 private:
     const RecognitionConfig& config_;
@@ -56,7 +64,6 @@ private:
     TimePoint lastActivity_ {};
 
     double SecondsBefore(int order) const;
-    int Status(const Ranking& ranking) const;
 };
 
 } // namespace service::recognition

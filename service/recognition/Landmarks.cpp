@@ -1,6 +1,7 @@
 #include "service/recognition/Landmarks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -46,6 +47,38 @@ std::vector<Landmark> Landmarks::Pair(std::span<const Peak> peaks, int fromFrame
             if (frames < minFrames_ || std::abs(b.bin - a.bin) > maxBins_)
                 continue;
             landmarks.push_back({ Hash(a.bin, b.bin, frames), static_cast<std::uint32_t>(a.frame) });
+            ++paired;
+        }
+    }
+    return landmarks;
+}
+
+std::vector<Landmark> Landmarks::PairAtSpeed(std::span<const Peak> peaks, double speed) const
+{
+    struct Moved {
+        double frame;
+        int bin;
+    };
+    std::vector<Moved> moved;
+    moved.reserve(peaks.size());
+    for (const Peak& peak : peaks)
+        moved.push_back({ peak.frame * speed, static_cast<int>(std::lround((peak.bin + peak.binOffset) / speed)) });
+    const int highestBin = (1 << anchorBits_) - 1;
+    std::vector<Landmark> landmarks;
+    landmarks.reserve(peaks.size() * static_cast<std::size_t>(fanOut_));
+    for (std::size_t anchor = 0; anchor < moved.size(); ++anchor) {
+        const Moved& a = moved[anchor];
+        if (a.bin < 0 || a.bin > highestBin)
+            continue;
+        int paired = 0;
+        for (std::size_t target = anchor + 1; target < moved.size() && paired < fanOut_; ++target) {
+            const Moved& b = moved[target];
+            const auto frames = static_cast<int>(std::lround(b.frame - a.frame));
+            if (frames > maxFrames_)
+                break;
+            if (frames < minFrames_ || std::abs(b.bin - a.bin) > maxBins_)
+                continue;
+            landmarks.push_back({ Hash(a.bin, b.bin, frames), static_cast<std::uint32_t>(std::lround(a.frame)) });
             ++paired;
         }
     }

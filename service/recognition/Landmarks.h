@@ -20,6 +20,11 @@ public:
     // holding the targets up to targetMaxFrames past toFrame.
     std::vector<Landmark> Pair(std::span<const Peak> peaks, int fromFrame, int toFrame) const;
 
+    // The landmarks the same audio would have given at its original speed, had it been played
+    // `speed` times as fast: every peak moved back (frames times speed, bins over it) and paired
+    // anew. Frames are on the original's grid, counted from the peaks' frame 0.
+    std::vector<Landmark> PairAtSpeed(std::span<const Peak> peaks, double speed) const;
+
     std::uint32_t Hash(int anchorBin, int targetBin, int frameDelta) const;
     int HashBits() const { return anchorBits_ + deltaBits_ + timeBits_; }
 

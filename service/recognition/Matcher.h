@@ -21,6 +21,7 @@ struct Candidate {
 struct Ranking {
     std::vector<Candidate> candidates; // one per media, most votes first
     int runnerUpVotes { 0 }; // the strongest alignment distinct from the best one, any media
+    double speed { 1.0 }; // how many times as fast as the index's audio the query was heard
 };
 
 // Matching by aligned offsets: every query landmark found in the index votes for

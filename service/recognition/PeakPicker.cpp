@@ -103,7 +103,7 @@ std::vector<Peak> PeakPicker::Pick(const Spectrogram& spectrogram, int fromFrame
                 for (int other = frame + 1; other <= latest && dominates; ++other)
                     dominates = maximumAt(other, index) <= level;
                 if (dominates)
-                    window.push_back({ frame, spectrogram.firstBin + index, prominence });
+                    window.push_back({ frame, spectrogram.firstBin + index, prominence, BinOffset(row, index, bins) });
             }
         }
         if (static_cast<int>(window.size()) > peaksPerWindow_) {
@@ -117,6 +117,17 @@ std::vector<Peak> PeakPicker::Pick(const Spectrogram& spectrogram, int fromFrame
         peaks.insert(peaks.end(), window.begin(), window.end());
     }
     return peaks;
+}
+
+float PeakPicker::BinOffset(const float* row, int index, int bins)
+{
+    if (index == 0 || index + 1 >= bins)
+        return 0.0f;
+    const float below = row[index - 1], at = row[index], above = row[index + 1];
+    const float curvature = below - 2.0f * at + above;
+    if (curvature >= 0.0f)
+        return 0.0f;
+    return std::clamp(0.5f * (below - above) / curvature, -0.5f, 0.5f);
 }
 
 } // namespace service::recognition

@@ -33,6 +33,7 @@ private:
     int peaksPerWindow_ { 0 };
 
     std::vector<float> FrequencyMaxima(const Spectrogram& spectrogram) const;
+    static float BinOffset(const float* row, int index, int bins);
 };
 
 } // namespace service::recognition

@@ -78,6 +78,15 @@ struct RecognitionConfig {
     double exactMinRatio { 2.5 }; // and its lead; foreign audio stayed below 2.3
     int maxResults { 10 }; // candidates listed, best first.
 
+    // --- a second look at other speeds, only when the first finds no exact match
+    // A broadcast can run a few percent fast or slow (a 24 fps film shown at 25 fps runs 4.2 %
+    // fast), which moves every peak out of its bin. The query's peaks are moved back for a grid
+    // of trial speeds and matched again; the best trial wins if it beats the first look.
+    double speedSearchRange { 0.05 }; // ± share of the normal speed searched
+    double speedSearchStep { 0.002 }; // share between trial speeds: a 4 kHz peak moves 3 bins
+                                      // per step, what its sub-bin position still puts right
+    double speedPostingsShare { 0.25 }; // of the first look's postings budget, per trial speed
+
     // --- jobs
     std::chrono::seconds jobIdleLifetime { 3600 }; // a job's state is kept an hour after its
                                                    // last chunk, then deleted.

@@ -8,6 +8,7 @@
 #include "service/recognition/RecognitionStore.h"
 #include "service/recognition/Wav.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -92,6 +93,44 @@ struct Recognizer::State {
         return read;
     }
 
+    // The first look at the normal speed, then, unless it is an exact match, the trial speeds;
+    // the trial with the higher status (then more votes) wins.
+    Ranking Match(const Job& job, const IndexedMedia* restriction) const
+    {
+        const Matcher matcher(index, config);
+        const double budget = config.postingsPerQuerySecond * job.HeardSeconds();
+        Ranking best = matcher.Rank(
+            matcher.Vote(job.CombinedQuery(), restriction, static_cast<std::size_t>(budget)), restriction);
+        int bestStatus = job.Status(best);
+        if (bestStatus >= Job::kExactMatch)
+            return best;
+        const auto trialBudget = static_cast<std::size_t>(budget * config.speedPostingsShare);
+        for (double speed : TrialSpeeds()) {
+            Ranking trial
+                = matcher.Rank(matcher.Vote(job.CombinedQuery(speed), restriction, trialBudget), restriction);
+            trial.speed = speed;
+            const int status = job.Status(trial);
+            if (status > bestStatus
+                || (status == bestStatus && !trial.candidates.empty()
+                    && (best.candidates.empty() || trial.candidates.front().votes > best.candidates.front().votes))) {
+                best = std::move(trial);
+                bestStatus = status;
+            }
+        }
+        return best;
+    }
+
+    // Trial speeds nearest the normal one first, so a tie goes to the smaller change.
+    std::vector<double> TrialSpeeds() const
+    {
+        std::vector<double> speeds;
+        const auto steps = static_cast<int>(std::floor(config.speedSearchRange / config.speedSearchStep + 1e-9));
+        for (int step = 1; step <= steps; ++step)
+            for (int sign : { 1, -1 })
+                speeds.push_back(1.0 + sign * step * config.speedSearchStep);
+        return speeds;
+    }
+
     WavLimits ChunkLimits() const
     {
         return { config.minInputRate, config.maxInputRate, 2, config.maxChunkSeconds };
@@ -144,6 +183,7 @@ IndexStats Recognizer::Stats() const
     stats.audioSeconds = state_->index.AudioSeconds();
     stats.landmarkCount = state_->index.LandmarkCount();
     stats.memoryBytes = state_->index.MemoryBytes();
+    stats.staleMediaCount = state_->store.StaleCount();
     return stats;
 }
 
@@ -178,10 +218,11 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
     ChunkEvidence evidence;
     evidence.arrival = now;
     {
-        Fingerprint fingerprint = state_->fingerprinter.Make(audio.samples, audio.sampleRate);
+        Fingerprint fingerprint = state_->fingerprinter.Make(audio.samples, audio.sampleRate, true);
         audio.samples = {}; // the audio is not kept a moment longer than its fingerprint needs it
         evidence.seconds = fingerprint.seconds;
         evidence.landmarks = std::move(fingerprint.landmarks);
+        evidence.peaks = std::move(fingerprint.peaks);
     }
 
     std::lock_guard lock(slot->mutex);
@@ -205,12 +246,8 @@ JobReport Recognizer::Report(const std::string& jobId, TimePoint now)
         const IndexedMedia* media = restriction ? state_->index.Find(*restriction) : nullptr;
         if (restriction && !media)
             slot->ranking = Ranking {};
-        else {
-            const Matcher matcher(state_->index, state_->config);
-            const auto budget
-                = static_cast<std::size_t>(state_->config.postingsPerQuerySecond * slot->job.HeardSeconds());
-            slot->ranking = matcher.Rank(matcher.Vote(slot->job.CombinedQuery(), media, budget), media);
-        }
+        else
+            slot->ranking = state_->Match(slot->job, media);
         slot->rankingGeneration = state_->index.generation();
     }
     return slot->job.MakeReport(*slot->ranking, now);

@@ -18,6 +18,7 @@ struct IndexStats {
     double audioSeconds { 0.0 };
     std::size_t landmarkCount { 0 };
     std::size_t memoryBytes { 0 }; // the in-memory index: hash table plus postings
+    std::size_t staleMediaCount { 0 }; // stored under older settings or format: ingest them again
 };
 
 // The service's audio recognition: soundtracks are fingerprinted into an inverted index (kept in
