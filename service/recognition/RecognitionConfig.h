@@ -86,6 +86,12 @@ struct RecognitionConfig {
     double speedSearchStep { 0.002 }; // share between trial speeds: a 4 kHz peak moves 3 bins
                                       // per step, what its sub-bin position still puts right
     double speedPostingsShare { 0.25 }; // of the first look's postings budget, per trial speed
+    // Fifty trials give chance alignments fifty tries: a trial counts only when it is an exact
+    // match by a wider margin, and never as a mere candidate. Foreign audio through every
+    // condition reached candidates 758 times in 1 000 and one false exact match without this.
+    double speedExactVotesFactor { 1.25 }; // x exactMinVotes
+    double speedExactRatioFactor { 1.4 }; // x exactMinRatio
+    int speedRefineSteps { 2 }; // steps either side of the first accepted trial still tried
 
     // --- jobs
     std::chrono::seconds jobIdleLifetime { 3600 }; // a job's state is kept an hour after its

@@ -93,31 +93,41 @@ struct Recognizer::State {
         return read;
     }
 
-    // The first look at the normal speed, then, unless it is an exact match, the trial speeds;
-    // the trial with the higher status (then more votes) wins.
+    // The first look at the normal speed, then, unless it is an exact match, the trial speeds
+    // nearest the normal one first. The first trial that is an exact match by the wider margin
+    // is refined over its neighbouring trials; the one with the most votes wins.
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
         const Matcher matcher(index, config);
         const double budget = config.postingsPerQuerySecond * job.HeardSeconds();
-        Ranking best = matcher.Rank(
+        Ranking first = matcher.Rank(
             matcher.Vote(job.CombinedQuery(), restriction, static_cast<std::size_t>(budget)), restriction);
-        int bestStatus = job.Status(best);
-        if (bestStatus >= Job::kExactMatch)
-            return best;
+        if (job.Status(first) >= Job::kExactMatch)
+            return first;
         const auto trialBudget = static_cast<std::size_t>(budget * config.speedPostingsShare);
+        const double reach = config.speedRefineSteps * config.speedSearchStep + 1e-9;
+        std::optional<Ranking> found;
         for (double speed : TrialSpeeds()) {
+            if (found && std::abs(speed - 1.0) > std::abs(found->speed - 1.0) + reach)
+                break;
+            if (found && std::abs(speed - found->speed) > reach)
+                continue;
             Ranking trial
                 = matcher.Rank(matcher.Vote(job.CombinedQuery(speed), restriction, trialBudget), restriction);
             trial.speed = speed;
-            const int status = job.Status(trial);
-            if (status > bestStatus
-                || (status == bestStatus && !trial.candidates.empty()
-                    && (best.candidates.empty() || trial.candidates.front().votes > best.candidates.front().votes))) {
-                best = std::move(trial);
-                bestStatus = status;
-            }
+            if (ClearlyExact(trial) && (!found || trial.candidates.front().votes > found->candidates.front().votes))
+                found = std::move(trial);
         }
-        return best;
+        return found ? std::move(*found) : first;
+    }
+
+    bool ClearlyExact(const Ranking& ranking) const
+    {
+        if (ranking.candidates.empty())
+            return false;
+        const int votes = ranking.candidates.front().votes;
+        return votes >= config.exactMinVotes * config.speedExactVotesFactor
+            && votes >= config.exactMinRatio * config.speedExactRatioFactor * std::max(1, ranking.runnerUpVotes);
     }
 
     // Trial speeds nearest the normal one first, so a tie goes to the smaller change.
