@@ -140,6 +140,22 @@ Command ParseCommandLine(const std::vector<std::string>& arguments)
             throw std::invalid_argument("--from must be 0 or more");
         return command;
     }
+    if (!args.Done() && arguments.front() == "demo-pictures") {
+        args.Take();
+        command.kind = CommandKind::DemoPictures;
+        while (!args.Done()) {
+            const std::string option = args.Take();
+            if (option == "--out")
+                command.demoPicturesOut = args.Value(option);
+            else if (option == "--demo-seed")
+                command.service.demoSeed = Number<std::uint64_t>(option, args.Value(option));
+            else
+                throw std::invalid_argument("unknown option for demo-pictures: " + option);
+        }
+        if (command.demoPicturesOut.empty())
+            throw std::invalid_argument("demo-pictures needs --out FILE.png");
+        return command;
+    }
     while (!args.Done()) {
         const std::string option = args.Take();
         if (option == "--help" || option == "-h") {
@@ -170,6 +186,8 @@ std::string UsageText()
                                            fingerprint the soundtrack of a catalogue media
   quorin-service render-audio MEDIA_GUID --from S --seconds N --out F.wav [--snr DB] [--rate HZ]
                                            write a stretch of a demo soundtrack, optionally with pink noise
+  quorin-service demo-pictures --out F.png [--demo-seed N]
+                                           draw every picture of the demo catalogue on one contact sheet
   quorin-service --help                    this text
 
 options:

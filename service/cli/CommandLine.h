@@ -9,7 +9,7 @@
 
 namespace service {
 
-enum class CommandKind { Serve, Help, GenerateCertificate, Ingest, RenderAudio };
+enum class CommandKind { Serve, Help, GenerateCertificate, Ingest, RenderAudio, DemoPictures };
 
 struct RenderAudioOptions {
     std::string mediaGuid;
@@ -29,6 +29,7 @@ struct Command {
     std::string ingestMediaGuid;
     std::string ingestFile;
     RenderAudioOptions render;
+    std::string demoPicturesOut;
 };
 
 // Reads the arguments after the program name. Throws std::invalid_argument

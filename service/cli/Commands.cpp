@@ -1,6 +1,8 @@
 #include "service/api/SelfSignedCertificate.h"
 #include "service/api/Service.h"
 #include "service/cli/CommandLine.h"
+#include "service/demo/ContactSheet.h"
+#include "service/demo/DemoCatalogue.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Errors.h"
 #include "service/recognition/Recognizer.h"
@@ -92,6 +94,20 @@ int RenderAudio(const Command& command)
     return 0;
 }
 
+int DemoPictures(const Command& command)
+{
+    const auto catalogue = demo::BuildDemoCatalogue({ command.service.demoSeed, 0, 0 });
+    const auto png = demo::RenderContactSheet(catalogue).EncodePng();
+    std::ofstream out(command.demoPicturesOut, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!out) {
+        std::cerr << "quorin-service: cannot write " << command.demoPicturesOut << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << command.demoPicturesOut << " (" << catalogue.pictures.size() << " pictures)\n";
+    return 0;
+}
+
 } // namespace
 
 int RunCommand(const Command& command)
@@ -107,6 +123,8 @@ int RunCommand(const Command& command)
             return Ingest(command);
         case CommandKind::RenderAudio:
             return RenderAudio(command);
+        case CommandKind::DemoPictures:
+            return DemoPictures(command);
         case CommandKind::Serve:
             return Serve(command);
         }

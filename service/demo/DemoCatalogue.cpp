@@ -1,6 +1,7 @@
 #include "service/demo/DemoCatalogue.h"
 
 #include "service/api/Sha.h"
+#include "service/demo/ArtRandom.h"
 #include "service/demo/PictureRenderer.h"
 #include "service/demo/Soundtrack.h"
 
@@ -71,13 +72,24 @@ private:
     std::uint64_t _state;
 };
 
-const std::vector<std::string> accentedFilmTitles { "El último verano", "Canción de otoño",
-    "La señal del faro", "Años de azúcar" };
-const std::vector<std::string> filmTitles { "Noche en Valencia", "Marea alta", "Ciudad de cristal",
-    "El jardín de invierno", "Camino al norte", "Luces de feria", "La casa de las dunas",
-    "Tres días en Lisboa", "El cartero de Sóller", "Después de la lluvia" };
-const std::vector<std::string> seriesTitles { "Los Aranda", "Distrito Sur", "Puerto Claro", "La redacción",
-    "Hotel Mirador", "Vecinos de la calle Mayor" };
+// A title with the scene its pictures show and their hue (degrees).
+struct Titled {
+    std::string title;
+    std::string scene;
+    int hue;
+};
+
+const std::vector<Titled> accentedFilmTitles { { "El último verano", "horizon", 15 },
+    { "Canción de otoño", "leaves", 20 }, { "La señal del faro", "lighthouse", 225 },
+    { "Años de azúcar", "sweets", 330 } };
+const std::vector<Titled> filmTitles { { "Noche en Valencia", "windows", 235 }, { "Marea alta", "waves", 195 },
+    { "Ciudad de cristal", "windows", 190 }, { "El jardín de invierno", "snow", 215 },
+    { "Camino al norte", "road", 25 }, { "Luces de feria", "fair", 280 }, { "La casa de las dunas", "dunes", 30 },
+    { "Tres días en Lisboa", "rooftops", 20 }, { "El cartero de Sóller", "mountains", 35 },
+    { "Después de la lluvia", "rain", 210 } };
+const std::vector<Titled> seriesTitles { { "Los Aranda", "home", 250 }, { "Distrito Sur", "windows", 265 },
+    { "Puerto Claro", "harbour", 200 }, { "La redacción", "newsprint", 210 }, { "Hotel Mirador", "hotel", 10 },
+    { "Vecinos de la calle Mayor", "rooftops", 350 } };
 const std::vector<std::string> episodeTitles { "El regreso", "La cena", "Tormenta", "Secretos", "La boda",
     "El viaje", "Mentiras piadosas", "El concurso", "Despedidas", "Nuevos vecinos", "La fiesta", "El juicio",
     "Amanecer", "Cuentas pendientes", "La herencia", "Verano", "El apagón", "Todo o nada" };
@@ -94,10 +106,22 @@ const std::vector<std::string> brandNames { "Aurora", "Brisa", "Cobalto", "Delta
     "Granate", "Humo", "Índigo", "Lince", "Mistral" };
 const std::vector<std::string> retailerNames { "Mercado Central", "Tienda Nube", "La Galería", "Bazar Azul",
     "Puerto Compras" };
-const std::vector<std::string> productKinds { "Chaqueta", "Gafas de sol", "Reloj", "Zapatillas", "Bolso",
-    "Lámpara", "Sofá", "Taza", "Bicicleta", "Cámara", "Auriculares", "Vestido", "Camisa", "Sombrero",
-    "Bufanda", "Mochila", "Portátil", "Teléfono", "Perfume", "Jarrón", "Cafetera", "Guitarra", "Botas",
-    "Cinturón" };
+// A product's name starts with its kind; its picture shows the kind's silhouette.
+struct ProductKind {
+    std::string name;
+    std::string silhouette;
+};
+
+const std::vector<ProductKind> productKinds { { "Chaqueta", "jacket" }, { "Gafas de sol", "sunglasses" },
+    { "Reloj", "watch" }, { "Zapatillas", "trainers" }, { "Bolso", "bag" }, { "Lámpara", "lamp" },
+    { "Sofá", "sofa" }, { "Taza", "mug" }, { "Bicicleta", "bicycle" }, { "Cámara", "camera" },
+    { "Auriculares", "headphones" }, { "Vestido", "dress" }, { "Camisa", "shirt" }, { "Sombrero", "hat" },
+    { "Bufanda", "scarf" }, { "Mochila", "backpack" }, { "Portátil", "laptop" }, { "Teléfono", "phone" },
+    { "Perfume", "perfume" }, { "Jarrón", "vase" }, { "Cafetera", "coffee maker" }, { "Guitarra", "guitar" },
+    { "Botas", "boots" }, { "Cinturón", "belt" } };
+// The colours products come in; the variants of a kind stay apart on this wheel.
+const std::vector<std::string> productColours { "#2C3E6B", "#C0603A", "#D9A431", "#6F9A6A", "#7E2A3A", "#2A8C8C",
+    "#3C3F46", "#E8735F", "#6E7540", "#4F8FD0", "#6F4A7E", "#B89A6E" };
 const std::vector<std::string> modelNames { "Orión", "Vega", "Lyra", "Altair", "Nova", "Sirio" };
 
 class Builder {
@@ -128,13 +152,24 @@ private:
             .substr(0, 32);
     }
 
-    std::string AddPicture(std::string_view shape, int hue, std::string_view label, std::string_view owner)
+    std::string AddPicture(std::string_view shape, PictureSpec spec, std::string_view owner)
     {
         PictureRecord picture;
         picture.id = Sha256Hex(std::string(shape) + ":" + std::string(owner)).substr(0, 24);
-        picture.recipe = PictureRecipe(shape, hue, label);
+        spec.shape = std::string(shape);
+        picture.recipe = PictureRecipe(spec);
         _catalogue.pictures.push_back(picture);
         return picture.id;
+    }
+
+    std::string AddMark(std::string_view whose, const std::string& name, const std::string& guid)
+    {
+        PictureSpec mark;
+        mark.hue = _random.Between(0, 359);
+        mark.seed = SeedOf(guid);
+        mark.motif = std::string(whose);
+        mark.title = name;
+        return AddPicture("logo", mark, guid);
     }
 
     std::int64_t RegisterTime()
@@ -154,8 +189,8 @@ private:
     {
         for (std::size_t i = 0; i < retailerNames.size(); ++i) {
             const std::string guid = Guid("retailer", static_cast<int>(i));
-            _catalogue.retailers.push_back(RetailerRecord { guid, retailerNames[i],
-                AddPicture("logo", _random.Between(0, 359), retailerNames[i], guid) });
+            _catalogue.retailers.push_back(
+                RetailerRecord { guid, retailerNames[i], AddMark("retailer", retailerNames[i], guid) });
         }
     }
 
@@ -167,16 +202,18 @@ private:
         names.push_back("None");
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string guid = Guid("brand", static_cast<int>(i));
-            _catalogue.brands.push_back(
-                BrandRecord { guid, names[i], AddPicture("logo", _random.Between(0, 359), names[i], guid) });
+            _catalogue.brands.push_back(BrandRecord { guid, names[i], AddMark("brand", names[i], guid) });
         }
     }
 
     void AddProducts()
     {
         const int count = static_cast<int>(productKinds.size()) * layout.variantsPerKind;
+        std::vector<std::size_t> firstColour(productKinds.size());
         for (int i = 0; i < count; ++i) {
-            const auto& kind = productKinds[static_cast<std::size_t>(i) % productKinds.size()];
+            const std::size_t kindIndex = static_cast<std::size_t>(i) % productKinds.size();
+            const std::size_t variant = static_cast<std::size_t>(i) / productKinds.size();
+            const auto& kind = productKinds[kindIndex].name;
             const auto& model
                 = modelNames[static_cast<std::size_t>(
                                  i / static_cast<int>(productKinds.size()) * 2 + _random.Between(0, 1))
@@ -189,7 +226,16 @@ private:
             product.brandGuid = brand.guid;
             product.description = brand.name == "None" ? product.name + ", sin marca conocida."
                                                        : product.name + " de " + brand.name + ".";
-            product.iconPicture = AddPicture("product", _random.Between(0, 359), product.name, product.guid);
+            PictureSpec picture;
+            picture.hue = _random.Between(0, 359);
+            if (variant == 0)
+                firstColour[kindIndex] = static_cast<std::size_t>(picture.hue) % productColours.size();
+            picture.colour = productColours[(firstColour[kindIndex] + variant * productColours.size() / 3)
+                % productColours.size()];
+            picture.seed = SeedOf(product.guid);
+            picture.motif = productKinds[kindIndex].silhouette;
+            picture.title = product.name;
+            product.iconPicture = AddPicture("product", picture, product.guid);
             product.outstanding = _random.OneIn(layout.outstandingOneIn) ? 1 : 0;
             _catalogue.products.push_back(product);
         }
@@ -224,8 +270,9 @@ private:
             MediaRecord film;
             film.guid = Guid("film", i);
             film.type = MediaType::Film;
-            film.title = i == 0 ? _random.Pick(accentedFilmTitles) : titles[static_cast<std::size_t>(i)];
-            FillCommon(film, i * 47);
+            const Titled& titled = i == 0 ? _random.Pick(accentedFilmTitles) : titles[static_cast<std::size_t>(i)];
+            film.title = titled.title;
+            FillCommon(film, Look(titled, film.guid));
             film.duration = _random.Between(layout.filmDurationMin, layout.filmDurationMax);
             _catalogue.media.push_back(film);
             _timelineMedia.push_back(_catalogue.media.size() - 1);
@@ -243,8 +290,9 @@ private:
             MediaRecord series;
             series.guid = Guid("series", static_cast<int>(s));
             series.type = MediaType::Series;
-            series.title = titles[s];
-            FillCommon(series, 200 + static_cast<int>(s) * 61);
+            series.title = titles[s].title;
+            const PictureSpec seriesLook = Look(titles[s], series.guid);
+            FillCommon(series, seriesLook);
             series.numberOfSeasons = layout.seriesSeasons[s];
             _catalogue.media.push_back(series);
             int episodeIndex = 0;
@@ -254,7 +302,12 @@ private:
                     episode.guid = Guid("episode", static_cast<int>(s) * 100 + episodeIndex);
                     episode.type = MediaType::Episode;
                     episode.title = episodeNames[nextEpisodeName++ % episodeNames.size()];
-                    FillCommon(episode, 200 + static_cast<int>(s) * 61 + season * 9);
+                    // An episode wears its series' look, a shade further round the colour wheel per season.
+                    PictureSpec look = seriesLook;
+                    look.hue = (look.hue + (season - 1) * 14) % 360;
+                    look.kicker = series.title;
+                    look.caption = "T" + std::to_string(season) + " · E" + std::to_string(e);
+                    FillCommon(episode, look);
                     episode.cast = series.cast;
                     episode.director = series.director;
                     episode.productionYear = series.productionYear + season - 1;
@@ -269,15 +322,27 @@ private:
         }
     }
 
-    void FillCommon(MediaRecord& media, int hue)
+    static PictureSpec Look(const Titled& titled, const std::string& guid)
+    {
+        PictureSpec look;
+        look.hue = titled.hue;
+        look.seed = SeedOf(guid);
+        look.motif = titled.scene;
+        return look;
+    }
+
+    void FillCommon(MediaRecord& media, PictureSpec look)
     {
         media.description = _random.Pick(synopses);
         media.cast = Cast();
         media.director = _random.Pick(people);
         media.productionYear = _random.Between(1998, 2024);
         media.registerTime = RegisterTime();
-        media.iconPicture = AddPicture("poster", hue, media.title, media.guid);
-        media.backgroundPicture = AddPicture("banner", hue + 20, media.title, media.guid);
+        look.title = media.title;
+        if (look.caption.empty())
+            look.caption = std::to_string(media.productionYear);
+        media.iconPicture = AddPicture("poster", look, media.guid);
+        media.backgroundPicture = AddPicture("banner", look, media.guid);
     }
 
     void AddTimelines()

@@ -29,11 +29,22 @@ void SeedDemo(CatalogueStore& catalogue, SettingStore& settings, recognition::Re
     const DemoSeedConfig& config)
 {
     const std::string key = "demo_catalogue_seed_" + std::to_string(config.seed);
+    // Set once the pictures' recipes are those of the drawn scenes and silhouettes.
+    const std::string picturesKey = key + "_pictures_2";
     if (!settings.Setting(key)) {
         Log(config, "Writing the demo catalogue (seed " + std::to_string(config.seed) + ")");
         catalogue.ImportCatalogue(
             BuildDemoCatalogue(DemoCatalogueConfig { config.seed, config.now, config.soundtrackSeconds }));
         settings.PutSetting(key, std::to_string(config.now));
+        settings.PutSetting(picturesKey, "1");
+    } else if (!settings.Setting(picturesKey)) {
+        // A database from before keeps its catalogue; only the pictures' recipes are renewed.
+        Log(config, "Renewing the demo pictures (seed " + std::to_string(config.seed) + ")");
+        Catalogue pictures;
+        pictures.pictures
+            = BuildDemoCatalogue(DemoCatalogueConfig { config.seed, config.now, config.soundtrackSeconds }).pictures;
+        catalogue.ImportCatalogue(pictures);
+        settings.PutSetting(picturesKey, "1");
     }
 
     if (config.soundtrackSeconds <= 0)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "service/demo/Canvas.h"
+#include "service/demo/PictureRenderer.h"
+
+#include <string_view>
+#include <vector>
+
+namespace service::demo {
+
+// The product silhouettes, by the name a recipe uses.
+const std::vector<std::string_view>& SilhouetteNames();
+
+// The spec's silhouette on a soft ground, both in the product's colour.
+void PaintProduct(Canvas& canvas, const PictureSpec& spec);
+
+// The colour a product spec asks for: its "#RRGGBB", else its hue.
+Rgb ProductColour(const PictureSpec& spec);
+
+} // namespace service::demo
