@@ -39,3 +39,8 @@ screenshots: build
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# The contact sheet of the demo catalogue's pictures, drawn by the service.
+.PHONY: demo-pictures
+demo-pictures: build
+	@$(BUILD_DIR)/bin/quorin-service demo-pictures --out docs/demo-pictures.png

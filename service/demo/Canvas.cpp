@@ -105,6 +105,14 @@ Box Clip(Box box, int width, int height)
     return { std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width), std::min(box.y1, height) };
 }
 
+// The encoder's settings are globals of the library: set once, before any thread encodes.
+// Trying every row filter per row takes two thirds longer for files only 5% smaller.
+[[maybe_unused]] const bool encoderSettled = [] {
+    stbi_write_png_compression_level = 5;
+    stbi_write_force_png_filter = 1; // each pixel from its left neighbour: gradients shrink well
+    return true;
+}();
+
 void AppendBytes(void* context, void* data, int size)
 {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));

@@ -15,7 +15,8 @@ namespace {
 // Layout of the texts, as shares of the picture's width unless said otherwise.
 struct PosterType {
     float margin { 0.075f };
-    float titleMax { 0.135f }; // largest title size
+    float titleMax { 0.125f }; // largest title size
+    float titleTwoLinesMin { 0.085f }; // a title takes a third line only below this size
     float titleMin { 0.06f };
     int posterTitleLines { 3 };
     int bannerTitleLines { 2 };
@@ -191,22 +192,24 @@ void Windows(Stage& s)
 
 void Waves(Stage& s)
 {
-    s.Sky(s.Hsl(20, 0.5f, 0.82f), s.Hsl(0, 0.5f, 0.62f), 0.55f);
-    Sun(s, { s.focus.x, s.Y(0.24f) }, s.S(0.13f), s.Hsl(40, 0.9f, 0.92f), 0.4f);
+    s.Sky(s.Hsl(150, 0.5f, 0.8f), s.Hsl(170, 0.55f, 0.9f), 0.4f);
+    Sun(s, { s.focus.x + s.S(0.12f), s.Y(0.16f) }, s.S(0.11f), s.Hsl(180, 0.9f, 0.75f), 0.4f);
+    const float first = s.wide ? 0.36f : 0.3f;
     for (int i = 0; i < 6; ++i) {
         const float t = static_cast<float>(i) / 5;
-        const float y = s.Y(0.4f + 0.12f * static_cast<float>(i));
+        const float y = s.Y(first + (0.95f - first) / 6 * static_cast<float>(i));
         const float phase = s.random.Real(0, 6.28f);
         const float amplitude = s.S(0.03f + 0.015f * static_cast<float>(i));
-        s.canvas.Fill(Band(s, y, amplitude, 1.2f + 0.3f * t, phase), s.Hsl(-5, 0.55f, 0.55f - 0.4f * t));
+        s.canvas.Fill(Band(s, y, amplitude, 1.2f + 0.3f * t, phase),
+            LinearGradient({ 0, y - amplitude }, s.Hsl(-5, 0.6f, 0.58f - 0.36f * t), { 0, y + s.S(0.2f) }, s.Hsl(5, 0.6f, 0.4f - 0.3f * t)));
         std::vector<Point> crest;
         for (int k = 0; k <= 48; ++k) {
             const float x = s.w * static_cast<float>(k) / 48;
             crest.push_back({ x, y + amplitude * std::sin(phase + (1.2f + 0.3f * t) * 2 * std::numbers::pi_v<float> * x / s.w) });
         }
         Path foam;
-        foam.Stroke(crest, 1.5f + 1.5f * t);
-        s.canvas.Fill(foam, { 1, 1, 1 }, 0.35f);
+        foam.Stroke(crest, s.S(0.008f + 0.01f * t));
+        s.canvas.Fill(foam, { 1, 1, 1 }, 0.6f);
     }
 }
 
@@ -222,7 +225,7 @@ Path Leaf(Point at, float length, float degrees)
 void Leaves(Stage& s)
 {
     s.Sky(s.Hsl(10, 0.6f, 0.55f), s.Hsl(30, 0.75f, 0.75f), 0.7f);
-    Sun(s, { s.focus.x - s.S(0.15f), s.Y(0.3f) }, s.S(0.1f), s.Hsl(45, 0.9f, 0.88f), 0.3f);
+    Sun(s, { s.focus.x - s.S(0.24f), s.Y(0.2f) }, s.S(0.09f), s.Hsl(45, 0.9f, 0.88f), 0.3f);
     s.canvas.Fill(Band(s, s.Y(0.62f), s.S(0.05f), 0.6f, 1.0f), s.Hsl(-10, 0.45f, 0.38f));
     s.canvas.Fill(Band(s, s.Y(0.72f), s.S(0.04f), 0.9f, 3.0f), s.Hsl(-20, 0.45f, 0.22f));
     const Point tree { s.focus.x + s.S(0.2f), s.Y(0.6f) };
@@ -281,7 +284,7 @@ void Snow(Stage& s)
 
 void Road(Stage& s)
 {
-    const float horizon = s.Y(s.wide ? 0.55f : 0.45f);
+    const float horizon = s.Y(s.wide ? 0.55f : 0.4f);
     s.Sky(s.Hsl(0, 0.45f, 0.45f), s.Hsl(30, 0.6f, 0.8f), horizon / s.h);
     Sun(s, { s.focus.x + s.S(0.15f), horizon - s.S(0.16f) }, s.S(0.07f), s.Hsl(40, 1, 0.92f), 0.4f);
     Path far;
@@ -508,8 +511,8 @@ void Sweets(Stage& s)
 
 void Harbour(Stage& s)
 {
-    s.Sky(s.Hsl(0, 0.5f, 0.2f), s.Hsl(30, 0.6f, 0.6f), 0.6f);
-    const float horizon = s.Y(0.55f);
+    const float horizon = s.Y(s.wide ? 0.55f : 0.42f);
+    s.Sky(s.Hsl(0, 0.5f, 0.2f), s.Hsl(30, 0.6f, 0.6f), horizon / s.h);
     Sun(s, { s.focus.x - s.S(0.2f), horizon - s.S(0.22f) }, s.S(0.08f), s.Hsl(40, 0.9f, 0.9f), 0.4f);
     Path water;
     water.Rect(0, horizon, s.w, s.h);
@@ -637,7 +640,7 @@ void Home(Stage& s)
     Path moon;
     moon.Circle({ s.focus.x - s.S(0.25f), s.Y(0.14f) }, s.S(0.06f));
     s.canvas.Fill(moon, Rgb { 1, 0.97f, 0.88f });
-    const float ground = s.Y(s.wide ? 0.78f : 0.64f);
+    const float ground = s.Y(s.wide ? 0.78f : 0.54f);
     s.canvas.Fill(Band(s, ground, s.S(0.015f), 0.5f, 0.3f), s.Hsl(-40, 0.35f, 0.16f));
     const float width = s.S(0.44f);
     const Point base { s.focus.x - width / 2, ground };
@@ -695,6 +698,29 @@ InkBox Union(InkBox a, InkBox b)
     return { std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1) };
 }
 
+float BrightestUnder(const Canvas& canvas, InkBox box)
+{
+    float brightest = 0;
+    for (int y = std::max(0, static_cast<int>(box.y0)); y < std::min(canvas.height(), static_cast<int>(box.y1)); ++y)
+        for (int x = std::max(0, static_cast<int>(box.x0)); x < std::min(canvas.width(), static_cast<int>(box.x1)); ++x)
+            brightest = std::max(brightest, Luminance(canvas.At(x, y)));
+    return brightest;
+}
+
+// Darkens the ground under a text until light letters stand out from every pixel of it
+// by the contrast readable text needs (4.5:1), however bright the scene is there.
+void Calm(Canvas& canvas, InkBox box, Rgb letters, Rgb night, float unit)
+{
+    constexpr float neededContrast = 4.5f;
+    const float letterLuminance = Luminance(letters);
+    if (box.empty())
+        return;
+    Path ground;
+    ground.RoundRect(box.x0 - unit * 0.03f, box.y0 - unit * 0.02f, box.x1 + unit * 0.03f, box.y1 + unit * 0.02f, unit * 0.02f);
+    for (int round = 0; round < 6 && (letterLuminance + 0.05f) / (BrightestUnder(canvas, box) + 0.05f) < neededContrast; ++round)
+        canvas.FillSoft(ground, night, 0.45f, unit * 0.03f);
+}
+
 InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
 {
     const float w = static_cast<float>(canvas.width());
@@ -704,8 +730,15 @@ InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
     const float textWidth = wide ? w * type.bannerTextWidth : w - 2 * margin;
     const auto& bold = Typeface::Get(Weight::Bold);
     const auto& regular = Typeface::Get(Weight::Regular);
-    const TextBlock title = bold.Set(spec.title,
-        { unit * type.titleMax, unit * type.titleMin, textWidth, wide ? type.bannerTitleLines : type.posterTitleLines, 1.08f, -0.01f });
+    const TextFit titleFit { unit * type.titleMax, unit * type.titleTwoLinesMin, textWidth, 2, 1.08f, -0.01f };
+    TextBlock title = bold.Set(spec.title, titleFit);
+    if (title.cut) {
+        TextFit longer = titleFit;
+        longer.maxSize = unit * type.titleTwoLinesMin;
+        longer.minSize = unit * type.titleMin;
+        longer.maxLines = wide ? type.bannerTitleLines : type.posterTitleLines;
+        title = bold.Set(spec.title, longer);
+    }
     const TextBlock kicker = bold.Set(UpperCase(spec.kicker), { unit * type.kicker, unit * type.kicker * 0.7f, textWidth, 1, 1.1f, 0.12f });
     const TextBlock caption = regular.Set(spec.caption, { unit * type.caption, unit * type.caption * 0.7f, textWidth, 1, 1.1f, 0.04f });
     const float gap = unit * type.gap;
@@ -723,25 +756,28 @@ InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
 
     // The scrim rises a little above the texts so the letters sit on a calm, dark ground.
     const Rgb night = FromHsl(static_cast<float>(spec.hue), 0.4f, 0.05f);
-    const float scrimTop = std::max(0.0f, barTop - unit * 0.25f);
+    const float scrimTop = std::max(0.0f, barTop - unit * 0.3f);
     if (wide) {
         canvas.Fade(night, { 0, 0 }, type.scrimOpacity * 0.95f, { textWidth + margin * 2.5f, 0 }, 0);
         canvas.Fade(night, { 0, scrimTop }, 0, { 0, h }, type.scrimOpacity * 0.7f);
     } else {
-        canvas.Fade(night, { 0, scrimTop }, 0, { 0, barTop + unit * 0.05f }, type.scrimOpacity * 0.8f);
-        Path floor;
-        floor.Rect(0, barTop + unit * 0.05f, w, h);
-        canvas.Fill(floor, night, type.scrimOpacity * 0.8f);
-        canvas.Fade(night, { 0, barTop }, 0, { 0, h }, type.scrimOpacity * 0.25f);
+        canvas.Fade(night, { 0, scrimTop }, 0, { 0, titleTop }, type.scrimOpacity * 0.72f);
+        canvas.Fade(night, { 0, titleTop }, 0, { 0, h }, type.scrimOpacity * 0.45f);
     }
 
     const Rgb accent = FromHsl(static_cast<float>(spec.hue) + 30, 0.9f, 0.7f);
+    const Rgb white { 0.98f, 0.98f, 0.97f };
+    const Rgb grey { 0.82f, 0.83f, 0.86f };
+    Calm(canvas, bold.Ink(kicker, margin, kickerTop, textWidth, Align::Left), accent, night, unit);
+    Calm(canvas, bold.Ink(title, margin, titleTop, textWidth, Align::Left), white, night, unit);
+    Calm(canvas, regular.Ink(caption, margin, captionTop, textWidth, Align::Left), grey, night, unit);
+
     Path bar;
     bar.RoundRect(margin, barTop, margin + unit * type.accentBar, barTop + unit * 0.012f, unit * 0.006f);
     canvas.Fill(bar, accent);
     kicker.lines.empty() ? void() : bold.Draw(canvas, kicker, margin, kickerTop, textWidth, Align::Left, accent);
-    bold.Draw(canvas, title, margin, titleTop, textWidth, Align::Left, { 0.98f, 0.98f, 0.97f });
-    regular.Draw(canvas, caption, margin, captionTop, textWidth, Align::Left, { 0.82f, 0.83f, 0.86f });
+    bold.Draw(canvas, title, margin, titleTop, textWidth, Align::Left, white);
+    regular.Draw(canvas, caption, margin, captionTop, textWidth, Align::Left, grey);
     InkBox ink = bold.Ink(title, margin, titleTop, textWidth, Align::Left);
     ink = Union(ink, bold.Ink(kicker, margin, kickerTop, textWidth, Align::Left));
     return Union(ink, regular.Ink(caption, margin, captionTop, textWidth, Align::Left));

@@ -442,6 +442,15 @@ const std::vector<std::pair<std::string_view, Painter>>& Silhouettes()
     return silhouettes;
 }
 
+Painter PainterFor(std::string_view name, std::string_view title)
+{
+    const auto& silhouettes = Silhouettes();
+    const auto found = std::find_if(silhouettes.begin(), silhouettes.end(), [&](const auto& s) { return s.first == name; });
+    // An unknown kind still gets a product: one picked by its name, so it stays the same.
+    return found != silhouettes.end() ? found->second
+                                      : silhouettes[SeedOf(std::string(title) + std::string(name)) % silhouettes.size()].second;
+}
+
 std::optional<Rgb> ReadHexColour(std::string_view text)
 {
     if (text.size() != 7 || text[0] != '#')
@@ -495,11 +504,15 @@ void PaintProduct(Canvas& canvas, const PictureSpec& spec)
 
     const Tones tones { colour, Mix(colour, { 0, 0, 0 }, 0.38f), Mix(colour, { 1, 1, 1 }, 0.3f), { 0.74f, 0.75f, 0.78f },
         { 0.13f, 0.14f, 0.17f }, { 0.97f, 0.96f, 0.93f } };
-    const Art art { canvas, tones, std::min(w, h) / designSize };
-    const auto& silhouettes = Silhouettes();
-    const auto found = std::find_if(silhouettes.begin(), silhouettes.end(), [&](const auto& s) { return s.first == spec.motif; });
-    // An unknown kind still gets a product: one picked by its name, so it stays the same.
-    (found != silhouettes.end() ? found->second : silhouettes[SeedOf(spec.title + spec.motif) % silhouettes.size()].second)(art);
+    PainterFor(spec.motif, spec.title)(Art { canvas, tones, std::min(w, h) / designSize });
+}
+
+Canvas SilhouetteMask(std::string_view name, int size)
+{
+    Canvas canvas(size, size);
+    const Rgb white { 1, 1, 1 };
+    PainterFor(name, "")(Art { canvas, Tones { white, white, white, white, white, white }, static_cast<float>(size) / designSize });
+    return canvas;
 }
 
 } // namespace service::demo

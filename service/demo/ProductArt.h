@@ -14,6 +14,9 @@ const std::vector<std::string_view>& SilhouetteNames();
 // The spec's silhouette on a soft ground, both in the product's colour.
 void PaintProduct(Canvas& canvas, const PictureSpec& spec);
 
+// Where a silhouette covers a square canvas of the size: white on black, every tone alike.
+Canvas SilhouetteMask(std::string_view name, int size);
+
 // The colour a product spec asks for: its "#RRGGBB", else its hue.
 Rgb ProductColour(const PictureSpec& spec);
 

@@ -239,7 +239,9 @@ TextBlock Typeface::Set(std::string_view utf8, const TextFit& fit) const
     std::vector<TextLine> lines;
     for (const auto& row : rows)
         lines.push_back(SetLine(row, scale, tracking));
-    return block(size, std::move(lines));
+    auto result = block(size, std::move(lines));
+    result.cut = true;
+    return result;
 }
 
 float Typeface::LineLeft(const TextLine& line, float left, float width, Align align) const

@@ -40,6 +40,7 @@ struct TextBlock {
     float lineAdvance { 0 }; // pixels from one baseline to the next
     float ascent { 0 }; // pixels above the first baseline
     std::vector<TextLine> lines;
+    bool cut { false }; // words broken or the end left out: nothing else fitted
 
     float Height() const;
     float Width() const;
