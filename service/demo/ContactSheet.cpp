@@ -1,10 +1,13 @@
 #include "service/demo/ContactSheet.h"
 
+#include "service/demo/DemoCatalogue.h"
 #include "service/demo/PictureRenderer.h"
+#include "service/demo/PosterArt.h"
 #include "service/demo/Typeface.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,34 @@ struct Section {
     std::vector<std::string> recipes;
 };
 
+// One catalogue shows a few of the scenes; the catalogues of the next seeds show the others.
+Section EveryScene(const Catalogue& catalogue)
+{
+    constexpr std::uint64_t seedsToSearch = 64;
+    Section section { "Every scene", "the first poster of each, from this and the next catalogues", {} };
+    std::set<std::string> seen;
+    auto collect = [&](const Catalogue& from) {
+        for (const auto& picture : from.pictures) {
+            const auto spec = ReadPictureRecipe(picture.recipe);
+            if (spec && spec->shape == "poster" && spec->kicker.empty() && seen.insert(spec->motif).second)
+                section.recipes.push_back(picture.recipe);
+        }
+    };
+    collect(catalogue);
+    const auto& scenes = SceneNames();
+    for (std::uint64_t seed = 1; seed <= seedsToSearch && seen.size() < scenes.size(); ++seed)
+        collect(BuildDemoCatalogue({ seed, 0, 0 }));
+    // In the order the renderer lists them.
+    std::map<std::string, std::string> byScene;
+    for (const auto& recipe : section.recipes)
+        byScene[ReadPictureRecipe(recipe)->motif] = recipe;
+    section.recipes.clear();
+    for (const auto scene : scenes)
+        if (const auto found = byScene.find(std::string(scene)); found != byScene.end())
+            section.recipes.push_back(found->second);
+    return section;
+}
+
 std::vector<Section> Sections(const Catalogue& catalogue)
 {
     std::map<std::string, std::string> recipeOf;
@@ -73,12 +104,12 @@ std::vector<Section> Sections(const Catalogue& catalogue)
     std::stable_sort(byKind.begin(), byKind.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : byKind)
         products.recipes.push_back(entry.second);
-    Section marks { "Brands and retailers", "", {} };
+    Section marks { "Brands and retailers", "typographic marks", {} };
     for (const auto& brand : catalogue.brands)
         marks.recipes.push_back(recipeOf[brand.iconPicture]);
     for (const auto& retailer : catalogue.retailers)
         marks.recipes.push_back(recipeOf[retailer.imagePicture]);
-    return { posters, banners, products, marks };
+    return { posters, banners, products, marks, EveryScene(catalogue) };
 }
 
 } // namespace

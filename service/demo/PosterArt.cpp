@@ -53,6 +53,12 @@ struct Stage {
     }
 };
 
+// Lit windows and lamps glow warm whatever the picture's hue.
+Rgb Lamplight(float saturation, float lightness)
+{
+    return FromHsl(43, saturation, lightness);
+}
+
 void Stars(Stage& s, int count, float belowV)
 {
     Path stars;
@@ -127,7 +133,7 @@ void Lighthouse(Stage& s)
     Path beams;
     beams.Polygon({ lamp, { -s.w * 0.2f, lamp.y - s.S(0.22f) }, { -s.w * 0.2f, lamp.y + s.S(0.08f) } });
     beams.Polygon({ lamp, { s.w * 1.2f, lamp.y - s.S(0.05f) }, { s.w * 1.2f, lamp.y + s.S(0.12f) } });
-    s.canvas.FillSoft(beams, s.Hsl(45, 1.0f, 0.82f), 0.42f, s.S(0.03f));
+    s.canvas.FillSoft(beams, Lamplight(1.0f, 0.82f), 0.42f, s.S(0.03f));
     Path sea;
     sea.Rect(0, horizon, s.w, s.h);
     s.canvas.Fill(sea, LinearGradient({ 0, horizon }, s.Hsl(10, 0.5f, 0.2f), { 0, s.h }, s.Hsl(0, 0.5f, 0.07f)));
@@ -150,13 +156,13 @@ void Lighthouse(Stage& s)
     s.canvas.Fill(stripes, FromHsl(4, 0.7f, 0.48f));
     Path room;
     room.Rect(x - topHalf * 0.8f, lamp.y - s.S(0.025f), x + topHalf * 0.8f, base - towerHeight);
-    s.canvas.Fill(room, s.Hsl(45, 1.0f, 0.75f));
+    s.canvas.Fill(room, Lamplight(1.0f, 0.75f));
     Path cap;
     cap.Polygon({ { x - topHalf * 1.2f, lamp.y - s.S(0.025f) }, { x + topHalf * 1.2f, lamp.y - s.S(0.025f) }, { x, lamp.y - s.S(0.075f) } });
     s.canvas.Fill(cap, s.Hsl(0, 0.2f, 0.12f));
     Path glow;
     glow.Circle(lamp, s.S(0.05f));
-    s.canvas.FillSoft(glow, s.Hsl(45, 1.0f, 0.85f), 0.8f, s.S(0.03f));
+    s.canvas.FillSoft(glow, Lamplight(1.0f, 0.85f), 0.8f, s.S(0.03f));
 }
 
 void Windows(Stage& s)
@@ -183,7 +189,7 @@ void Windows(Stage& s)
             for (float wy = top + cell * 0.6f; wy < s.h; wy += cell)
                 for (float wx = x + cell * 0.5f; wx + cell * 0.5f < x + width - s.S(0.012f); wx += cell)
                     (s.random.Chance(row == 0 ? 0.3f : 0.4f) ? lit : dim).Rect(wx, wy, wx + cell * 0.5f, wy + cell * 0.6f);
-            s.canvas.Fill(lit, s.Hsl(40, 0.95f, 0.7f), row == 0 ? 0.6f : 0.95f);
+            s.canvas.Fill(lit, Lamplight(0.95f, 0.7f), row == 0 ? 0.6f : 0.95f);
             s.canvas.Fill(dim, s.Hsl(0, 0.3f, 0.3f), 0.5f);
             x += width;
         }
@@ -213,12 +219,12 @@ void Waves(Stage& s)
     }
 }
 
-Path Leaf(Point at, float length, float degrees)
+Path Leaf(Point at, float length, float degrees, float width = 0.45f)
 {
     Path leaf;
     leaf.MoveTo({ at.x - length / 2, at.y })
-        .QuadTo({ at.x, at.y - length * 0.45f }, { at.x + length / 2, at.y })
-        .QuadTo({ at.x, at.y + length * 0.45f }, { at.x - length / 2, at.y });
+        .QuadTo({ at.x, at.y - length * width }, { at.x + length / 2, at.y })
+        .QuadTo({ at.x, at.y + length * width }, { at.x - length / 2, at.y });
     return leaf.Rotate(at, degrees);
 }
 
@@ -265,7 +271,7 @@ void Snow(Stage& s)
     glass.MoveTo({ house.x - span, house.y }).LineTo({ house.x - span, house.y - span * 0.5f })
         .QuadTo({ house.x, house.y - span * 1.7f }, { house.x + span, house.y - span * 0.5f }).LineTo({ house.x + span, house.y });
     s.canvas.FillSoft(glass, s.Hsl(50, 0.9f, 0.8f), 0.5f, s.S(0.05f));
-    s.canvas.Fill(glass, s.Hsl(45, 0.8f, 0.78f), 0.85f);
+    s.canvas.Fill(glass, Lamplight(0.8f, 0.78f), 0.85f);
     Path frame;
     for (int i = -2; i <= 2; ++i)
         frame.Stroke({ { house.x + span * 0.45f * static_cast<float>(i), house.y }, { house.x + span * 0.45f * static_cast<float>(i), house.y - span * (0.9f - 0.12f * std::abs(static_cast<float>(i))) } }, 1.5f);
@@ -353,7 +359,7 @@ void Fair(Stage& s)
         }
         wire.Stroke(line, 1.2f);
         s.canvas.Fill(wire, s.Hsl(0, 0.2f, 0.15f));
-        s.canvas.FillSoft(bulbs, s.Hsl(45, 1, 0.7f), 0.8f, s.S(0.025f));
+        s.canvas.FillSoft(bulbs, Lamplight(1, 0.7f), 0.8f, s.S(0.025f));
         s.canvas.Fill(bulbs, s.Hsl(50, 1, 0.85f));
     }
     s.canvas.Fill(Band(s, ground, 0, 1, 0), s.Hsl(0, 0.4f, 0.08f));
@@ -425,7 +431,7 @@ void HouseShape(Stage& s, Point base, float width, float height, Rgb wall, Rgb r
     for (float y = base.y - height + cell * 0.4f; y < base.y - cell * 0.2f; y += cell)
         for (int c = 0; c < 2; ++c)
             windows.Rect(base.x + cell * (0.45f + 1.35f * static_cast<float>(c)), y, base.x + cell * (0.45f + 1.35f * static_cast<float>(c)) + cell * 0.7f, y + cell * 0.6f);
-    s.canvas.Fill(windows, lit ? s.Hsl(45, 0.95f, 0.72f) : s.Hsl(0, 0.3f, 0.25f));
+    s.canvas.Fill(windows, lit ? Lamplight(0.95f, 0.72f) : s.Hsl(0, 0.3f, 0.25f));
 }
 
 void Rooftops(Stage& s)
@@ -587,11 +593,14 @@ void Palm(Stage& s, Point base, float height)
     const Point top = trunk.back();
     s.canvas.Fill(stem, s.Hsl(-30, 0.4f, 0.15f));
     Path fronds;
-    for (int i = 0; i < 7; ++i) {
-        const float a = -170.0f + static_cast<float>(i) * 27;
-        const float radians = a * std::numbers::pi_v<float> / 180;
-        const Point mid { top.x + height * 0.22f * std::cos(radians), top.y + height * 0.22f * std::sin(radians) };
-        fronds.Add(Leaf(mid, height * 0.45f, a));
+    for (int i = 0; i < 8; ++i) {
+        // Fronds droop: the ones to the sides point further down.
+        const float a = -178.0f + static_cast<float>(i) * 25.4f;
+        const float droop = std::fabs(a + 90.0f) * 0.35f;
+        const float turned = a + (a < -90.0f ? -droop : droop);
+        const float radians = turned * std::numbers::pi_v<float> / 180;
+        const Point mid { top.x + height * 0.2f * std::cos(radians), top.y + height * 0.2f * std::sin(radians) };
+        fronds.Add(Leaf(mid, height * 0.42f, turned, 0.16f));
     }
     s.canvas.Fill(fronds, s.Hsl(-30, 0.4f, 0.15f));
 }
@@ -650,7 +659,7 @@ void Home(Stage& s)
     HouseShape(s, base, width, width * 0.62f, s.Hsl(20, 0.35f, 0.5f), s.Hsl(0, 0.45f, 0.22f), true);
     Path glow;
     glow.Rect(base.x, base.y - width * 0.62f, base.x + width, base.y);
-    s.canvas.FillSoft(glow, s.Hsl(40, 1, 0.6f), 0.12f, s.S(0.06f));
+    s.canvas.FillSoft(glow, Lamplight(1, 0.6f), 0.12f, s.S(0.06f));
     Path fence;
     for (float x = 0; x < s.w; x += s.S(0.04f))
         fence.Stroke({ { x, ground + s.S(0.06f) }, { x, ground + s.S(0.01f) } }, s.S(0.012f));
