@@ -21,7 +21,10 @@ public:
         return z ^ (z >> 16);
     }
     // From low to high.
-    float Real(float low, float high) { return low + (high - low) * static_cast<float>(Next() >> 8) / 16777216.0f; }
+    float Real(float low, float high)
+    {
+        return low + (high - low) * static_cast<float>(Next() >> 8) / 16777216.0f;
+    }
     int Below(int count) { return static_cast<int>(Next() % static_cast<std::uint32_t>(count)); }
     bool Chance(float share) { return Real(0, 1) < share; }
 

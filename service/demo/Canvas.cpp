@@ -67,9 +67,8 @@ void BoxBlur(std::vector<float>& values, int width, int height, int radius)
         }
     };
     for (int round = 0; round < 3; ++round) {
-        pass(height, width, [&](int row, int x) -> float& {
-            return values[static_cast<std::size_t>(row * width + x)];
-        });
+        pass(height, width,
+            [&](int row, int x) -> float& { return values[static_cast<std::size_t>(row * width + x)]; });
         pass(width, height, [&](int column, int y) -> float& {
             return values[static_cast<std::size_t>(y * width + column)];
         });
@@ -115,7 +114,8 @@ Box Clip(Box box, int width, int height)
 
 void AppendBytes(void* context, void* data, int size)
 {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    static_cast<std::string*>(context)->append(
+        static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
 } // namespace
@@ -144,7 +144,8 @@ Rgb FromHsl(float hue, float saturation, float lightness)
 
 Rgb Mix(Rgb from, Rgb to, float share)
 {
-    return { from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share, from.b + (to.b - from.b) * share };
+    return { from.r + (to.r - from.r) * share, from.g + (to.g - from.g) * share,
+        from.b + (to.b - from.b) * share };
 }
 
 float Luminance(Rgb colour)
@@ -260,7 +261,8 @@ Path& Path::Stroke(const std::vector<Point>& points, float width)
             continue;
         const float nx = -(b.y - a.y) / length * half;
         const float ny = (b.x - a.x) / length * half;
-        Polygon({ { a.x + nx, a.y + ny }, { b.x + nx, b.y + ny }, { b.x - nx, b.y - ny }, { a.x - nx, a.y - ny } });
+        Polygon({ { a.x + nx, a.y + ny }, { b.x + nx, b.y + ny }, { b.x - nx, b.y - ny },
+            { a.x - nx, a.y - ny } });
     }
     for (const Point p : points)
         Circle(p, half);
@@ -269,7 +271,8 @@ Path& Path::Stroke(const std::vector<Point>& points, float width)
 
 std::vector<Point> Path::Arc(Point c, float rx, float ry, float fromDegrees, float toDegrees)
 {
-    const int steps = std::max(2, static_cast<int>(std::fabs(toDegrees - fromDegrees) / 360.0f * arcSteps) + 1);
+    const int steps
+        = std::max(2, static_cast<int>(std::fabs(toDegrees - fromDegrees) / 360.0f * arcSteps) + 1);
     std::vector<Point> points;
     for (int i = 0; i <= steps; ++i) {
         const float degrees = fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / steps;
@@ -328,7 +331,8 @@ Shader LinearGradient(Point from, Rgb fromColour, Point to, Rgb toColour)
 Shader RadialGradient(Point centre, float radius, Rgb inner, Rgb outer)
 {
     return [=](float x, float y) {
-        const float t = std::clamp(std::hypot(x - centre.x, y - centre.y) / std::max(radius, 1e-3f), 0.0f, 1.0f);
+        const float t
+            = std::clamp(std::hypot(x - centre.x, y - centre.y) / std::max(radius, 1e-3f), 0.0f, 1.0f);
         return Mix(inner, outer, t);
     };
 }
@@ -375,7 +379,8 @@ void Canvas::Blend(int x, int y, Rgb colour, float alpha)
 
 void Canvas::Fill(const Path& path, Rgb colour, float alpha)
 {
-    Fill(path, [colour](float, float) { return colour; }, alpha);
+    Fill(
+        path, [colour](float, float) { return colour; }, alpha);
 }
 
 void Canvas::Fill(const Path& path, const Shader& shader, float alpha)
@@ -402,7 +407,8 @@ void Canvas::FillSoft(const Path& path, Rgb colour, float alpha, float radius)
     std::vector<std::uint8_t> soft(values.size());
     std::transform(values.begin(), values.end(), soft.begin(),
         [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); });
-    Paint(soft, w, h, box.x0, box.y0, [colour](float, float) { return colour; }, alpha);
+    Paint(
+        soft, w, h, box.x0, box.y0, [colour](float, float) { return colour; }, alpha);
 }
 
 void Canvas::FillAll(const Shader& shader)

@@ -46,7 +46,10 @@ public:
     Path& Rect(float x0, float y0, float x1, float y1, bool hole = false);
     Path& RoundRect(float x0, float y0, float x1, float y1, float radius, bool hole = false);
     Path& Ellipse(Point centre, float rx, float ry, bool hole = false);
-    Path& Circle(Point centre, float radius, bool hole = false) { return Ellipse(centre, radius, radius, hole); }
+    Path& Circle(Point centre, float radius, bool hole = false)
+    {
+        return Ellipse(centre, radius, radius, hole);
+    }
     // A ring between two ellipses of the same centre.
     Path& Ring(Point centre, float rx, float ry, float width);
     Path& Polygon(const std::vector<Point>& points, bool hole = false);

@@ -101,7 +101,8 @@ std::vector<Section> Sections(const Catalogue& catalogue)
         const auto spec = ReadPictureRecipe(recipeOf[product.iconPicture]);
         byKind.emplace_back(spec ? spec->motif : std::string(), recipeOf[product.iconPicture]);
     }
-    std::stable_sort(byKind.begin(), byKind.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        byKind.begin(), byKind.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : byKind)
         products.recipes.push_back(entry.second);
     Section marks { "Brands and retailers", "typographic marks", {} };
@@ -142,11 +143,14 @@ Canvas RenderContactSheet(const Catalogue& catalogue)
     const auto& regular = Typeface::Get(Weight::Regular);
     int top = layout.margin;
     for (std::size_t s = 0; s < sections.size(); ++s) {
-        const auto heading = bold.Set(sections[s].heading, { static_cast<float>(layout.heading), 10, static_cast<float>(inner), 1 });
-        bold.Draw(sheet, heading, static_cast<float>(layout.margin), static_cast<float>(top), static_cast<float>(inner), Align::Left, headingColour);
+        const auto heading = bold.Set(
+            sections[s].heading, { static_cast<float>(layout.heading), 10, static_cast<float>(inner), 1 });
+        bold.Draw(sheet, heading, static_cast<float>(layout.margin), static_cast<float>(top),
+            static_cast<float>(inner), Align::Left, headingColour);
         const auto note = regular.Set(sections[s].note, { 15, 10, static_cast<float>(inner), 1 });
-        regular.Draw(sheet, note, static_cast<float>(layout.margin) + heading.Width() + 16, static_cast<float>(top) + heading.ascent - note.ascent,
-            static_cast<float>(inner), Align::Left, noteColour);
+        regular.Draw(sheet, note, static_cast<float>(layout.margin) + heading.Width() + 16,
+            static_cast<float>(top) + heading.ascent - note.ascent, static_cast<float>(inner), Align::Left,
+            noteColour);
         top += layout.headingSpace;
         const auto& row = pictures[s];
         int x = layout.margin;

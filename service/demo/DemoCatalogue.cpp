@@ -82,14 +82,15 @@ struct Titled {
 const std::vector<Titled> accentedFilmTitles { { "El último verano", "horizon", 15 },
     { "Canción de otoño", "leaves", 20 }, { "La señal del faro", "lighthouse", 225 },
     { "Años de azúcar", "sweets", 330 } };
-const std::vector<Titled> filmTitles { { "Noche en Valencia", "windows", 235 }, { "Marea alta", "waves", 195 },
-    { "Ciudad de cristal", "windows", 190 }, { "El jardín de invierno", "snow", 215 },
-    { "Camino al norte", "road", 25 }, { "Luces de feria", "fair", 280 }, { "La casa de las dunas", "dunes", 30 },
+const std::vector<Titled> filmTitles { { "Noche en Valencia", "windows", 235 },
+    { "Marea alta", "waves", 195 }, { "Ciudad de cristal", "windows", 190 },
+    { "El jardín de invierno", "snow", 215 }, { "Camino al norte", "road", 25 },
+    { "Luces de feria", "fair", 280 }, { "La casa de las dunas", "dunes", 30 },
     { "Tres días en Lisboa", "rooftops", 20 }, { "El cartero de Sóller", "mountains", 35 },
     { "Después de la lluvia", "rain", 210 } };
 const std::vector<Titled> seriesTitles { { "Los Aranda", "home", 250 }, { "Distrito Sur", "windows", 265 },
-    { "Puerto Claro", "harbour", 200 }, { "La redacción", "newsprint", 210 }, { "Hotel Mirador", "hotel", 10 },
-    { "Vecinos de la calle Mayor", "rooftops", 350 } };
+    { "Puerto Claro", "harbour", 200 }, { "La redacción", "newsprint", 210 },
+    { "Hotel Mirador", "hotel", 10 }, { "Vecinos de la calle Mayor", "rooftops", 350 } };
 const std::vector<std::string> episodeTitles { "El regreso", "La cena", "Tormenta", "Secretos", "La boda",
     "El viaje", "Mentiras piadosas", "El concurso", "Despedidas", "Nuevos vecinos", "La fiesta", "El juicio",
     "Amanecer", "Cuentas pendientes", "La herencia", "Verano", "El apagón", "Todo o nada" };
@@ -120,8 +121,8 @@ const std::vector<ProductKind> productKinds { { "Chaqueta", "jacket" }, { "Gafas
     { "Perfume", "perfume" }, { "Jarrón", "vase" }, { "Cafetera", "coffee maker" }, { "Guitarra", "guitar" },
     { "Botas", "boots" }, { "Cinturón", "belt" } };
 // The colours products come in; the variants of a kind stay apart on this wheel.
-const std::vector<std::string> productColours { "#2C3E6B", "#C0603A", "#D9A431", "#6F9A6A", "#7E2A3A", "#2A8C8C",
-    "#3C3F46", "#E8735F", "#6E7540", "#4F8FD0", "#6F4A7E", "#B89A6E" };
+const std::vector<std::string> productColours { "#2C3E6B", "#C0603A", "#D9A431", "#6F9A6A", "#7E2A3A",
+    "#2A8C8C", "#3C3F46", "#E8735F", "#6E7540", "#4F8FD0", "#6F4A7E", "#B89A6E" };
 const std::vector<std::string> modelNames { "Orión", "Vega", "Lyra", "Altair", "Nova", "Sirio" };
 
 class Builder {
@@ -270,7 +271,8 @@ private:
             MediaRecord film;
             film.guid = Guid("film", i);
             film.type = MediaType::Film;
-            const Titled& titled = i == 0 ? _random.Pick(accentedFilmTitles) : titles[static_cast<std::size_t>(i)];
+            const Titled& titled
+                = i == 0 ? _random.Pick(accentedFilmTitles) : titles[static_cast<std::size_t>(i)];
             film.title = titled.title;
             FillCommon(film, Look(titled, film.guid));
             film.duration = _random.Between(layout.filmDurationMin, layout.filmDurationMax);

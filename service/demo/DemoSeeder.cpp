@@ -42,7 +42,8 @@ void SeedDemo(CatalogueStore& catalogue, SettingStore& settings, recognition::Re
         Log(config, "Renewing the demo pictures (seed " + std::to_string(config.seed) + ")");
         Catalogue pictures;
         pictures.pictures
-            = BuildDemoCatalogue(DemoCatalogueConfig { config.seed, config.now, config.soundtrackSeconds }).pictures;
+            = BuildDemoCatalogue(DemoCatalogueConfig { config.seed, config.now, config.soundtrackSeconds })
+                  .pictures;
         catalogue.ImportCatalogue(pictures);
         settings.PutSetting(picturesKey, "1");
     }

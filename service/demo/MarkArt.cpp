@@ -44,7 +44,8 @@ Path EmblemPath(Emblem emblem, Point c, float size)
         return path.Polygon(corners);
     }
     case Emblem::Diamond:
-        return path.RoundRect(c.x - r * 0.72f, c.y - r * 0.72f, c.x + r * 0.72f, c.y + r * 0.72f, r * 0.2f).Rotate(c, 45);
+        return path.RoundRect(c.x - r * 0.72f, c.y - r * 0.72f, c.x + r * 0.72f, c.y + r * 0.72f, r * 0.2f)
+            .Rotate(c, 45);
     case Emblem::Shield:
         return path.MoveTo({ c.x - r * 0.85f, c.y - r })
             .LineTo({ c.x + r * 0.85f, c.y - r })
@@ -53,8 +54,8 @@ Path EmblemPath(Emblem emblem, Point c, float size)
             .QuadTo({ c.x - r * 0.8f, c.y + r * 0.75f }, { c.x - r * 0.85f, c.y });
     case Emblem::Tag:
         // A shop's price tag, its hole cut through.
-        path.Polygon({ { c.x - r * 0.55f, c.y - r }, { c.x + r * 0.85f, c.y - r }, { c.x + r * 0.85f, c.y + r },
-            { c.x - r * 0.55f, c.y + r }, { c.x - r, c.y } });
+        path.Polygon({ { c.x - r * 0.55f, c.y - r }, { c.x + r * 0.85f, c.y - r },
+            { c.x + r * 0.85f, c.y + r }, { c.x - r * 0.55f, c.y + r }, { c.x - r, c.y } });
         return path.Circle({ c.x - r * 0.45f, c.y }, r * 0.14f, true);
     }
     return path;
@@ -77,18 +78,22 @@ InkBox PaintMark(Canvas& canvas, const PictureSpec& spec)
     ArtRandom random(spec.seed);
 
     canvas.FillAll(LinearGradient({ 0, 0 }, FromHsl(hue, 0.35f, 0.97f), { 0, h }, FromHsl(hue, 0.3f, 0.91f)));
-    const Emblem emblem = retailer ? (random.Chance(0.5f) ? Emblem::Tag : Emblem::Square)
-                                   : std::array { Emblem::Circle, Emblem::Hexagon, Emblem::Diamond, Emblem::Shield,
-                                         Emblem::Square }[static_cast<std::size_t>(random.Below(5))];
+    const Emblem emblem = retailer
+        ? (random.Chance(0.5f) ? Emblem::Tag : Emblem::Square)
+        : std::array { Emblem::Circle, Emblem::Hexagon, Emblem::Diamond, Emblem::Shield,
+              Emblem::Square }[static_cast<std::size_t>(random.Below(5))];
     const Rgb brand = FromHsl(hue, 0.62f, 0.42f);
     const float size = h * layout.emblem;
     const Point centre { h * layout.margin + size / 2, h / 2 };
-    canvas.FillSoft(Path(EmblemPath(emblem, centre, size)).Translate(0, h * 0.03f), FromHsl(hue, 0.4f, 0.3f), 0.25f, h * 0.04f);
-    canvas.Fill(EmblemPath(emblem, centre, size), LinearGradient({ 0, centre.y - size / 2 }, FromHsl(hue + 12, 0.66f, 0.5f),
-                                                     { 0, centre.y + size / 2 }, brand));
+    canvas.FillSoft(Path(EmblemPath(emblem, centre, size)).Translate(0, h * 0.03f), FromHsl(hue, 0.4f, 0.3f),
+        0.25f, h * 0.04f);
+    canvas.Fill(EmblemPath(emblem, centre, size),
+        LinearGradient(
+            { 0, centre.y - size / 2 }, FromHsl(hue + 12, 0.66f, 0.5f), { 0, centre.y + size / 2 }, brand));
 
     const auto& bold = Typeface::Get(Weight::Bold);
-    const TextBlock initial = bold.Set(Initial(spec.title), { h * layout.initial, h * layout.initial * 0.5f, size * 0.8f, 1 });
+    const TextBlock initial
+        = bold.Set(Initial(spec.title), { h * layout.initial, h * layout.initial * 0.5f, size * 0.8f, 1 });
     const InkBox letter = bold.Ink(initial, 0, 0, 0, Align::Left);
     const float nudge = emblem == Emblem::Tag ? size * 0.08f : 0.0f; // clear of the tag's hole
     const float left = centre.x + nudge - (letter.x0 + letter.x1) / 2;
@@ -105,7 +110,8 @@ InkBox PaintMark(Canvas& canvas, const PictureSpec& spec)
     const float nameTop = h / 2 - (nameInk.y0 + nameInk.y1) / 2;
     face.Draw(canvas, name, nameLeft, nameTop, nameWidth, Align::Left, FromHsl(hue, 0.45f, 0.16f));
     const InkBox drawn = face.Ink(name, nameLeft, nameTop, nameWidth, Align::Left);
-    return { std::min(ink.x0, drawn.x0), std::min(ink.y0, drawn.y0), std::max(ink.x1, drawn.x1), std::max(ink.y1, drawn.y1) };
+    return { std::min(ink.x0, drawn.x0), std::min(ink.y0, drawn.y0), std::max(ink.x1, drawn.x1),
+        std::max(ink.y1, drawn.y1) };
 }
 
 } // namespace service::demo

@@ -48,7 +48,8 @@ std::optional<PictureSpec> ReadOlderRecipe(std::string_view recipe)
 
 std::optional<PictureSize> SizeOfShape(std::string_view shape)
 {
-    const auto found = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.name == shape; });
+    const auto found
+        = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.name == shape; });
     if (found == shapes.end())
         return std::nullopt;
     return found->size;
@@ -60,8 +61,9 @@ std::string PictureRecipe(const PictureSpec& spec)
     json["shape"] = spec.shape;
     json["hue"] = ((spec.hue % 360) + 360) % 360;
     json["seed"] = spec.seed;
-    const std::pair<const char*, const std::string*> texts[] { { "motif", &spec.motif }, { "title", &spec.title },
-        { "kicker", &spec.kicker }, { "caption", &spec.caption }, { "colour", &spec.colour } };
+    const std::pair<const char*, const std::string*> texts[] { { "motif", &spec.motif },
+        { "title", &spec.title }, { "kicker", &spec.kicker }, { "caption", &spec.caption },
+        { "colour", &spec.colour } };
     for (const auto& [key, value] : texts)
         if (!value->empty())
             json[key] = *value;

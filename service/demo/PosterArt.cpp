@@ -84,7 +84,8 @@ Path Band(const Stage& s, float baseY, float amplitude, float waves, float phase
     const int steps = 48;
     for (int i = 0; i <= steps; ++i) {
         const float x = s.w * static_cast<float>(i) / steps;
-        edge.push_back({ x, baseY + amplitude * std::sin(phase + waves * 2 * std::numbers::pi_v<float> * x / s.w) });
+        edge.push_back(
+            { x, baseY + amplitude * std::sin(phase + waves * 2 * std::numbers::pi_v<float> * x / s.w) });
     }
     edge.push_back({ s.w, s.h + 1 });
     edge.push_back({ 0, s.h + 1 });
@@ -96,7 +97,8 @@ Path Band(const Stage& s, float baseY, float amplitude, float waves, float phase
 void Horizon(Stage& s)
 {
     const float horizon = s.Y(s.wide ? 0.62f : 0.52f);
-    const Shader sky = LinearGradient({ 0, 0 }, s.Hsl(-15, 0.55f, 0.32f), { 0, horizon }, s.Hsl(15, 0.9f, 0.66f));
+    const Shader sky
+        = LinearGradient({ 0, 0 }, s.Hsl(-15, 0.55f, 0.32f), { 0, horizon }, s.Hsl(15, 0.9f, 0.66f));
     s.canvas.FillAll(sky);
     const float radius = s.S(s.wide ? 0.24f : 0.26f);
     const Point sun { s.focus.x, horizon - radius * 0.45f };
@@ -105,15 +107,18 @@ void Horizon(Stage& s)
     Path cuts;
     for (int i = 0; i < 4; ++i) {
         const float y = sun.y + radius * (0.05f + 0.22f * static_cast<float>(i));
-        cuts.Rect(sun.x - radius - 2, y, sun.x + radius + 2, y + radius * (0.035f + 0.03f * static_cast<float>(i)));
+        cuts.Rect(
+            sun.x - radius - 2, y, sun.x + radius + 2, y + radius * (0.035f + 0.03f * static_cast<float>(i)));
     }
     s.canvas.Fill(cuts, sky);
     Path sea;
     sea.Rect(0, horizon, s.w, s.h);
-    s.canvas.Fill(sea, LinearGradient({ 0, horizon }, s.Hsl(-30, 0.55f, 0.34f), { 0, s.h }, s.Hsl(-40, 0.5f, 0.12f)));
+    s.canvas.Fill(
+        sea, LinearGradient({ 0, horizon }, s.Hsl(-30, 0.55f, 0.34f), { 0, s.h }, s.Hsl(-40, 0.5f, 0.12f)));
     Path glitter;
     for (int i = 0; i < 9; ++i) {
-        const float y = horizon + s.S(0.025f) * static_cast<float>(i + 1) * (1.0f + 0.15f * static_cast<float>(i));
+        const float y
+            = horizon + s.S(0.025f) * static_cast<float>(i + 1) * (1.0f + 0.15f * static_cast<float>(i));
         const float half = radius * (0.9f - 0.08f * static_cast<float>(i)) * s.random.Real(0.6f, 1.0f);
         glitter.RoundRect(sun.x - half, y, sun.x + half, y + s.S(0.008f) + 1, 1.5f);
     }
@@ -136,29 +141,36 @@ void Lighthouse(Stage& s)
     s.canvas.FillSoft(beams, Lamplight(1.0f, 0.82f), 0.42f, s.S(0.03f));
     Path sea;
     sea.Rect(0, horizon, s.w, s.h);
-    s.canvas.Fill(sea, LinearGradient({ 0, horizon }, s.Hsl(10, 0.5f, 0.2f), { 0, s.h }, s.Hsl(0, 0.5f, 0.07f)));
+    s.canvas.Fill(
+        sea, LinearGradient({ 0, horizon }, s.Hsl(10, 0.5f, 0.2f), { 0, s.h }, s.Hsl(0, 0.5f, 0.07f)));
     Path rocks;
-    rocks.Polygon({ { x - s.S(0.3f), base + s.S(0.1f) }, { x - s.S(0.16f), base - s.S(0.03f) }, { x - s.S(0.02f), base - s.S(0.01f) },
-        { x + s.S(0.12f), base - s.S(0.04f) }, { x + s.S(0.32f), base + s.S(0.1f) } });
+    rocks.Polygon({ { x - s.S(0.3f), base + s.S(0.1f) }, { x - s.S(0.16f), base - s.S(0.03f) },
+        { x - s.S(0.02f), base - s.S(0.01f) }, { x + s.S(0.12f), base - s.S(0.04f) },
+        { x + s.S(0.32f), base + s.S(0.1f) } });
     s.canvas.Fill(rocks, s.Hsl(0, 0.25f, 0.1f));
     const float bottomHalf = s.S(0.075f);
     const float topHalf = s.S(0.045f);
     Path tower;
-    tower.Polygon({ { x - topHalf, base - towerHeight }, { x + topHalf, base - towerHeight }, { x + bottomHalf, base }, { x - bottomHalf, base } });
+    tower.Polygon({ { x - topHalf, base - towerHeight }, { x + topHalf, base - towerHeight },
+        { x + bottomHalf, base }, { x - bottomHalf, base } });
     s.canvas.Fill(tower, Rgb { 0.93f, 0.92f, 0.88f });
     Path stripes;
     for (int i = 0; i < 3; ++i) {
         const float y0 = base - towerHeight * (0.2f + 0.28f * static_cast<float>(i));
         const float y1 = y0 + towerHeight * 0.12f;
-        auto halfAt = [&](float y) { return topHalf + (bottomHalf - topHalf) * (y - (base - towerHeight)) / towerHeight; };
-        stripes.Polygon({ { x - halfAt(y0), y0 }, { x + halfAt(y0), y0 }, { x + halfAt(y1), y1 }, { x - halfAt(y1), y1 } });
+        auto halfAt = [&](float y) {
+            return topHalf + (bottomHalf - topHalf) * (y - (base - towerHeight)) / towerHeight;
+        };
+        stripes.Polygon({ { x - halfAt(y0), y0 }, { x + halfAt(y0), y0 }, { x + halfAt(y1), y1 },
+            { x - halfAt(y1), y1 } });
     }
     s.canvas.Fill(stripes, FromHsl(4, 0.7f, 0.48f));
     Path room;
     room.Rect(x - topHalf * 0.8f, lamp.y - s.S(0.025f), x + topHalf * 0.8f, base - towerHeight);
     s.canvas.Fill(room, Lamplight(1.0f, 0.75f));
     Path cap;
-    cap.Polygon({ { x - topHalf * 1.2f, lamp.y - s.S(0.025f) }, { x + topHalf * 1.2f, lamp.y - s.S(0.025f) }, { x, lamp.y - s.S(0.075f) } });
+    cap.Polygon({ { x - topHalf * 1.2f, lamp.y - s.S(0.025f) }, { x + topHalf * 1.2f, lamp.y - s.S(0.025f) },
+        { x, lamp.y - s.S(0.075f) } });
     s.canvas.Fill(cap, s.Hsl(0, 0.2f, 0.12f));
     Path glow;
     glow.Circle(lamp, s.S(0.05f));
@@ -188,7 +200,8 @@ void Windows(Stage& s)
             const float cell = s.S(row == 0 ? 0.03f : 0.042f);
             for (float wy = top + cell * 0.6f; wy < s.h; wy += cell)
                 for (float wx = x + cell * 0.5f; wx + cell * 0.5f < x + width - s.S(0.012f); wx += cell)
-                    (s.random.Chance(row == 0 ? 0.3f : 0.4f) ? lit : dim).Rect(wx, wy, wx + cell * 0.5f, wy + cell * 0.6f);
+                    (s.random.Chance(row == 0 ? 0.3f : 0.4f) ? lit : dim)
+                        .Rect(wx, wy, wx + cell * 0.5f, wy + cell * 0.6f);
             s.canvas.Fill(lit, Lamplight(0.95f, 0.7f), row == 0 ? 0.6f : 0.95f);
             s.canvas.Fill(dim, s.Hsl(0, 0.3f, 0.3f), 0.5f);
             x += width;
@@ -207,11 +220,15 @@ void Waves(Stage& s)
         const float phase = s.random.Real(0, 6.28f);
         const float amplitude = s.S(0.03f + 0.015f * static_cast<float>(i));
         s.canvas.Fill(Band(s, y, amplitude, 1.2f + 0.3f * t, phase),
-            LinearGradient({ 0, y - amplitude }, s.Hsl(-5, 0.6f, 0.58f - 0.36f * t), { 0, y + s.S(0.2f) }, s.Hsl(5, 0.6f, 0.4f - 0.3f * t)));
+            LinearGradient({ 0, y - amplitude }, s.Hsl(-5, 0.6f, 0.58f - 0.36f * t), { 0, y + s.S(0.2f) },
+                s.Hsl(5, 0.6f, 0.4f - 0.3f * t)));
         std::vector<Point> crest;
         for (int k = 0; k <= 48; ++k) {
             const float x = s.w * static_cast<float>(k) / 48;
-            crest.push_back({ x, y + amplitude * std::sin(phase + (1.2f + 0.3f * t) * 2 * std::numbers::pi_v<float> * x / s.w) });
+            crest.push_back({ x,
+                y
+                    + amplitude
+                        * std::sin(phase + (1.2f + 0.3f * t) * 2 * std::numbers::pi_v<float> * x / s.w) });
         }
         Path foam;
         foam.Stroke(crest, s.S(0.008f + 0.01f * t));
@@ -237,16 +254,20 @@ void Leaves(Stage& s)
     const Point tree { s.focus.x + s.S(0.2f), s.Y(0.6f) };
     Path trunk;
     trunk.Stroke({ { tree.x, tree.y + s.S(0.12f) }, { tree.x, tree.y - s.S(0.12f) } }, s.S(0.035f));
-    trunk.Stroke({ { tree.x, tree.y - s.S(0.02f) }, { tree.x - s.S(0.08f), tree.y - s.S(0.12f) } }, s.S(0.018f));
+    trunk.Stroke(
+        { { tree.x, tree.y - s.S(0.02f) }, { tree.x - s.S(0.08f), tree.y - s.S(0.12f) } }, s.S(0.018f));
     s.canvas.Fill(trunk, s.Hsl(-20, 0.4f, 0.16f));
     Path crown;
     for (int i = 0; i < 7; ++i)
-        crown.Circle({ tree.x + s.S(s.random.Real(-0.14f, 0.14f)), tree.y - s.S(s.random.Real(0.12f, 0.26f)) }, s.S(s.random.Real(0.07f, 0.11f)));
+        crown.Circle(
+            { tree.x + s.S(s.random.Real(-0.14f, 0.14f)), tree.y - s.S(s.random.Real(0.12f, 0.26f)) },
+            s.S(s.random.Real(0.07f, 0.11f)));
     s.canvas.Fill(crown, s.Hsl(5, 0.75f, 0.45f));
     for (int i = 0; i < 26; ++i) {
         const Point at { s.random.Real(0, s.w), s.random.Real(0, s.h * 0.9f) };
         const float length = s.S(s.random.Real(0.035f, 0.07f));
-        s.canvas.Fill(Leaf(at, length, s.random.Real(0, 180)), s.Hsl(s.random.Real(-15, 35), 0.85f, s.random.Real(0.45f, 0.62f)));
+        s.canvas.Fill(Leaf(at, length, s.random.Real(0, 180)),
+            s.Hsl(s.random.Real(-15, 35), 0.85f, s.random.Real(0.45f, 0.62f)));
     }
 }
 
@@ -258,7 +279,8 @@ void Branch(Path& path, Point from, float length, float degrees, float width, in
     if (depth == 0)
         return;
     for (const float turn : { -28.0f, 24.0f })
-        Branch(path, to, length * random.Real(0.6f, 0.78f), degrees + turn + random.Real(-10, 10), width * 0.65f, depth - 1, random);
+        Branch(path, to, length * random.Real(0.6f, 0.78f), degrees + turn + random.Real(-10, 10),
+            width * 0.65f, depth - 1, random);
 }
 
 void Snow(Stage& s)
@@ -268,13 +290,18 @@ void Snow(Stage& s)
     const Point house { s.focus.x, s.Y(s.wide ? 0.72f : 0.6f) };
     const float span = s.S(0.2f);
     Path glass;
-    glass.MoveTo({ house.x - span, house.y }).LineTo({ house.x - span, house.y - span * 0.5f })
-        .QuadTo({ house.x, house.y - span * 1.7f }, { house.x + span, house.y - span * 0.5f }).LineTo({ house.x + span, house.y });
+    glass.MoveTo({ house.x - span, house.y })
+        .LineTo({ house.x - span, house.y - span * 0.5f })
+        .QuadTo({ house.x, house.y - span * 1.7f }, { house.x + span, house.y - span * 0.5f })
+        .LineTo({ house.x + span, house.y });
     s.canvas.FillSoft(glass, s.Hsl(50, 0.9f, 0.8f), 0.5f, s.S(0.05f));
     s.canvas.Fill(glass, Lamplight(0.8f, 0.78f), 0.85f);
     Path frame;
     for (int i = -2; i <= 2; ++i)
-        frame.Stroke({ { house.x + span * 0.45f * static_cast<float>(i), house.y }, { house.x + span * 0.45f * static_cast<float>(i), house.y - span * (0.9f - 0.12f * std::abs(static_cast<float>(i))) } }, 1.5f);
+        frame.Stroke({ { house.x + span * 0.45f * static_cast<float>(i), house.y },
+                         { house.x + span * 0.45f * static_cast<float>(i),
+                             house.y - span * (0.9f - 0.12f * std::abs(static_cast<float>(i))) } },
+            1.5f);
     s.canvas.Fill(frame, s.Hsl(0, 0.2f, 0.3f), 0.7f);
     s.canvas.Fill(Band(s, house.y, s.S(0.02f), 0.7f, 0.5f), Rgb { 0.93f, 0.95f, 0.98f });
     Path trees;
@@ -301,23 +328,28 @@ void Road(Stage& s)
         const float peak = horizon - s.S(s.random.Real(0.12f, 0.24f));
         far.Polygon({ { x, horizon + 1 }, { x + width / 2, peak }, { x + width, horizon + 1 } });
         const float capDepth = (horizon - peak) * 0.28f;
-        caps.Polygon({ { x + width / 2 - width * 0.14f, peak + capDepth }, { x + width / 2, peak }, { x + width / 2 + width * 0.14f, peak + capDepth } });
+        caps.Polygon({ { x + width / 2 - width * 0.14f, peak + capDepth }, { x + width / 2, peak },
+            { x + width / 2 + width * 0.14f, peak + capDepth } });
         x += width * 0.7f;
     }
     s.canvas.Fill(far, s.Hsl(-10, 0.3f, 0.35f));
     s.canvas.Fill(caps, Rgb { 0.95f, 0.96f, 1 });
     Path fields;
     fields.Rect(0, horizon, s.w, s.h);
-    s.canvas.Fill(fields, LinearGradient({ 0, horizon }, s.Hsl(60, 0.35f, 0.42f), { 0, s.h }, s.Hsl(70, 0.4f, 0.16f)));
+    s.canvas.Fill(
+        fields, LinearGradient({ 0, horizon }, s.Hsl(60, 0.35f, 0.42f), { 0, s.h }, s.Hsl(70, 0.4f, 0.16f)));
     const Point vanish { s.focus.x, horizon };
     Path road;
-    road.Polygon({ { vanish.x - 2, vanish.y }, { vanish.x + 2, vanish.y }, { vanish.x + s.S(0.55f), s.h }, { vanish.x - s.S(0.55f), s.h } });
-    s.canvas.Fill(road, LinearGradient({ 0, horizon }, s.Hsl(0, 0.1f, 0.4f), { 0, s.h }, s.Hsl(0, 0.1f, 0.14f)));
+    road.Polygon({ { vanish.x - 2, vanish.y }, { vanish.x + 2, vanish.y }, { vanish.x + s.S(0.55f), s.h },
+        { vanish.x - s.S(0.55f), s.h } });
+    s.canvas.Fill(
+        road, LinearGradient({ 0, horizon }, s.Hsl(0, 0.1f, 0.4f), { 0, s.h }, s.Hsl(0, 0.1f, 0.14f)));
     Path dashes;
     for (float t = 0.05f; t < 1.0f; t *= 1.45f) {
         const float t1 = std::min(1.0f, t * 1.2f);
         auto at = [&](float share) { return vanish.y + (s.h - vanish.y) * share; };
-        dashes.Polygon({ { vanish.x - s.S(0.012f) * t, at(t) }, { vanish.x + s.S(0.012f) * t, at(t) }, { vanish.x + s.S(0.012f) * t1, at(t1) }, { vanish.x - s.S(0.012f) * t1, at(t1) } });
+        dashes.Polygon({ { vanish.x - s.S(0.012f) * t, at(t) }, { vanish.x + s.S(0.012f) * t, at(t) },
+            { vanish.x + s.S(0.012f) * t1, at(t1) }, { vanish.x - s.S(0.012f) * t1, at(t1) } });
     }
     s.canvas.Fill(dashes, s.Hsl(45, 0.9f, 0.8f));
 }
@@ -341,7 +373,8 @@ void Fair(Stage& s)
         const float a = (static_cast<float>(i) * 30 + 15) * std::numbers::pi_v<float> / 180;
         const Point at { hub.x + radius * std::cos(a), hub.y + radius * std::sin(a) + s.S(0.03f) };
         Path cabin;
-        cabin.RoundRect(at.x - s.S(0.028f), at.y - s.S(0.02f), at.x + s.S(0.028f), at.y + s.S(0.026f), s.S(0.012f));
+        cabin.RoundRect(
+            at.x - s.S(0.028f), at.y - s.S(0.02f), at.x + s.S(0.028f), at.y + s.S(0.026f), s.S(0.012f));
         s.canvas.Fill(cabin, s.Hsl(static_cast<float>(i) * 47, 0.8f, 0.6f));
     }
     // Garlands of bulbs hanging across the top.
@@ -376,7 +409,8 @@ void Dunes(Stage& s)
     home.Rect(house.x - u, house.y - u, house.x + u, house.y + u * 0.2f);
     s.canvas.Fill(home, Rgb { 0.96f, 0.93f, 0.86f });
     Path roof;
-    roof.Polygon({ { house.x - u * 1.25f, house.y - u }, { house.x, house.y - u * 1.9f }, { house.x + u * 1.25f, house.y - u } });
+    roof.Polygon({ { house.x - u * 1.25f, house.y - u }, { house.x, house.y - u * 1.9f },
+        { house.x + u * 1.25f, house.y - u } });
     s.canvas.Fill(roof, s.Hsl(-20, 0.55f, 0.38f));
     Path openings;
     openings.Rect(house.x - u * 0.25f, house.y - u * 0.55f, house.x + u * 0.15f, house.y + u * 0.2f);
@@ -384,8 +418,10 @@ void Dunes(Stage& s)
     s.canvas.Fill(openings, s.Hsl(0, 0.4f, 0.25f));
     for (int i = 0; i < 4; ++i) {
         const float t = static_cast<float>(i) / 3;
-        s.canvas.Fill(Band(s, top + s.S(0.07f) * static_cast<float>(i) + s.S(0.03f), s.S(0.04f), 0.6f + 0.25f * t, s.random.Real(0, 6.28f)),
-            LinearGradient({ 0, top }, s.Hsl(20 - 10 * t, 0.6f, 0.68f - 0.3f * t), { 0, s.h }, s.Hsl(10, 0.5f, 0.3f - 0.15f * t)));
+        s.canvas.Fill(Band(s, top + s.S(0.07f) * static_cast<float>(i) + s.S(0.03f), s.S(0.04f),
+                          0.6f + 0.25f * t, s.random.Real(0, 6.28f)),
+            LinearGradient({ 0, top }, s.Hsl(20 - 10 * t, 0.6f, 0.68f - 0.3f * t), { 0, s.h },
+                s.Hsl(10, 0.5f, 0.3f - 0.15f * t)));
     }
 }
 
@@ -396,12 +432,15 @@ void Rain(Stage& s)
     const float outer = s.S(s.wide ? 0.62f : 0.5f);
     for (int i = 0; i < 6; ++i) {
         Path arc;
-        arc.Stroke(Path::Arc(centre, outer - s.S(0.03f) * static_cast<float>(i), outer - s.S(0.03f) * static_cast<float>(i), 180, 360), s.S(0.03f));
+        arc.Stroke(Path::Arc(centre, outer - s.S(0.03f) * static_cast<float>(i),
+                       outer - s.S(0.03f) * static_cast<float>(i), 180, 360),
+            s.S(0.03f));
         s.canvas.Fill(arc, FromHsl(static_cast<float>(i) * 50, 0.75f, 0.6f), 0.45f);
     }
     Path clouds;
     for (int i = 0; i < 9; ++i)
-        clouds.Circle({ s.X(s.random.Real(-0.05f, 0.6f)), s.Y(0.08f) + s.S(s.random.Real(0, 0.1f)) }, s.S(s.random.Real(0.07f, 0.13f)));
+        clouds.Circle({ s.X(s.random.Real(-0.05f, 0.6f)), s.Y(0.08f) + s.S(s.random.Real(0, 0.1f)) },
+            s.S(s.random.Real(0.07f, 0.13f)));
     s.canvas.Fill(clouds, s.Hsl(0, 0.15f, 0.45f), 0.9f);
     Path drops;
     for (int i = 0; i < 60; ++i) {
@@ -424,13 +463,16 @@ void HouseShape(Stage& s, Point base, float width, float height, Rgb wall, Rgb r
     facade.Rect(base.x, base.y - height, base.x + width, base.y + s.S(0.3f));
     s.canvas.Fill(facade, wall);
     Path top;
-    top.Polygon({ { base.x - width * 0.06f, base.y - height }, { base.x + width / 2, base.y - height - width * 0.32f }, { base.x + width * 1.06f, base.y - height } });
+    top.Polygon({ { base.x - width * 0.06f, base.y - height },
+        { base.x + width / 2, base.y - height - width * 0.32f },
+        { base.x + width * 1.06f, base.y - height } });
     s.canvas.Fill(top, roof);
     Path windows;
     const float cell = width / 3;
     for (float y = base.y - height + cell * 0.4f; y < base.y - cell * 0.2f; y += cell)
         for (int c = 0; c < 2; ++c)
-            windows.Rect(base.x + cell * (0.45f + 1.35f * static_cast<float>(c)), y, base.x + cell * (0.45f + 1.35f * static_cast<float>(c)) + cell * 0.7f, y + cell * 0.6f);
+            windows.Rect(base.x + cell * (0.45f + 1.35f * static_cast<float>(c)), y,
+                base.x + cell * (0.45f + 1.35f * static_cast<float>(c)) + cell * 0.7f, y + cell * 0.6f);
     s.canvas.Fill(windows, lit ? Lamplight(0.95f, 0.72f) : s.Hsl(0, 0.3f, 0.25f));
 }
 
@@ -444,7 +486,8 @@ void Rooftops(Stage& s)
         while (x < s.w) {
             const float width = s.S(s.random.Real(0.12f, 0.18f));
             const float height = s.S(s.random.Real(0.08f, 0.16f));
-            HouseShape(s, { x, base }, width, height, s.Hsl(s.random.Real(-40, 60), 0.45f, 0.62f + 0.08f * static_cast<float>(row)),
+            HouseShape(s, { x, base }, width, height,
+                s.Hsl(s.random.Real(-40, 60), 0.45f, 0.62f + 0.08f * static_cast<float>(row)),
                 FromHsl(12, 0.6f, 0.42f - 0.05f * static_cast<float>(row)), false);
             x += width + s.S(0.01f);
         }
@@ -460,7 +503,8 @@ void Mountains(Stage& s)
         std::vector<Point> ridge;
         const float base = s.Y(0.35f + 0.12f * static_cast<float>(i));
         for (int k = 0; k <= 8; ++k)
-            ridge.push_back({ s.w * static_cast<float>(k) / 8, base - s.S(s.random.Real(0.0f, 0.14f)) * (1 - 0.5f * t) });
+            ridge.push_back(
+                { s.w * static_cast<float>(k) / 8, base - s.S(s.random.Real(0.0f, 0.14f)) * (1 - 0.5f * t) });
         ridge.push_back({ s.w, s.h + 1 });
         ridge.push_back({ 0, s.h + 1 });
         Path range;
@@ -493,7 +537,8 @@ void Sweets(Stage& s)
         if (s.random.Chance(0.5f))
             piece.Circle(at, size * 0.6f);
         else
-            piece.RoundRect(at.x - size / 2, at.y - size / 2, at.x + size / 2, at.y + size / 2, size * 0.2f).Rotate(at, s.random.Real(0, 90));
+            piece.RoundRect(at.x - size / 2, at.y - size / 2, at.x + size / 2, at.y + size / 2, size * 0.2f)
+                .Rotate(at, s.random.Real(0, 90));
         s.canvas.Fill(piece, s.Hsl(s.random.Real(-60, 120), 0.7f, 0.65f), 0.9f);
     }
     const float radius = s.S(0.2f);
@@ -508,7 +553,8 @@ void Sweets(Stage& s)
     for (int i = 0; i <= 160; ++i) {
         const float t = static_cast<float>(i) / 160;
         const float a = t * 6 * std::numbers::pi_v<float>;
-        spiral.push_back({ s.focus.x + radius * 0.92f * t * std::cos(a), s.focus.y + radius * 0.92f * t * std::sin(a) });
+        spiral.push_back(
+            { s.focus.x + radius * 0.92f * t * std::cos(a), s.focus.y + radius * 0.92f * t * std::sin(a) });
     }
     Path swirl;
     swirl.Stroke(spiral, radius * 0.13f);
@@ -522,20 +568,26 @@ void Harbour(Stage& s)
     Sun(s, { s.focus.x - s.S(0.2f), horizon - s.S(0.22f) }, s.S(0.08f), s.Hsl(40, 0.9f, 0.9f), 0.4f);
     Path water;
     water.Rect(0, horizon, s.w, s.h);
-    s.canvas.Fill(water, LinearGradient({ 0, horizon }, s.Hsl(-10, 0.5f, 0.4f), { 0, s.h }, s.Hsl(-20, 0.5f, 0.12f)));
+    s.canvas.Fill(
+        water, LinearGradient({ 0, horizon }, s.Hsl(-10, 0.5f, 0.4f), { 0, s.h }, s.Hsl(-20, 0.5f, 0.12f)));
     for (int i = 0; i < 3; ++i) {
         const float scale = 0.7f + 0.25f * static_cast<float>(i);
-        const Point at { s.focus.x + s.S(-0.28f + 0.28f * static_cast<float>(i)) + s.S(s.random.Real(-0.03f, 0.03f)), horizon + s.S(0.03f + 0.06f * static_cast<float>(i)) };
+        const Point at { s.focus.x + s.S(-0.28f + 0.28f * static_cast<float>(i))
+                + s.S(s.random.Real(-0.03f, 0.03f)),
+            horizon + s.S(0.03f + 0.06f * static_cast<float>(i)) };
         const float u = s.S(0.1f) * scale;
         Path hull;
-        hull.Polygon({ { at.x - u, at.y - u * 0.25f }, { at.x + u, at.y - u * 0.25f }, { at.x + u * 0.7f, at.y + u * 0.15f }, { at.x - u * 0.7f, at.y + u * 0.15f } });
+        hull.Polygon({ { at.x - u, at.y - u * 0.25f }, { at.x + u, at.y - u * 0.25f },
+            { at.x + u * 0.7f, at.y + u * 0.15f }, { at.x - u * 0.7f, at.y + u * 0.15f } });
         s.canvas.Fill(hull, s.Hsl(static_cast<float>(i) * 120, 0.55f, 0.3f));
         Path mast;
         mast.Stroke({ { at.x, at.y - u * 0.25f }, { at.x, at.y - u * 1.9f } }, 1.6f);
         s.canvas.Fill(mast, s.Hsl(0, 0.2f, 0.15f));
         Path sails;
-        sails.Polygon({ { at.x + u * 0.06f, at.y - u * 1.85f }, { at.x + u * 0.8f, at.y - u * 0.4f }, { at.x + u * 0.06f, at.y - u * 0.4f } });
-        sails.Polygon({ { at.x - u * 0.06f, at.y - u * 1.5f }, { at.x - u * 0.06f, at.y - u * 0.45f }, { at.x - u * 0.55f, at.y - u * 0.45f } });
+        sails.Polygon({ { at.x + u * 0.06f, at.y - u * 1.85f }, { at.x + u * 0.8f, at.y - u * 0.4f },
+            { at.x + u * 0.06f, at.y - u * 0.4f } });
+        sails.Polygon({ { at.x - u * 0.06f, at.y - u * 1.5f }, { at.x - u * 0.06f, at.y - u * 0.45f },
+            { at.x - u * 0.55f, at.y - u * 0.45f } });
         s.canvas.Fill(sails, Rgb { 0.97f, 0.95f, 0.9f });
         Path shimmer;
         shimmer.Rect(at.x - u * 0.7f, at.y + u * 0.3f, at.x + u * 0.7f, at.y + u * 0.36f);
@@ -555,17 +607,20 @@ void Newsprint(Stage& s)
     for (int i = 0; i < 3; ++i) {
         const float pw = s.S(0.52f);
         const float ph = pw * 1.3f;
-        const Point at { s.focus.x + s.S(-0.1f + 0.1f * static_cast<float>(i)), s.focus.y + s.S(-0.02f + 0.03f * static_cast<float>(i)) };
+        const Point at { s.focus.x + s.S(-0.1f + 0.1f * static_cast<float>(i)),
+            s.focus.y + s.S(-0.02f + 0.03f * static_cast<float>(i)) };
         const float turn = -12.0f + 10.0f * static_cast<float>(i) + s.random.Real(-3, 3);
         Path sheet;
         sheet.Rect(at.x - pw / 2, at.y - ph / 2, at.x + pw / 2, at.y + ph / 2).Rotate(at, turn);
         s.canvas.FillSoft(Path(sheet).Translate(s.S(0.01f), s.S(0.02f)), { 0, 0, 0 }, 0.4f, s.S(0.02f));
         s.canvas.Fill(sheet, Rgb { 0.95f, 0.93f, 0.87f });
         Path headline;
-        headline.Rect(at.x - pw * 0.42f, at.y - ph * 0.42f, at.x + pw * 0.42f, at.y - ph * 0.32f).Rotate(at, turn);
+        headline.Rect(at.x - pw * 0.42f, at.y - ph * 0.42f, at.x + pw * 0.42f, at.y - ph * 0.32f)
+            .Rotate(at, turn);
         s.canvas.Fill(headline, Rgb { 0.15f, 0.15f, 0.17f });
         Path photo;
-        photo.Rect(at.x - pw * 0.42f, at.y - ph * 0.27f, at.x - pw * 0.02f, at.y - ph * 0.02f).Rotate(at, turn);
+        photo.Rect(at.x - pw * 0.42f, at.y - ph * 0.27f, at.x - pw * 0.02f, at.y - ph * 0.02f)
+            .Rotate(at, turn);
         s.canvas.Fill(photo, s.Hsl(20, 0.5f, 0.5f));
         Path lines;
         for (int k = 0; k < 14; ++k) {
@@ -599,7 +654,8 @@ void Palm(Stage& s, Point base, float height)
         const float droop = std::fabs(a + 90.0f) * 0.35f;
         const float turned = a + (a < -90.0f ? -droop : droop);
         const float radians = turned * std::numbers::pi_v<float> / 180;
-        const Point mid { top.x + height * 0.2f * std::cos(radians), top.y + height * 0.2f * std::sin(radians) };
+        const Point mid { top.x + height * 0.2f * std::cos(radians),
+            top.y + height * 0.2f * std::sin(radians) };
         fronds.Add(Leaf(mid, height * 0.42f, turned, 0.16f));
     }
     s.canvas.Fill(fronds, s.Hsl(-30, 0.4f, 0.15f));
@@ -612,7 +668,8 @@ void Hotel(Stage& s)
     Sun(s, { s.focus.x - s.S(0.24f), horizon - s.S(0.1f) }, s.S(0.1f), s.Hsl(40, 1, 0.9f), 0.4f);
     Path sea;
     sea.Rect(0, horizon, s.w, s.h);
-    s.canvas.Fill(sea, LinearGradient({ 0, horizon }, s.Hsl(-40, 0.5f, 0.4f), { 0, s.h }, s.Hsl(-50, 0.5f, 0.15f)));
+    s.canvas.Fill(
+        sea, LinearGradient({ 0, horizon }, s.Hsl(-40, 0.5f, 0.4f), { 0, s.h }, s.Hsl(-50, 0.5f, 0.15f)));
     const float width = s.S(0.36f);
     const float left = s.focus.x - width * 0.2f;
     const float top = s.Y(s.wide ? 0.12f : 0.14f);
@@ -631,13 +688,15 @@ void Hotel(Stage& s)
         for (int c = 0; c < 4; ++c) {
             const float x = left + width * (0.08f + 0.23f * static_cast<float>(c));
             windows.Rect(x, y, x + width * 0.14f, y + (bottom - top) * 0.06f);
-            rails.Rect(x - width * 0.02f, y + (bottom - top) * 0.06f, x + width * 0.16f, y + (bottom - top) * 0.075f);
+            rails.Rect(x - width * 0.02f, y + (bottom - top) * 0.06f, x + width * 0.16f,
+                y + (bottom - top) * 0.075f);
         }
     }
     s.canvas.Fill(windows, s.Hsl(-40, 0.45f, 0.4f));
     s.canvas.Fill(rails, s.Hsl(0, 0.2f, 0.3f));
     Path sign;
-    sign.RoundRect(left + width * 0.15f, top - s.S(0.05f), left + width * 0.85f, top - s.S(0.01f), s.S(0.01f));
+    sign.RoundRect(
+        left + width * 0.15f, top - s.S(0.05f), left + width * 0.85f, top - s.S(0.01f), s.S(0.01f));
     s.canvas.Fill(sign, s.Hsl(0, 0.7f, 0.45f));
     Palm(s, { left - s.S(0.12f), bottom + s.S(0.02f) }, s.S(0.36f));
 }
@@ -654,7 +713,8 @@ void Home(Stage& s)
     const float width = s.S(0.44f);
     const Point base { s.focus.x - width / 2, ground };
     Path chimney;
-    chimney.Rect(base.x + width * 0.7f, base.y - width * 0.95f, base.x + width * 0.82f, base.y - width * 0.6f);
+    chimney.Rect(
+        base.x + width * 0.7f, base.y - width * 0.95f, base.x + width * 0.82f, base.y - width * 0.6f);
     s.canvas.Fill(chimney, s.Hsl(10, 0.4f, 0.3f));
     HouseShape(s, base, width, width * 0.62f, s.Hsl(20, 0.35f, 0.5f), s.Hsl(0, 0.45f, 0.22f), true);
     Path glow;
@@ -710,8 +770,10 @@ InkBox Union(InkBox a, InkBox b)
 float BrightestUnder(const Canvas& canvas, InkBox box)
 {
     float brightest = 0;
-    for (int y = std::max(0, static_cast<int>(box.y0)); y < std::min(canvas.height(), static_cast<int>(box.y1)); ++y)
-        for (int x = std::max(0, static_cast<int>(box.x0)); x < std::min(canvas.width(), static_cast<int>(box.x1)); ++x)
+    for (int y = std::max(0, static_cast<int>(box.y0));
+         y < std::min(canvas.height(), static_cast<int>(box.y1)); ++y)
+        for (int x = std::max(0, static_cast<int>(box.x0));
+             x < std::min(canvas.width(), static_cast<int>(box.x1)); ++x)
             brightest = std::max(brightest, Luminance(canvas.At(x, y)));
     return brightest;
 }
@@ -725,8 +787,11 @@ void Calm(Canvas& canvas, InkBox box, Rgb letters, Rgb night, float unit)
     if (box.empty())
         return;
     Path ground;
-    ground.RoundRect(box.x0 - unit * 0.03f, box.y0 - unit * 0.02f, box.x1 + unit * 0.03f, box.y1 + unit * 0.02f, unit * 0.02f);
-    for (int round = 0; round < 6 && (letterLuminance + 0.05f) / (BrightestUnder(canvas, box) + 0.05f) < neededContrast; ++round)
+    ground.RoundRect(box.x0 - unit * 0.03f, box.y0 - unit * 0.02f, box.x1 + unit * 0.03f,
+        box.y1 + unit * 0.02f, unit * 0.02f);
+    for (int round = 0;
+         round < 6 && (letterLuminance + 0.05f) / (BrightestUnder(canvas, box) + 0.05f) < neededContrast;
+         ++round)
         canvas.FillSoft(ground, night, 0.45f, unit * 0.03f);
 }
 
@@ -739,7 +804,8 @@ InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
     const float textWidth = wide ? w * type.bannerTextWidth : w - 2 * margin;
     const auto& bold = Typeface::Get(Weight::Bold);
     const auto& regular = Typeface::Get(Weight::Regular);
-    const TextFit titleFit { unit * type.titleMax, unit * type.titleTwoLinesMin, textWidth, 2, 1.08f, -0.01f };
+    const TextFit titleFit { unit * type.titleMax, unit * type.titleTwoLinesMin, textWidth, 2, 1.08f,
+        -0.01f };
     TextBlock title = bold.Set(spec.title, titleFit);
     if (title.cut) {
         TextFit longer = titleFit;
@@ -748,8 +814,10 @@ InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
         longer.maxLines = wide ? type.bannerTitleLines : type.posterTitleLines;
         title = bold.Set(spec.title, longer);
     }
-    const TextBlock kicker = bold.Set(UpperCase(spec.kicker), { unit * type.kicker, unit * type.kicker * 0.7f, textWidth, 1, 1.1f, 0.12f });
-    const TextBlock caption = regular.Set(spec.caption, { unit * type.caption, unit * type.caption * 0.7f, textWidth, 1, 1.1f, 0.04f });
+    const TextBlock kicker = bold.Set(
+        UpperCase(spec.kicker), { unit * type.kicker, unit * type.kicker * 0.7f, textWidth, 1, 1.1f, 0.12f });
+    const TextBlock caption = regular.Set(
+        spec.caption, { unit * type.caption, unit * type.caption * 0.7f, textWidth, 1, 1.1f, 0.04f });
     const float gap = unit * type.gap;
 
     float bottom = h - margin;
@@ -784,7 +852,8 @@ InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
     Path bar;
     bar.RoundRect(margin, barTop, margin + unit * type.accentBar, barTop + unit * 0.012f, unit * 0.006f);
     canvas.Fill(bar, accent);
-    kicker.lines.empty() ? void() : bold.Draw(canvas, kicker, margin, kickerTop, textWidth, Align::Left, accent);
+    kicker.lines.empty() ? void()
+                         : bold.Draw(canvas, kicker, margin, kickerTop, textWidth, Align::Left, accent);
     bold.Draw(canvas, title, margin, titleTop, textWidth, Align::Left, white);
     regular.Draw(canvas, caption, margin, captionTop, textWidth, Align::Left, grey);
     InkBox ink = bold.Ink(title, margin, titleTop, textWidth, Align::Left);
@@ -819,8 +888,9 @@ InkBox PaintPoster(Canvas& canvas, const PictureSpec& spec)
     const bool wide = canvas.width() > canvas.height();
     const float w = static_cast<float>(canvas.width());
     const float h = static_cast<float>(canvas.height());
-    Stage stage { canvas, w, h, std::min(w, h), wide, wide ? Point { w * 0.68f, h * 0.42f } : Point { w * 0.5f, h * 0.32f },
-        static_cast<float>(spec.hue), ArtRandom(spec.seed) };
+    Stage stage { canvas, w, h, std::min(w, h), wide,
+        wide ? Point { w * 0.68f, h * 0.42f } : Point { w * 0.5f, h * 0.32f }, static_cast<float>(spec.hue),
+        ArtRandom(spec.seed) };
     PainterFor(spec)(stage);
     return SetTexts(canvas, spec, wide);
 }

@@ -68,8 +68,9 @@ Path Disc(Point c, float r)
 
 void Jacket(const Art& a)
 {
-    const Path body = Poly({ { 102, 50 }, { 76, 60 }, { 54, 96 }, { 42, 190 }, { 68, 194 }, { 80, 124 }, { 82, 206 },
-        { 174, 206 }, { 176, 124 }, { 188, 194 }, { 214, 190 }, { 202, 96 }, { 180, 60 }, { 154, 50 }, { 128, 68 } });
+    const Path body = Poly({ { 102, 50 }, { 76, 60 }, { 54, 96 }, { 42, 190 }, { 68, 194 }, { 80, 124 },
+        { 82, 206 }, { 174, 206 }, { 176, 124 }, { 188, 194 }, { 214, 190 }, { 202, 96 }, { 180, 60 },
+        { 154, 50 }, { 128, 68 } });
     a.Fill(body, a.Lit(50, 206));
     a.Fill(Poly({ { 102, 50 }, { 128, 68 }, { 128, 118 }, { 108, 96 }, { 114, 74 } }), a.tone.dark);
     a.Fill(Poly({ { 154, 50 }, { 128, 68 }, { 128, 118 }, { 148, 96 }, { 142, 74 } }), a.tone.dark);
@@ -87,14 +88,21 @@ void Sunglasses(const Art& a)
     for (const float cx : { 84.0f, 172.0f }) {
         const float s = cx < 128 ? -1.0f : 1.0f;
         Path frame;
-        frame.MoveTo({ cx - 46, 104 }).LineTo({ cx + 46, 104 }).QuadTo({ cx + 48, 160 }, { cx + 10 * s, 164 })
+        frame.MoveTo({ cx - 46, 104 })
+            .LineTo({ cx + 46, 104 })
+            .QuadTo({ cx + 48, 160 }, { cx + 10 * s, 164 })
             .QuadTo({ cx - 44, 164 }, { cx - 46, 104 });
         a.Fill(frame, a.tone.main);
         Path lens;
-        lens.MoveTo({ cx - 38, 111 }).LineTo({ cx + 38, 111 }).QuadTo({ cx + 40, 154 }, { cx + 8 * s, 156 })
+        lens.MoveTo({ cx - 38, 111 })
+            .LineTo({ cx + 38, 111 })
+            .QuadTo({ cx + 40, 154 }, { cx + 8 * s, 156 })
             .QuadTo({ cx - 36, 156 }, { cx - 38, 111 });
-        a.Fill(lens, LinearGradient({ 0, 111 * a.scale }, Mix(a.tone.glass, a.tone.main, 0.35f), { 0, 156 * a.scale }, a.tone.glass));
-        a.Fill(Poly({ { cx - 28, 116 }, { cx - 14, 116 }, { cx - 32, 146 }, { cx - 36, 132 } }), a.tone.paper, 0.35f);
+        a.Fill(lens,
+            LinearGradient({ 0, 111 * a.scale }, Mix(a.tone.glass, a.tone.main, 0.35f), { 0, 156 * a.scale },
+                a.tone.glass));
+        a.Fill(Poly({ { cx - 28, 116 }, { cx - 14, 116 }, { cx - 32, 146 }, { cx - 36, 132 } }), a.tone.paper,
+            0.35f);
     }
     a.Line(Path::Arc({ 128, 116 }, 18, 12, 200, 340), 7, a.tone.main);
 }
@@ -111,7 +119,8 @@ void Watch(const Art& a)
     for (int i = 0; i < 12; ++i) {
         const float angle = static_cast<float>(i) * 30 * std::numbers::pi_v<float> / 180;
         const float inner = i % 3 == 0 ? 30.0f : 34.0f;
-        a.Line({ { 128 + inner * std::cos(angle), 128 + inner * std::sin(angle) }, { 128 + 38 * std::cos(angle), 128 + 38 * std::sin(angle) } },
+        a.Line({ { 128 + inner * std::cos(angle), 128 + inner * std::sin(angle) },
+                   { 128 + 38 * std::cos(angle), 128 + 38 * std::sin(angle) } },
             i % 3 == 0 ? 3.5f : 2.0f, a.tone.glass);
     }
     a.Line({ { 128, 128 }, { 128, 100 } }, 4, a.tone.glass);
@@ -122,15 +131,21 @@ void Watch(const Art& a)
 void Trainers(const Art& a)
 {
     Path upper;
-    upper.MoveTo({ 40, 168 }).LineTo({ 50, 112 }).QuadTo({ 70, 104 }, { 92, 116 }).LineTo({ 112, 92 })
-        .QuadTo({ 128, 88 }, { 134, 102 }).QuadTo({ 176, 130 }, { 206, 142 }).QuadTo({ 222, 150 }, { 220, 170 });
+    upper.MoveTo({ 40, 168 })
+        .LineTo({ 50, 112 })
+        .QuadTo({ 70, 104 }, { 92, 116 })
+        .LineTo({ 112, 92 })
+        .QuadTo({ 128, 88 }, { 134, 102 })
+        .QuadTo({ 176, 130 }, { 206, 142 })
+        .QuadTo({ 222, 150 }, { 220, 170 });
     a.Fill(upper, a.Lit(90, 170));
     a.Fill(Round(34, 164, 224, 190, 12), a.tone.paper);
     a.Line({ { 40, 184 }, { 218, 184 } }, 3, a.tone.dark, 0.5f);
     a.Line({ { 70, 150 }, { 120, 134 }, { 176, 150 } }, 8, a.tone.light);
     for (int i = 0; i < 4; ++i) {
         const float x = 118 + static_cast<float>(i) * 13;
-        a.Line({ { x, 104 + static_cast<float>(i) * 8 }, { x + 12, 100 + static_cast<float>(i) * 8 } }, 3, a.tone.paper);
+        a.Line({ { x, 104 + static_cast<float>(i) * 8 }, { x + 12, 100 + static_cast<float>(i) * 8 } }, 3,
+            a.tone.paper);
     }
     a.Fill(Round(40, 116, 54, 164, 5), a.tone.dark);
 }
@@ -139,8 +154,12 @@ void Bag(const Art& a)
 {
     a.Line(Path::Arc({ 128, 112 }, 40, 56, 180, 360), 10, a.tone.dark);
     Path body;
-    body.MoveTo({ 62, 110 }).LineTo({ 194, 110 }).LineTo({ 208, 196 }).QuadTo({ 210, 208 }, { 196, 208 })
-        .LineTo({ 60, 208 }).QuadTo({ 46, 208 }, { 48, 196 });
+    body.MoveTo({ 62, 110 })
+        .LineTo({ 194, 110 })
+        .LineTo({ 208, 196 })
+        .QuadTo({ 210, 208 }, { 196, 208 })
+        .LineTo({ 60, 208 })
+        .QuadTo({ 46, 208 }, { 48, 196 });
     a.Fill(body, a.Lit(110, 208));
     a.Fill(Poly({ { 62, 110 }, { 194, 110 }, { 184, 150 }, { 72, 150 } }), a.tone.dark);
     a.Fill(Round(116, 140, 140, 160, 4), a.tone.metal);
@@ -197,7 +216,8 @@ void Bicycle(const Art& a)
         a.Fill(tyre, a.tone.glass);
         for (int i = 0; i < 8; ++i) {
             const float angle = static_cast<float>(i) * 22.5f * std::numbers::pi_v<float> / 180;
-            a.Line({ { cx - 38 * std::cos(angle), 164 - 38 * std::sin(angle) }, { cx + 38 * std::cos(angle), 164 + 38 * std::sin(angle) } },
+            a.Line({ { cx - 38 * std::cos(angle), 164 - 38 * std::sin(angle) },
+                       { cx + 38 * std::cos(angle), 164 + 38 * std::sin(angle) } },
                 1.2f, a.tone.metal);
         }
     }
@@ -240,8 +260,12 @@ void Dress(const Art& a)
     a.Line({ { 106, 36 }, { 110, 64 } }, 5, a.tone.dark);
     a.Line({ { 150, 36 }, { 146, 64 } }, 5, a.tone.dark);
     Path dress;
-    dress.MoveTo({ 104, 60 }).QuadTo({ 128, 76 }, { 152, 60 }).LineTo({ 148, 116 }).LineTo({ 206, 208 })
-        .QuadTo({ 128, 224 }, { 50, 208 }).LineTo({ 108, 116 });
+    dress.MoveTo({ 104, 60 })
+        .QuadTo({ 128, 76 }, { 152, 60 })
+        .LineTo({ 148, 116 })
+        .LineTo({ 206, 208 })
+        .QuadTo({ 128, 224 }, { 50, 208 })
+        .LineTo({ 108, 116 });
     a.Fill(dress, a.Lit(60, 214));
     a.Fill(Poly({ { 107, 112 }, { 149, 112 }, { 150, 124 }, { 106, 124 } }), a.tone.dark);
     for (const float x : { 100.0f, 128.0f, 156.0f })
@@ -250,8 +274,8 @@ void Dress(const Art& a)
 
 void Shirt(const Art& a)
 {
-    const Path body = Poly({ { 104, 48 }, { 70, 60 }, { 36, 98 }, { 58, 124 }, { 82, 108 }, { 82, 212 }, { 174, 212 },
-        { 174, 108 }, { 198, 124 }, { 220, 98 }, { 186, 60 }, { 152, 48 }, { 128, 58 } });
+    const Path body = Poly({ { 104, 48 }, { 70, 60 }, { 36, 98 }, { 58, 124 }, { 82, 108 }, { 82, 212 },
+        { 174, 212 }, { 174, 108 }, { 198, 124 }, { 220, 98 }, { 186, 60 }, { 152, 48 }, { 128, 58 } });
     a.Fill(body, a.Lit(48, 212));
     a.Fill(Poly({ { 104, 48 }, { 128, 58 }, { 118, 82 }, { 100, 64 } }), a.tone.paper, 0.9f);
     a.Fill(Poly({ { 152, 48 }, { 128, 58 }, { 138, 82 }, { 156, 64 } }), a.tone.paper, 0.9f);
@@ -267,11 +291,18 @@ void Hat(const Art& a)
     brim.Ellipse({ 128, 166 }, 104, 28);
     a.Fill(brim, a.tone.dark);
     Path crown;
-    crown.MoveTo({ 78, 162 }).LineTo({ 84, 94 }).QuadTo({ 100, 70 }, { 128, 82 }).QuadTo({ 156, 70 }, { 172, 94 })
-        .LineTo({ 178, 162 }).QuadTo({ 128, 178 }, { 78, 162 });
+    crown.MoveTo({ 78, 162 })
+        .LineTo({ 84, 94 })
+        .QuadTo({ 100, 70 }, { 128, 82 })
+        .QuadTo({ 156, 70 }, { 172, 94 })
+        .LineTo({ 178, 162 })
+        .QuadTo({ 128, 178 }, { 78, 162 });
     a.Fill(crown, a.Lit(70, 170));
     Path band;
-    band.MoveTo({ 80, 140 }).QuadTo({ 128, 152 }, { 176, 140 }).LineTo({ 178, 160 }).QuadTo({ 128, 174 }, { 78, 160 });
+    band.MoveTo({ 80, 140 })
+        .QuadTo({ 128, 152 }, { 176, 140 })
+        .LineTo({ 178, 160 })
+        .QuadTo({ 128, 174 }, { 78, 160 });
     a.Fill(band, a.tone.glass, 0.8f);
 }
 
@@ -313,9 +344,15 @@ void Backpack(const Art& a)
 void Laptop(const Art& a)
 {
     a.Fill(Round(60, 56, 196, 152, 8), a.tone.dark);
-    a.Fill(Round(68, 64, 188, 144, 3), LinearGradient({ 68 * a.scale, 64 * a.scale }, a.tone.light, { 188 * a.scale, 144 * a.scale }, a.tone.glass));
+    a.Fill(Round(68, 64, 188, 144, 3),
+        LinearGradient(
+            { 68 * a.scale, 64 * a.scale }, a.tone.light, { 188 * a.scale, 144 * a.scale }, a.tone.glass));
     Path base;
-    base.MoveTo({ 48, 152 }).LineTo({ 208, 152 }).LineTo({ 230, 176 }).QuadTo({ 230, 182 }, { 222, 182 }).LineTo({ 34, 182 })
+    base.MoveTo({ 48, 152 })
+        .LineTo({ 208, 152 })
+        .LineTo({ 230, 176 })
+        .QuadTo({ 230, 182 }, { 222, 182 })
+        .LineTo({ 34, 182 })
         .QuadTo({ 26, 182 }, { 26, 176 });
     a.Fill(base, a.Lit(150, 182));
     a.Fill(Round(108, 166, 148, 172, 2), a.tone.dark);
@@ -324,13 +361,14 @@ void Laptop(const Art& a)
 void Phone(const Art& a)
 {
     a.Fill(Round(88, 34, 168, 222, 18), a.Lit(34, 222));
-    a.Fill(Round(96, 46, 160, 210, 10), LinearGradient({ 96 * a.scale, 46 * a.scale }, Mix(a.tone.light, a.tone.paper, 0.4f),
-        { 160 * a.scale, 210 * a.scale }, a.tone.glass));
+    a.Fill(Round(96, 46, 160, 210, 10),
+        LinearGradient({ 96 * a.scale, 46 * a.scale }, Mix(a.tone.light, a.tone.paper, 0.4f),
+            { 160 * a.scale, 210 * a.scale }, a.tone.glass));
     a.Fill(Round(116, 50, 140, 56, 3), a.tone.glass);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            a.Fill(Round(104 + static_cast<float>(column) * 18, 70 + static_cast<float>(row) * 18, 116 + static_cast<float>(column) * 18,
-                       82 + static_cast<float>(row) * 18, 3),
+            a.Fill(Round(104 + static_cast<float>(column) * 18, 70 + static_cast<float>(row) * 18,
+                       116 + static_cast<float>(column) * 18, 82 + static_cast<float>(row) * 18, 3),
                 a.tone.paper, 0.5f);
 }
 
@@ -338,7 +376,8 @@ void Perfume(const Art& a)
 {
     a.Fill(Round(104, 44, 152, 88, 8), a.tone.glass);
     a.Fill(Round(116, 86, 140, 108, 2), a.tone.metal);
-    a.Fill(Round(72, 104, 184, 210, 22), LinearGradient({ 0, 104 * a.scale }, a.tone.light, { 0, 210 * a.scale }, a.tone.dark));
+    a.Fill(Round(72, 104, 184, 210, 22),
+        LinearGradient({ 0, 104 * a.scale }, a.tone.light, { 0, 210 * a.scale }, a.tone.dark));
     a.Fill(Round(84, 114, 172, 200, 14), a.tone.main, 0.6f);
     a.Fill(Round(100, 142, 156, 172, 3), a.tone.paper, 0.9f);
     a.Line({ { 112, 157 }, { 144, 157 } }, 3, a.tone.dark);
@@ -347,14 +386,21 @@ void Perfume(const Art& a)
 
 void Vase(const Art& a)
 {
-    for (const auto& [tip, bloom] : { std::pair { Point { 96, 40 }, 0.0f }, { Point { 130, 26 }, 40.0f }, { Point { 164, 44 }, 80.0f } }) {
+    for (const auto& [tip, bloom] : { std::pair { Point { 96, 40 }, 0.0f }, { Point { 130, 26 }, 40.0f },
+             { Point { 164, 44 }, 80.0f } }) {
         a.Line({ { 128, 86 }, tip }, 3, a.tone.dark);
         a.Fill(Disc(tip, 12), FromHsl(bloom + 330, 0.6f, 0.65f));
         a.Fill(Disc(tip, 5), a.tone.paper);
     }
     Path vase;
-    vase.MoveTo({ 106, 70 }).LineTo({ 150, 70 }).QuadTo({ 140, 92 }, { 150, 108 }).QuadTo({ 196, 144 }, { 174, 190 })
-        .QuadTo({ 164, 206 }, { 158, 212 }).LineTo({ 98, 212 }).QuadTo({ 92, 206 }, { 82, 190 }).QuadTo({ 60, 144 }, { 106, 108 })
+    vase.MoveTo({ 106, 70 })
+        .LineTo({ 150, 70 })
+        .QuadTo({ 140, 92 }, { 150, 108 })
+        .QuadTo({ 196, 144 }, { 174, 190 })
+        .QuadTo({ 164, 206 }, { 158, 212 })
+        .LineTo({ 98, 212 })
+        .QuadTo({ 92, 206 }, { 82, 190 })
+        .QuadTo({ 60, 144 }, { 106, 108 })
         .QuadTo({ 116, 92 }, { 106, 70 });
     a.Fill(vase, a.Lit(70, 212));
     Path rim;
@@ -404,8 +450,13 @@ void Guitar(const Art& a)
 void Boots(const Art& a)
 {
     Path boot;
-    boot.MoveTo({ 78, 34 }).LineTo({ 134, 34 }).LineTo({ 138, 132 }).QuadTo({ 150, 150 }, { 196, 160 })
-        .QuadTo({ 216, 166 }, { 214, 190 }).LineTo({ 74, 190 }).LineTo({ 80, 120 });
+    boot.MoveTo({ 78, 34 })
+        .LineTo({ 134, 34 })
+        .LineTo({ 138, 132 })
+        .QuadTo({ 150, 150 }, { 196, 160 })
+        .QuadTo({ 216, 166 }, { 214, 190 })
+        .LineTo({ 74, 190 })
+        .LineTo({ 80, 120 });
     a.Fill(boot, a.Lit(34, 190));
     a.Fill(Round(70, 186, 218, 204, 5), a.tone.glass);
     a.Fill(Round(72, 186, 102, 214, 3), a.tone.glass);
@@ -435,20 +486,22 @@ const std::vector<std::pair<std::string_view, Painter>>& Silhouettes()
     static const std::vector<std::pair<std::string_view, Painter>> silhouettes { { "jacket", Jacket },
         { "sunglasses", Sunglasses }, { "watch", Watch }, { "trainers", Trainers }, { "bag", Bag },
         { "lamp", Lamp }, { "sofa", Sofa }, { "mug", Mug }, { "bicycle", Bicycle }, { "camera", Camera },
-        { "headphones", Headphones }, { "dress", Dress }, { "shirt", Shirt }, { "hat", Hat }, { "scarf", Scarf },
-        { "backpack", Backpack }, { "laptop", Laptop }, { "phone", Phone }, { "perfume", Perfume },
-        { "vase", Vase }, { "coffee maker", CoffeeMaker }, { "guitar", Guitar }, { "boots", Boots },
-        { "belt", Belt } };
+        { "headphones", Headphones }, { "dress", Dress }, { "shirt", Shirt }, { "hat", Hat },
+        { "scarf", Scarf }, { "backpack", Backpack }, { "laptop", Laptop }, { "phone", Phone },
+        { "perfume", Perfume }, { "vase", Vase }, { "coffee maker", CoffeeMaker }, { "guitar", Guitar },
+        { "boots", Boots }, { "belt", Belt } };
     return silhouettes;
 }
 
 Painter PainterFor(std::string_view name, std::string_view title)
 {
     const auto& silhouettes = Silhouettes();
-    const auto found = std::find_if(silhouettes.begin(), silhouettes.end(), [&](const auto& s) { return s.first == name; });
+    const auto found = std::find_if(
+        silhouettes.begin(), silhouettes.end(), [&](const auto& s) { return s.first == name; });
     // An unknown kind still gets a product: one picked by its name, so it stays the same.
-    return found != silhouettes.end() ? found->second
-                                      : silhouettes[SeedOf(std::string(title) + std::string(name)) % silhouettes.size()].second;
+    return found != silhouettes.end()
+        ? found->second
+        : silhouettes[SeedOf(std::string(title) + std::string(name)) % silhouettes.size()].second;
 }
 
 std::optional<Rgb> ReadHexColour(std::string_view text)
@@ -460,9 +513,9 @@ std::optional<Rgb> ReadHexColour(std::string_view text)
         int value = 0;
         for (const char c : text.substr(1 + static_cast<std::size_t>(i) * 2, 2)) {
             const int digit = c >= '0' && c <= '9' ? c - '0'
-                : c >= 'a' && c <= 'f'              ? c - 'a' + 10
-                : c >= 'A' && c <= 'F'              ? c - 'A' + 10
-                                                    : -1;
+                : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+                : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                                   : -1;
             if (digit < 0)
                 return std::nullopt;
             value = value * 16 + digit;
@@ -497,13 +550,14 @@ void PaintProduct(Canvas& canvas, const PictureSpec& spec)
     const Rgb colour = ProductColour(spec);
     const float w = static_cast<float>(canvas.width());
     const float h = static_cast<float>(canvas.height());
-    canvas.FillAll(RadialGradient({ w * 0.45f, h * 0.38f }, w * 0.8f, Mix(colour, { 1, 1, 1 }, 0.88f), Mix(colour, { 1, 1, 1 }, 0.7f)));
+    canvas.FillAll(RadialGradient(
+        { w * 0.45f, h * 0.38f }, w * 0.8f, Mix(colour, { 1, 1, 1 }, 0.88f), Mix(colour, { 1, 1, 1 }, 0.7f)));
     Path floor;
     floor.Ellipse({ w * 0.5f, h * 0.86f }, w * 0.36f, h * 0.04f);
     canvas.FillSoft(floor, Mix(colour, { 0, 0, 0 }, 0.6f), 0.3f, w * 0.03f);
 
-    const Tones tones { colour, Mix(colour, { 0, 0, 0 }, 0.38f), Mix(colour, { 1, 1, 1 }, 0.3f), { 0.74f, 0.75f, 0.78f },
-        { 0.13f, 0.14f, 0.17f }, { 0.97f, 0.96f, 0.93f } };
+    const Tones tones { colour, Mix(colour, { 0, 0, 0 }, 0.38f), Mix(colour, { 1, 1, 1 }, 0.3f),
+        { 0.74f, 0.75f, 0.78f }, { 0.13f, 0.14f, 0.17f }, { 0.97f, 0.96f, 0.93f } };
     PainterFor(spec.motif, spec.title)(Art { canvas, tones, std::min(w, h) / designSize });
 }
 
@@ -511,7 +565,8 @@ Canvas SilhouetteMask(std::string_view name, int size)
 {
     Canvas canvas(size, size);
     const Rgb white { 1, 1, 1 };
-    PainterFor(name, "")(Art { canvas, Tones { white, white, white, white, white, white }, static_cast<float>(size) / designSize });
+    PainterFor(name, "")(Art {
+        canvas, Tones { white, white, white, white, white, white }, static_cast<float>(size) / designSize });
     return canvas;
 }
 

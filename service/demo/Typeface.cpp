@@ -56,7 +56,11 @@ std::vector<char32_t> DecodeUtf8(std::string_view text)
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6       ? 2
+            : (lead >> 4) == 0xE       ? 3
+            : (lead >> 3) == 0x1E      ? 4
+                                       : 0;
         if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
             out.push_back(replacement);
             ++i;
@@ -125,7 +129,8 @@ Typeface::Typeface(Weight weight)
     if (!in.good() && !in.eof())
         m_font->bytes.clear();
     if (m_font->bytes.empty()
-        || !stbtt_InitFont(&m_font->info, m_font->bytes.data(), stbtt_GetFontOffsetForIndex(m_font->bytes.data(), 0)))
+        || !stbtt_InitFont(
+            &m_font->info, m_font->bytes.data(), stbtt_GetFontOffsetForIndex(m_font->bytes.data(), 0)))
         throw std::runtime_error("The demo pictures need the font " + path
             + ", which is missing or unreadable; install the Debian package fonts-dejavu-core");
     int lineGap = 0;
@@ -207,7 +212,9 @@ TextBlock Typeface::Set(std::string_view utf8, const TextFit& fit) const
     const float size = fit.minSize;
     const float scale = stbtt_ScaleForMappingEmToPixels(&m_font->info, size);
     const float tracking = fit.tracking * size;
-    auto fits = [&](const std::vector<char32_t>& row) { return SetLine(row, scale, tracking).width <= fit.maxWidth; };
+    auto fits = [&](const std::vector<char32_t>& row) {
+        return SetLine(row, scale, tracking).width <= fit.maxWidth;
+    };
     std::vector<std::vector<char32_t>> rows;
     std::vector<char32_t> current;
     for (const char32_t code : text) {
@@ -257,52 +264,57 @@ float Typeface::LineLeft(const TextLine& line, float left, float width, Align al
     return left;
 }
 
-void Typeface::Draw(Canvas& canvas, const TextBlock& block, float left, float top, float width, Align align,
-    Rgb colour, float alpha) const
+void Typeface::EachGlyph(const TextBlock& block, float left, float top, float width, Align align,
+    const std::function<void(const GlyphSpot&)>& visit) const
 {
     const float scale = stbtt_ScaleForMappingEmToPixels(&m_font->info, block.size);
-    std::vector<std::uint8_t> coverage;
     for (std::size_t l = 0; l < block.lines.size(); ++l) {
         const auto& line = block.lines[l];
-        const int baseline = static_cast<int>(std::lround(top + block.ascent + block.lineAdvance * static_cast<float>(l)));
+        // Baselines on whole pixels keep the letters' feet crisp; only the pen moves by fractions.
+        const int baseline
+            = static_cast<int>(std::lround(top + block.ascent + block.lineAdvance * static_cast<float>(l)));
         const float start = LineLeft(line, left, width, align);
         for (const auto& g : line.glyphs) {
             const float x = start + g.x;
-            const float whole = std::floor(x);
+            GlyphSpot spot { g.glyph, scale, x - std::floor(x), 0, 0, 0, 0 };
             int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            stbtt_GetGlyphBitmapBoxSubpixel(&m_font->info, g.glyph, scale, scale, x - whole, 0, &x0, &y0, &x1, &y1);
+            stbtt_GetGlyphBitmapBoxSubpixel(
+                &m_font->info, g.glyph, scale, scale, spot.shift, 0, &x0, &y0, &x1, &y1);
             if (x1 <= x0 || y1 <= y0)
                 continue;
-            coverage.assign(static_cast<std::size_t>((x1 - x0) * (y1 - y0)), 0);
-            stbtt_MakeGlyphBitmapSubpixel(
-                &m_font->info, coverage.data(), x1 - x0, y1 - y0, x1 - x0, scale, scale, x - whole, 0, g.glyph);
-            canvas.Paint(coverage, x1 - x0, y1 - y0, static_cast<int>(whole) + x0, baseline + y0,
-                [colour](float, float) { return colour; }, alpha);
+            const int whole = static_cast<int>(std::floor(x));
+            spot.x = whole + x0;
+            spot.y = baseline + y0;
+            spot.width = x1 - x0;
+            spot.height = y1 - y0;
+            visit(spot);
         }
     }
 }
 
+void Typeface::Draw(Canvas& canvas, const TextBlock& block, float left, float top, float width, Align align,
+    Rgb colour, float alpha) const
+{
+    std::vector<std::uint8_t> coverage;
+    EachGlyph(block, left, top, width, align, [&](const GlyphSpot& spot) {
+        coverage.assign(static_cast<std::size_t>(spot.width * spot.height), 0);
+        stbtt_MakeGlyphBitmapSubpixel(&m_font->info, coverage.data(), spot.width, spot.height, spot.width,
+            spot.scale, spot.scale, spot.shift, 0, spot.glyph);
+        canvas.Paint(
+            coverage, spot.width, spot.height, spot.x, spot.y, [colour](float, float) { return colour; },
+            alpha);
+    });
+}
+
 InkBox Typeface::Ink(const TextBlock& block, float left, float top, float width, Align align) const
 {
-    const float scale = stbtt_ScaleForMappingEmToPixels(&m_font->info, block.size);
     InkBox ink { 1e9f, 1e9f, -1e9f, -1e9f };
-    for (std::size_t l = 0; l < block.lines.size(); ++l) {
-        const auto& line = block.lines[l];
-        const int baseline = static_cast<int>(std::lround(top + block.ascent + block.lineAdvance * static_cast<float>(l)));
-        const float start = LineLeft(line, left, width, align);
-        for (const auto& g : line.glyphs) {
-            const float x = start + g.x;
-            const float whole = std::floor(x);
-            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            stbtt_GetGlyphBitmapBoxSubpixel(&m_font->info, g.glyph, scale, scale, x - whole, 0, &x0, &y0, &x1, &y1);
-            if (x1 <= x0 || y1 <= y0)
-                continue;
-            ink.x0 = std::min(ink.x0, whole + static_cast<float>(x0));
-            ink.y0 = std::min(ink.y0, static_cast<float>(baseline + y0));
-            ink.x1 = std::max(ink.x1, whole + static_cast<float>(x1));
-            ink.y1 = std::max(ink.y1, static_cast<float>(baseline + y1));
-        }
-    }
+    EachGlyph(block, left, top, width, align, [&](const GlyphSpot& spot) {
+        ink.x0 = std::min(ink.x0, static_cast<float>(spot.x));
+        ink.y0 = std::min(ink.y0, static_cast<float>(spot.y));
+        ink.x1 = std::max(ink.x1, static_cast<float>(spot.x + spot.width));
+        ink.y1 = std::max(ink.y1, static_cast<float>(spot.y + spot.height));
+    });
     return ink.x1 < ink.x0 ? InkBox {} : ink;
 }
 

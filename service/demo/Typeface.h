@@ -2,6 +2,7 @@
 
 #include "service/demo/Canvas.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,8 +80,17 @@ public:
 
 private:
     struct Font;
+    // Where one glyph's bitmap lands on the picture.
+    struct GlyphSpot {
+        int glyph;
+        float scale; // of the font's units to pixels
+        float shift; // of the pen, a fraction of a pixel to the right
+        int x, y, width, height;
+    };
     explicit Typeface(Weight weight);
 
+    void EachGlyph(const TextBlock& block, float left, float top, float width, Align align,
+        const std::function<void(const GlyphSpot&)>& visit) const;
     TextLine SetLine(const std::vector<char32_t>& text, float scale, float tracking) const;
     std::vector<TextLine> Wrap(const std::vector<char32_t>& text, float size, const TextFit& fit) const;
     float LineLeft(const TextLine& line, float left, float width, Align align) const;

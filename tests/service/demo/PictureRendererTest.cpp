@@ -1,6 +1,6 @@
+#include "service/demo/PictureRenderer.h"
 #include "service/demo/DemoCatalogue.h"
 #include "service/demo/DemoSeeder.h"
-#include "service/demo/PictureRenderer.h"
 #include "service/demo/ProductArt.h"
 #include "service/demo/Typeface.h"
 #include "service/store/SqliteStore.h"
@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <set>
-#include <iostream>
 #include <sstream>
 
 #pragma GCC diagnostic push
@@ -55,7 +55,8 @@ InkBox Difference(const Decoded& a, const Decoded& b)
                 const auto i = static_cast<std::size_t>((y * a.width + x) * 3 + c);
                 if (std::abs(a.rgb[i] - b.rgb[i]) > 24) {
                     box = { std::min(box.x0, static_cast<float>(x)), std::min(box.y0, static_cast<float>(y)),
-                        std::max(box.x1, static_cast<float>(x + 1)), std::max(box.y1, static_cast<float>(y + 1)) };
+                        std::max(box.x1, static_cast<float>(x + 1)),
+                        std::max(box.y1, static_cast<float>(y + 1)) };
                 }
             }
     return box.x1 < box.x0 ? InkBox {} : box;
@@ -96,7 +97,8 @@ TEST(DemoPictures, TheSameRecipeGivesTheSameBytesAndTheSeedChangesTheComposition
 
 TEST(DemoPictures, RecipesReadBackAndBadOnesAreRefused)
 {
-    const PictureSpec spec { "product", 40, 4'000'000'000u, "coffee maker", "Cafetera Nova", "", "", "#C0603A" };
+    const PictureSpec spec { "product", 40, 4'000'000'000u, "coffee maker", "Cafetera Nova", "", "",
+        "#C0603A" };
     const auto read = ReadPictureRecipe(PictureRecipe(spec));
     ASSERT_TRUE(read);
     EXPECT_EQ(std::tie(read->shape, read->hue, read->seed, read->motif, read->title, read->colour),
@@ -107,7 +109,8 @@ TEST(DemoPictures, RecipesReadBackAndBadOnesAreRefused)
     EXPECT_EQ(older->title, "Marea alta");
     EXPECT_TRUE(RenderPicturePng("banner:120:Marea alta"));
     for (const char* bad : { "{", "{}", R"({"shape":"circle"})", R"({"shape":"poster","hue":400})",
-             R"({"shape":"poster","seed":-1})", R"({"shape":"poster","hue":"red"})", "[1,2]", "poster:x:label" })
+             R"({"shape":"poster","seed":-1})", R"({"shape":"poster","hue":"red"})", "[1,2]",
+             "poster:x:label" })
         EXPECT_FALSE(RenderPicturePng(bad)) << bad;
 }
 
@@ -116,8 +119,9 @@ TEST(DemoPictures, RecipesReadBackAndBadOnesAreRefused)
 TEST(DemoPictures, AnAccentChangesThePictureWhereTheAccentSits)
 {
     const std::vector<std::pair<std::string, std::string>> pairs { { "El último verano", "El ultimo verano" },
-        { "Años de azúcar", "Anos de azúcar" }, { "La plaça", "La placa" }, { "El cartero de Sóller", "El cartero de Soller" },
-        { "Índigo", "Indigo" }, { "Canción de otoño", "Canción de otono" }, { "Lámpara", "Lampara" } };
+        { "Años de azúcar", "Anos de azúcar" }, { "La plaça", "La placa" },
+        { "El cartero de Sóller", "El cartero de Soller" }, { "Índigo", "Indigo" },
+        { "Canción de otoño", "Canción de otono" }, { "Lámpara", "Lampara" } };
     for (const auto& shape : { "poster", "banner" }) {
         for (const auto& [accented, plain] : pairs) {
             const PictureSpec base { shape, 30, 5, "waves", accented, "", "2004", "" };
@@ -144,7 +148,8 @@ TEST(DemoPictures, AnAccentChangesThePictureWhereTheAccentSits)
 
 TEST(DemoPictures, TheLettersStayInsideThePictureForTheLongestTitles)
 {
-    std::vector<std::string> titles { "Supercalifragilisticoespialidosamente", "Vecinos de la calle Mayor y otras historias de una ciudad que nunca duerme" };
+    std::vector<std::string> titles { "Supercalifragilisticoespialidosamente",
+        "Vecinos de la calle Mayor y otras historias de una ciudad que nunca duerme" };
     std::string longestName;
     for (const std::uint64_t seed : { 1u, 2u, 3u }) {
         const auto catalogue = BuildDemoCatalogue({ seed, 1'000'000, 60 });
@@ -160,7 +165,8 @@ TEST(DemoPictures, TheLettersStayInsideThePictureForTheLongestTitles)
     for (const auto& shape : { "poster", "banner" })
         for (const auto& title : titles) {
             InkBox ink;
-            const auto picture = RenderPicture(PictureRecipe({ shape, 0, 1, "rooftops", title, "Hotel Mirador", "T3 · E12", "" }), &ink);
+            const auto picture = RenderPicture(
+                PictureRecipe({ shape, 0, 1, "rooftops", title, "Hotel Mirador", "T3 · E12", "" }), &ink);
             ASSERT_TRUE(picture);
             EXPECT_FALSE(ink.empty());
             EXPECT_GE(ink.x0, 1) << shape << " " << title;
@@ -170,7 +176,8 @@ TEST(DemoPictures, TheLettersStayInsideThePictureForTheLongestTitles)
         }
     for (const auto& name : { longestName, std::string("Almacenes Generales del Puerto de Barcelona") }) {
         InkBox ink;
-        const auto picture = RenderPicture(PictureRecipe({ "logo", 0, 1, "retailer", name, "", "", "" }), &ink);
+        const auto picture
+            = RenderPicture(PictureRecipe({ "logo", 0, 1, "retailer", name, "", "", "" }), &ink);
         ASSERT_TRUE(picture);
         EXPECT_GE(ink.x0, 1) << name;
         EXPECT_LE(ink.x1, picture->width() - 1) << name;
@@ -211,7 +218,8 @@ TEST(DemoPictures, EverySilhouetteDiffersFromEveryOther)
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
                 covered.push_back(mask.At(x, y).r > 0.5f);
-        EXPECT_GT(std::count(covered.begin(), covered.end(), true), size * size / 20) << name << " is nearly empty";
+        EXPECT_GT(std::count(covered.begin(), covered.end(), true), size * size / 20)
+            << name << " is nearly empty";
         masks.push_back(std::move(covered));
     }
     std::ostringstream table;
@@ -245,7 +253,8 @@ TEST(DemoPictures, ProductsOfAKindShareTheirSilhouetteInDifferentColours)
     for (const auto& product : catalogue.products) {
         const auto spec = ReadPictureRecipe(recipes[product.iconPicture]);
         ASSERT_TRUE(spec);
-        EXPECT_NE(std::find(SilhouetteNames().begin(), SilhouetteNames().end(), spec->motif), SilhouetteNames().end())
+        EXPECT_NE(std::find(SilhouetteNames().begin(), SilhouetteNames().end(), spec->motif),
+            SilhouetteNames().end())
             << product.name << " has no silhouette of its own";
         coloursOfKind[spec->motif].insert(spec->colour);
         ++productsOfKind[spec->motif];
