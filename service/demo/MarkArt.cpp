@@ -61,6 +61,18 @@ Path EmblemPath(Emblem emblem, Point c, float size)
     return path;
 }
 
+// Yellows and greens are light at any given lightness: they go darker until the
+// white initial on them reads at 3:1, what large bold letters need.
+float ShapeLightness(float hue)
+{
+    constexpr float white = 1.0f;
+    float lightness = 0.42f;
+    while (lightness > 0.2f
+        && (white + 0.05f) / (Luminance(FromHsl(hue + 12, 0.66f, lightness + 0.08f)) + 0.05f) < 3.0f)
+        lightness -= 0.02f;
+    return lightness;
+}
+
 std::string Initial(std::string_view name)
 {
     const auto letters = DecodeUtf8(name);
@@ -82,14 +94,15 @@ InkBox PaintMark(Canvas& canvas, const PictureSpec& spec)
         ? (random.Chance(0.5f) ? Emblem::Tag : Emblem::Square)
         : std::array { Emblem::Circle, Emblem::Hexagon, Emblem::Diamond, Emblem::Shield,
               Emblem::Square }[static_cast<std::size_t>(random.Below(5))];
-    const Rgb brand = FromHsl(hue, 0.62f, 0.42f);
+    const float lightness = ShapeLightness(hue);
+    const Rgb brand = FromHsl(hue, 0.62f, lightness);
     const float size = h * layout.emblem;
     const Point centre { h * layout.margin + size / 2, h / 2 };
     canvas.FillSoft(Path(EmblemPath(emblem, centre, size)).Translate(0, h * 0.03f), FromHsl(hue, 0.4f, 0.3f),
         0.25f, h * 0.04f);
     canvas.Fill(EmblemPath(emblem, centre, size),
-        LinearGradient(
-            { 0, centre.y - size / 2 }, FromHsl(hue + 12, 0.66f, 0.5f), { 0, centre.y + size / 2 }, brand));
+        LinearGradient({ 0, centre.y - size / 2 }, FromHsl(hue + 12, 0.66f, lightness + 0.08f),
+            { 0, centre.y + size / 2 }, brand));
 
     const auto& bold = Typeface::Get(Weight::Bold);
     const TextBlock initial
