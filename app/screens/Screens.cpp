@@ -6,6 +6,7 @@
 #include "app/screens/PlaceholderScreen.h"
 #include "app/screens/SearchInitializerScreen.h"
 #include "app/screens/SearchScreen.h"
+#include "app/screens/TutorialScreen.h"
 #include "app/search/SearchEngine.h"
 
 #include <string>
@@ -22,6 +23,7 @@ void RegisterScreens(engine::SceneManager& scenes)
     for (std::string_view name : screenNames)
         scenes.Register(std::string(name), BuildPlaceholderScreen);
     scenes.Register("Search", BuildSearchScreen);
+    scenes.Register("Tutorial", BuildTutorialScreen);
 }
 
 } // namespace quorin

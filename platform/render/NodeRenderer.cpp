@@ -153,7 +153,14 @@ void NodeRenderer::FillShape(
     };
     const std::vector<engine::Vec2> outer = outline(0);
     const int n = static_cast<int>(outer.size());
-    if (inset <= 0) {
+    if (inset <= 0 && !ellipse) {
+        // Two triangles over a diagonal: SDL takes a pair of triangles that
+        // share two corners for an upright rectangle, and a fan from the
+        // centre of a turned square comes out as a quarter of it.
+        for (const engine::Vec2& point : outer)
+            vertex(point);
+        indices = { 0, 1, 2, 0, 2, 3 };
+    } else if (inset <= 0) {
         vertex(pivot);
         for (const engine::Vec2& point : outer)
             vertex(point);

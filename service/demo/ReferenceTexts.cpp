@@ -169,6 +169,14 @@ constexpr std::array texts {
         "Look what I found with Quorin" },
     // Search screen, 200 to 219
     Trilingual { 200, "¿Es alguno de estos?", "És algun d'aquests?", "Is it one of these?" }, // listening ended
+    // Tutorial pages (their sentences are 105 to 107, the buttons 108 and 109)
+    Trilingual { 300, "Quorin te acompaña", "Quorin t'acompanya", "Quorin watches with you" },
+    Trilingual { 301, "Un toque basta", "N'hi ha prou amb un toc", "One tap is enough" },
+    Trilingual { 302, "Guárdalo para después", "Desa-ho per a després", "Save it for later" },
+    Trilingual { 303, "Hola de nuevo", "Hola de nou", "Welcome back" },
+    Trilingual { 304, "Tus favoritos te esperan en tu perfil, listos para cuando quieras.",
+        "Els teus preferits t'esperen al perfil, a punt per quan vulguis.",
+        "Your favourites are waiting in your profile, ready whenever you are." },
 };
 
 } // namespace

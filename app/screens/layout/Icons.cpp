@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <numbers>
@@ -68,6 +69,21 @@ engine::Node& Sketch::Line(float x1, float y1, float x2, float y2, float thickne
     const float degrees = -std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>;
     engine::Node& part = Fill(cx - length / 2, cy - thickness / 2, length, thickness, degrees);
     part.SetName("line");
+    return part;
+}
+
+engine::Node& Sketch::Glyph(float x, float y, float w, float h, const char* utf8, bool bold)
+{
+    engine::Node& part = Part("glyph", x, y, w, h);
+    auto& label = part.AddComponent<engine::Text>();
+    label.text = utf8;
+    label.fontSize = static_cast<int>(std::lround(h * m_scale));
+    label.bold = bold;
+    label.color = m_colour;
+    label.alignment = engine::TextAlignment::MiddleCenter;
+    label.wrap = false;
+    label.richText = false;
+    label.raycastTarget = false;
     return part;
 }
 

@@ -35,6 +35,8 @@ public:
     engine::Node& Frame(float x, float y, float w, float h, float thickness);
     // A bar from one point to another, `thickness` wide.
     engine::Node& Line(float x1, float y1, float x2, float y2, float thickness);
+    // A DejaVu glyph (a symbol or a letter) centred in the box, as high as it.
+    engine::Node& Glyph(float x, float y, float w, float h, const char* utf8, bool bold = false);
     // A part of the drawing that clips what is drawn into it to its box;
     // the returned sketch keeps these design units.
     Sketch Clip(float x, float y, float w, float h);

@@ -250,14 +250,9 @@ public:
     {
         engine::Node& node
             = parent.AddChild(element.m_name.empty() ? DefaultName(element.m_kind) : element.m_name);
-        if (element.m_background) {
-            engine::Node& back = AddFilling(node, "background");
-            auto& image = back.AddComponent<engine::Image>();
-            image.color = *element.m_background;
-            image.raycastTarget = false;
-            back.AddComponent<engine::LayoutElement>().ignoreLayout = true;
-        }
         BuildKind(node, element);
+        if (element.m_background)
+            Paint(node, *element.m_background);
         Size(node, element, parent);
         for (const Element& child : element.m_children)
             Build(ContentOf(node, element), child);
@@ -332,6 +327,16 @@ private:
             BuildScrollList(node, element);
             break;
         }
+    }
+
+    // The node's own rectangle in a colour; like any surface it takes the
+    // pointer, so taps do not fall through it.
+    static void Paint(engine::Node& node, engine::Color colour)
+    {
+        auto* image = node.GetComponent<engine::Image>();
+        if (!image)
+            image = &node.AddComponent<engine::Image>();
+        image->color = colour;
     }
 
     static void DrawIcon(engine::Node& node, const Element::Content& content, engine::Color colour)

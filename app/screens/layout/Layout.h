@@ -96,7 +96,8 @@ public:
     // left alone by the layout: for nodes that tweens move.
     Element& offset(engine::Vec2 offset);
 
-    // A filled rectangle behind the element.
+    // The element's rectangle filled behind its children; it takes the
+    // pointer like any surface.
     Element& background(engine::Color colour);
     // The colour of a label or a drawn icon, over its style's.
     Element& color(engine::Color colour);

@@ -29,6 +29,8 @@ protected:
     NetworkQueries()
     {
         app.RunUntil([&] { return !app.currentScreen().empty(); }, 5.0);
+        // The first screen's labels ask for their texts.
+        app.Run(0.5);
         startRequests = app.service().requests().size();
     }
 
