@@ -242,4 +242,25 @@ TEST_F(LayoutVocabulary, APictureShowsItsSkeletonUntilItsPictureArrives)
     EXPECT_EQ(At("s/poster").GetComponent<engine::Image>()->color, theme::skeletonLow);
 }
 
+TEST_F(LayoutVocabulary, ButtonsTakeTheThemesSizesAndAListHookTakesTheRoomLeft)
+{
+    engine::Handle<engine::ScrollView> list;
+    BuildAndLayOut(
+        Column(Row(IconButton(icons::Back).name("back_button"), Spacer(), TextButton("Skip").name("skip"))
+                   .name("bar")
+                   .fillWidth(),
+            ListOf<engine::ScrollView>().bind(list))
+            .name("screen"));
+
+    EXPECT_EQ(SizeOf("screen/bar/back_button"), (Vec2 { theme::iconButtonSize, theme::iconButtonSize }));
+    EXPECT_EQ(SizeOf("screen/bar/back_button/icon"), (Vec2 { theme::iconSize, theme::iconSize }));
+    const float labelWidth = At("screen/bar/skip/label").GetComponent<engine::Text>()->PreferredSize(0).x;
+    EXPECT_FLOAT_EQ(SizeOf("screen/bar/skip").x, labelWidth + 2 * theme::Units(2));
+    EXPECT_FLOAT_EQ(SizeOf("screen/bar/skip").y, theme::buttonHeight);
+    EXPECT_FLOAT_EQ(TopLeft("screen/bar/skip").x, 390 - SizeOf("screen/bar/skip").x);
+    ASSERT_TRUE(list.alive());
+    EXPECT_EQ(&list->node(), &At("screen/list"));
+    EXPECT_EQ(SizeOf("screen/list"), (Vec2 { 390, 844 - 48 }));
+}
+
 } // namespace
