@@ -123,6 +123,12 @@ Element& Element::color(engine::Color colour)
     return *this;
 }
 
+Element& Element::singleLine()
+{
+    m_singleLine = true;
+    return *this;
+}
+
 Element& Element::hidden()
 {
     m_hidden = true;
@@ -245,11 +251,36 @@ void AddLinearLayout(
 // Turns one element into nodes under a parent whose layout (if any) it
 // knows, so that grow and spacers can follow the parent's axis.
 class Builder {
+    // What an element asks of its container, with its kind's defaults.
+    struct Asks {
+        std::optional<float> width;
+        std::optional<float> height;
+        bool fillWidth { false };
+        bool fillHeight { false };
+        float grow { 0 };
+    };
+
 public:
     static engine::Node& Build(engine::Node& parent, const Element& element)
     {
         engine::Node& node
             = parent.AddChild(element.m_name.empty() ? DefaultName(element.m_kind) : element.m_name);
+        Fill(node, element, &parent);
+        return node;
+    }
+
+    // A template's root is the element itself; where it will sit is not
+    // known yet.
+    static void BuildOn(engine::Node& node, const Element& element)
+    {
+        if (!element.m_name.empty())
+            node.SetName(element.m_name);
+        Fill(node, element, nullptr);
+    }
+
+private:
+    static void Fill(engine::Node& node, const Element& element, const engine::Node* parent)
+    {
         BuildKind(node, element);
         if (element.m_background)
             Paint(node, *element.m_background);
@@ -266,10 +297,8 @@ public:
             setup(node);
         if (element.m_hidden)
             node.SetActive(false);
-        return node;
     }
 
-private:
     // Where an element's children go: a list's content, else the node.
     static engine::Node& ContentOf(engine::Node& node, const Element& element)
     {
@@ -303,6 +332,7 @@ private:
         case Kind::Text: {
             engine::Text& label = AddLabel(node, content, element.m_color);
             label.alignment = ToTextAlignment(element.m_align.value_or(Align::TopLeft));
+            label.wrap = !element.m_singleLine;
             break;
         }
         case Kind::Picture: {
@@ -434,17 +464,21 @@ private:
     // What the element asks of its container: fixed sizes, growth along a
     // column's or row's axis, filling, its own alignment. Outside a layout
     // (or pinned by an offset) the same asks become anchors.
-    static void Size(engine::Node& node, const Element& element, const engine::Node& parent)
+    static void Size(engine::Node& node, const Element& element, const engine::Node* parent)
     {
         Asks asks = AsksOf(element);
-        const bool inLayout = parent.GetComponent<engine::LayoutGroup>() != nullptr;
+        if (!parent) {
+            AskOfAnyLayout(node, asks);
+            return;
+        }
+        const bool inLayout = parent->GetComponent<engine::LayoutGroup>() != nullptr;
         if (!inLayout || element.m_offset) {
             Pin(node, element, asks);
             if (inLayout)
                 node.AddComponent<engine::LayoutElement>().ignoreLayout = true;
             return;
         }
-        const std::optional<engine::Axis> axis = AxisOfParent(parent);
+        const std::optional<engine::Axis> axis = AxisOfParent(*parent);
         if (element.m_kind == Kind::Spacer && element.content.gap >= 0) {
             if (axis == engine::Axis::Vertical)
                 asks.height = element.content.gap;
@@ -476,13 +510,22 @@ private:
             layoutElement.alignSelf = ToTextAlignment(*element.m_alignSelf);
     }
 
-    struct Asks {
-        std::optional<float> width;
-        std::optional<float> height;
-        bool fillWidth { false };
-        bool fillHeight { false };
-        float grow { 0 };
-    };
+    // For a template's root: its fixed size as its rectangle, and all its
+    // asks for whichever layout it joins (growth counts on both axes).
+    static void AskOfAnyLayout(engine::Node& node, const Asks& asks)
+    {
+        auto& layoutElement = node.AddComponent<engine::LayoutElement>();
+        if (asks.width) {
+            layoutElement.preferredWidth = *asks.width;
+            node.rect().size.x = *asks.width;
+        }
+        if (asks.height) {
+            layoutElement.preferredHeight = *asks.height;
+            node.rect().size.y = *asks.height;
+        }
+        layoutElement.flexibleWidth = asks.fillWidth ? 1.0f : asks.grow;
+        layoutElement.flexibleHeight = asks.fillHeight ? 1.0f : asks.grow;
+    }
 
     // The element's own asks with the defaults of its kind: buttons and
     // fields are as high as the theme says and primary ones as wide as
@@ -629,6 +672,11 @@ Element Input(int placeholderTextId)
 engine::Node& Build(engine::Node& parent, const Element& element)
 {
     return Builder::Build(parent, element);
+}
+
+void BuildOn(engine::Node& root, const Element& element)
+{
+    Builder::BuildOn(root, element);
 }
 
 } // namespace quorin::layout

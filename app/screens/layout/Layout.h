@@ -101,6 +101,8 @@ public:
     Element& background(engine::Color colour);
     // The colour of a label or a drawn icon, over its style's.
     Element& color(engine::Color colour);
+    // A label on one line, never broken to fit its width.
+    Element& singleLine();
     // Built hidden, for views that the screen shows later.
     Element& hidden();
 
@@ -151,6 +153,9 @@ public:
 
 private:
     friend engine::Node& Build(engine::Node& parent, const Element& element);
+    // Builds the element on `root` itself: a template's root (a card, a list
+    // item) that becomes the element, to join a layout when it is placed.
+    void BuildOn(engine::Node& root, const Element& element);
     friend class Builder;
 
     Kind m_kind;
@@ -169,6 +174,7 @@ private:
     std::optional<engine::Color> m_background;
     std::optional<engine::Color> m_color;
     bool m_hidden { false };
+    bool m_singleLine { false };
     std::vector<std::function<void()>> m_clicks;
     std::vector<std::function<void(engine::Node&)>> m_setups;
 };
@@ -253,5 +259,8 @@ Element Input(int placeholderTextId);
 // Builds the element as the last child of `parent`: into the parent's
 // layout when it has one, filling it (or at its alignment) when it has not.
 engine::Node& Build(engine::Node& parent, const Element& element);
+// Builds the element on `root` itself: a template's root (a card, a list
+// item) that becomes the element, to join a layout when it is placed.
+void BuildOn(engine::Node& root, const Element& element);
 
 } // namespace quorin::layout

@@ -4,6 +4,7 @@
 #include "app/screens/layout/RemotePicture.h"
 
 #include "engine/Node.h"
+#include "engine/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -261,6 +262,32 @@ TEST_F(LayoutVocabulary, ButtonsTakeTheThemesSizesAndAListHookTakesTheRoomLeft)
     ASSERT_TRUE(list.alive());
     EXPECT_EQ(&list->node(), &At("screen/list"));
     EXPECT_EQ(SizeOf("screen/list"), (Vec2 { 390, 844 - 48 }));
+}
+
+TEST_F(LayoutVocabulary, ATemplateBuiltOnItsRootJoinsTheRowItIsPlacedIn)
+{
+    const engine::Template card = [](Node& root) {
+        BuildOn(root,
+            Column(Picture().name("poster").size(theme::posterWidth, theme::posterHeight),
+                Text("Title", theme::text::bodyBold).name("name").singleLine())
+                .name("media_card")
+                .width(theme::posterWidth)
+                .spacing(theme::Units(1)));
+    };
+    Node& row
+        = BuildAndLayOut(Row().name("row").spacing(theme::listItemSpacing).padding(theme::safeMargin, 0));
+    engine::Instantiate(card, row);
+    engine::Instantiate(card, row);
+    engine::LayoutRebuilder::Rebuild(*root);
+
+    ASSERT_EQ(row.childCount(), 2u);
+    EXPECT_EQ(row.child(1).name(), "media_card");
+    EXPECT_FLOAT_EQ(TopLeft("row/media_card").x, 16);
+    EXPECT_FLOAT_EQ(engine::WorldRect(row.child(1)).xMin - engine::WorldRect(row).xMin, 16 + 120 + 8);
+    EXPECT_FLOAT_EQ(SizeOf("row/media_card").x, theme::posterWidth);
+    EXPECT_FLOAT_EQ(SizeOf("row/media_card/poster").y, theme::posterHeight);
+    EXPECT_FLOAT_EQ(TopLeft("row/media_card/name").y, theme::posterHeight + 8);
+    EXPECT_FALSE(At("row/media_card/name").GetComponent<engine::Text>()->wrap);
 }
 
 } // namespace
