@@ -309,6 +309,8 @@ private:
                     look.hue = (look.hue + (season - 1) * 14) % 360;
                     look.kicker = series.title;
                     look.caption = "T" + std::to_string(season) + " · E" + std::to_string(e);
+                    // The same scene and colours, its details (windows lit, boats, stars) of its own.
+                    look.seed = SeedOf(episode.guid);
                     FillCommon(episode, look);
                     episode.cast = series.cast;
                     episode.director = series.director;

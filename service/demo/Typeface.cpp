@@ -139,6 +139,11 @@ Typeface::Typeface(Weight weight)
 
 Typeface::~Typeface() = default;
 
+bool Typeface::HasGlyph(char32_t code) const
+{
+    return stbtt_FindGlyphIndex(&m_font->info, static_cast<int>(code)) != 0;
+}
+
 TextLine Typeface::SetLine(const std::vector<char32_t>& text, float scale, float tracking) const
 {
     TextLine line;

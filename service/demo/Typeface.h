@@ -66,6 +66,8 @@ public:
     // words that are too long break and the last line ends in an ellipsis, so
     // the text never leaves its box.
     TextBlock Set(std::string_view utf8, const TextFit& fit) const;
+    // Whether the face draws the letter itself rather than its replacement box.
+    bool HasGlyph(char32_t code) const;
 
     // Draws the block with its first line's top at top, each line aligned in
     // the span from left to left + width.

@@ -1,6 +1,7 @@
 #include "service/demo/PictureRenderer.h"
 #include "service/demo/DemoCatalogue.h"
 #include "service/demo/DemoSeeder.h"
+#include "service/demo/PosterArt.h"
 #include "service/demo/ProductArt.h"
 #include "service/demo/Typeface.h"
 #include "service/store/SqliteStore.h"
@@ -184,6 +185,28 @@ TEST(DemoPictures, TheLettersStayInsideThePictureForTheLongestTitles)
         EXPECT_GE(ink.y0, 1) << name;
         EXPECT_LE(ink.y1, picture->height() - 1) << name;
     }
+}
+
+TEST(DemoPictures, TheFontsHaveEveryLetterTheCatalogueSets)
+{
+    std::set<char32_t> letters;
+    for (const std::uint64_t seed : { 1u, 2u, 3u, 4u, 5u })
+        for (const auto& picture : BuildDemoCatalogue({ seed, 1'000'000, 60 }).pictures) {
+            const auto spec = ReadPictureRecipe(picture.recipe);
+            for (const auto& text :
+                { spec->title, spec->kicker, spec->caption, UpperCase(spec->kicker), UpperCase(spec->title) })
+                for (const char32_t c : DecodeUtf8(text))
+                    letters.insert(c);
+        }
+    for (const char32_t c : U"áéíóúàèòïüñçÁÉÍÓÚÑÇ·") // the Spanish and Catalan letters beyond the catalogue's
+        letters.insert(c);
+    letters.erase(U'\0');
+    for (const auto weight : { Weight::Regular, Weight::Bold })
+        for (const char32_t c : letters)
+            EXPECT_TRUE(Typeface::Get(weight).HasGlyph(c))
+                << "U+" << std::hex << static_cast<std::uint32_t>(c);
+    EXPECT_TRUE(letters.count(U'ú') && letters.count(U'ñ'))
+        << "the catalogue's accents are not read as letters";
 }
 
 TEST(DemoPictures, TextThatFitsNowhereIsCutInsideItsWidth)
