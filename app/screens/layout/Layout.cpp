@@ -6,6 +6,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -129,6 +130,19 @@ Element& Element::singleLine()
     return *this;
 }
 
+Element& Element::inputType(engine::InputField::ContentType type)
+{
+    content.inputType = type;
+    return *this;
+}
+
+Element& Element::columns(int count, float cellWidth, float cellHeight)
+{
+    content.columns = count;
+    content.cell = { cellWidth, cellHeight };
+    return *this;
+}
+
 Element& Element::hidden()
 {
     m_hidden = true;
@@ -194,6 +208,10 @@ const char* DefaultName(Kind kind)
         return "input";
     case Kind::ScrollList:
         return "list";
+    case Kind::Grid:
+        return "grid";
+    case Kind::Skeleton:
+        return "skeleton";
     }
     return "node";
 }
@@ -221,6 +239,19 @@ engine::Text& AddLabel(
     else
         label.text = content.literal;
     return label;
+}
+
+// A block in the shape of what will arrive, pulsing until it does.
+void AddSkeleton(engine::Node& node)
+{
+    auto& image = node.AddComponent<engine::Image>();
+    image.color = theme::skeletonLow;
+    image.raycastTarget = false;
+    auto& skeleton = node.AddComponent<SkeletHelper>();
+    skeleton.first = theme::skeletonLow;
+    skeleton.second = theme::skeletonHigh;
+    // Along the whole way from one colour to the other, not half.
+    skeleton.duration = 1;
 }
 
 engine::Node& AddFilling(engine::Node& parent, const std::string& name)
@@ -335,16 +366,21 @@ private:
             label.wrap = !element.m_singleLine;
             break;
         }
-        case Kind::Picture: {
-            auto& image = node.AddComponent<engine::Image>();
-            image.color = theme::skeletonLow;
-            image.raycastTarget = false;
-            auto& skeleton = node.AddComponent<SkeletHelper>();
-            skeleton.first = theme::skeletonLow;
-            skeleton.second = theme::skeletonHigh;
-            // Along the whole way from one colour to the other, not half.
-            skeleton.duration = 1;
+        case Kind::Picture:
+            AddSkeleton(node);
             node.AddComponent<RemotePicture>().SetUrl(content.url);
+            break;
+        case Kind::Skeleton:
+            AddSkeleton(node);
+            break;
+        case Kind::Grid: {
+            auto& grid = node.AddComponent<engine::GridLayout>();
+            grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
+            grid.constraintCount = content.columns;
+            grid.cellSize = content.cell;
+            grid.spacing = { element.m_spacing, element.m_spacing };
+            grid.padding = element.m_padding;
+            grid.childAlignment = ToTextAlignment(element.m_align.value_or(Align::TopLeft));
             break;
         }
         case Kind::Icon:
@@ -425,6 +461,7 @@ private:
 
         field.textComponent = label;
         field.placeholder = placeholder;
+        field.contentType = content.inputType;
     }
 
     static void BuildScrollList(engine::Node& node, const Element& element)
@@ -582,6 +619,11 @@ private:
 Element Spacer()
 {
     return Element(Kind::Spacer);
+}
+
+Element Skeleton()
+{
+    return Element(Kind::Skeleton);
 }
 
 Element Divider()

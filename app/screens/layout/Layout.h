@@ -28,6 +28,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Node.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Padding.h"
 #include "engine/ui/TextAlignment.h"
 
@@ -60,6 +61,8 @@ public:
         IconButton,
         Input,
         ScrollList,
+        Grid,
+        Skeleton,
     };
 
     explicit Element(Kind kind)
@@ -103,6 +106,11 @@ public:
     Element& color(engine::Color colour);
     // A label on one line, never broken to fit its width.
     Element& singleLine();
+    // What a field accepts and how it shows it (a password masked).
+    Element& inputType(engine::InputField::ContentType type);
+    // A grid's columns and the size of each of its cells; its spacing is
+    // the same both ways.
+    Element& columns(int count, float cellWidth, float cellHeight);
     // Built hidden, for views that the screen shows later.
     Element& hidden();
 
@@ -147,6 +155,9 @@ public:
         float iconSize { theme::iconSize };
         // A spacer's fixed gap; negative for one that grows.
         float gap { -1 };
+        engine::InputField::ContentType inputType { engine::InputField::ContentType::Standard };
+        int columns { 2 };
+        engine::Vec2 cell { theme::posterWidth, theme::posterHeight };
         bool horizontal { false };
     };
     Content content;
@@ -219,6 +230,12 @@ template <class... Children> Element ScrollRow(Children&&... children)
     element.content.horizontal = true;
     return element;
 }
+// Children in rows of equal cells (a catalogue's two columns), row by row
+// from the top-left; set with columns().
+template <class... Children> Element Grid(Children&&... children)
+{
+    return Container(Element::Kind::Grid, std::forward<Children>(children)...);
+}
 // A node of component T (a recycling list, a scroll view of the screen's
 // own); it fills its container.
 template <class T> Element ListOf()
@@ -231,6 +248,9 @@ template <class T> Element ListOf()
 // The room left along its container's axis, or a fixed gap.
 Element Spacer();
 Element Spacer(float gap);
+// A block that pulses in the skeleton colours, in the shape of what is
+// still loading.
+Element Skeleton();
 // A hairline in the divider colour across its container.
 Element Divider();
 

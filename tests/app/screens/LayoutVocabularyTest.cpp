@@ -2,6 +2,7 @@
 #include "app/screens/Theme.h"
 #include "app/screens/layout/Layout.h"
 #include "app/screens/layout/RemotePicture.h"
+#include "app/ui/widgets/SkeletHelper.h"
 
 #include "engine/Node.h"
 #include "engine/Template.h"
@@ -288,6 +289,27 @@ TEST_F(LayoutVocabulary, ATemplateBuiltOnItsRootJoinsTheRowItIsPlacedIn)
     EXPECT_FLOAT_EQ(SizeOf("row/media_card/poster").y, theme::posterHeight);
     EXPECT_FLOAT_EQ(TopLeft("row/media_card/name").y, theme::posterHeight + 8);
     EXPECT_FALSE(At("row/media_card/name").GetComponent<engine::Text>()->wrap);
+}
+
+TEST_F(LayoutVocabulary, AGridLaysItsCellsRowByRowAndSkeletonsAndPasswordFieldsAreAtHand)
+{
+    engine::Handle<engine::InputField> password;
+    BuildAndLayOut(Column(Grid(Skeleton().name("a"), Skeleton(), Skeleton(), Skeleton(), Skeleton().name("e"))
+                              .name("grid")
+                              .columns(2, 100, 50)
+                              .spacing(theme::Units(1)),
+        Input(66).name("password").inputType(engine::InputField::ContentType::Password).bind(password))
+                       .name("screen")
+                       .padding(theme::safeMargin, 0));
+
+    EXPECT_EQ(TopLeft("screen/grid/a"), (Vec2 { 16, 0 }));
+    EXPECT_EQ(SizeOf("screen/grid/a"), (Vec2 { 100, 50 }));
+    EXPECT_EQ(TopLeft("screen/grid/e"), (Vec2 { 16, 2 * 58 }));
+    EXPECT_EQ(root->Find("screen/grid")->child(1).rect().size, (Vec2 { 100, 50 }));
+    EXPECT_FLOAT_EQ(TopLeft("screen/password").y, 3 * 50 + 2 * 8) << "under the grid's three rows";
+    EXPECT_EQ(password->contentType, engine::InputField::ContentType::Password);
+    EXPECT_NE(At("screen/grid/a").GetComponent<quorin::SkeletHelper>(), nullptr);
+    EXPECT_EQ(At("screen/grid/a").GetComponent<engine::Image>()->color, theme::skeletonLow);
 }
 
 } // namespace
