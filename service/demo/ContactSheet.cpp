@@ -63,8 +63,9 @@ Section EveryScene(const Catalogue& catalogue)
     std::set<std::string> seen;
     auto collect = [&](const Catalogue& from) {
         for (const auto& picture : from.pictures) {
-            const auto spec = ReadPictureRecipe(picture.recipe);
-            if (spec && spec->shape == "poster" && spec->kicker.empty() && seen.insert(spec->motif).second)
+            const auto design = ReadPictureRecipe(picture.recipe);
+            if (design && design->shape == "poster" && design->kicker.empty()
+                && seen.insert(design->motif).second)
                 section.recipes.push_back(picture.recipe);
         }
     };
@@ -98,8 +99,8 @@ std::vector<Section> Sections(const Catalogue& catalogue)
     Section products { "Products", "one silhouette per kind, a colour per product", {} };
     std::vector<std::pair<std::string, std::string>> byKind;
     for (const auto& product : catalogue.products) {
-        const auto spec = ReadPictureRecipe(recipeOf[product.iconPicture]);
-        byKind.emplace_back(spec ? spec->motif : std::string(), recipeOf[product.iconPicture]);
+        const auto design = ReadPictureRecipe(recipeOf[product.iconPicture]);
+        byKind.emplace_back(design ? design->motif : std::string(), recipeOf[product.iconPicture]);
     }
     std::stable_sort(
         byKind.begin(), byKind.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -153,19 +153,19 @@ private:
             .substr(0, 32);
     }
 
-    std::string AddPicture(std::string_view shape, PictureSpec spec, std::string_view owner)
+    std::string AddPicture(std::string_view shape, PictureDesign design, std::string_view owner)
     {
         PictureRecord picture;
         picture.id = Sha256Hex(std::string(shape) + ":" + std::string(owner)).substr(0, 24);
-        spec.shape = std::string(shape);
-        picture.recipe = PictureRecipe(spec);
+        design.shape = std::string(shape);
+        picture.recipe = PictureRecipe(design);
         _catalogue.pictures.push_back(picture);
         return picture.id;
     }
 
     std::string AddMark(std::string_view whose, const std::string& name, const std::string& guid)
     {
-        PictureSpec mark;
+        PictureDesign mark;
         mark.hue = _random.Between(0, 359);
         mark.seed = SeedOf(guid);
         mark.motif = std::string(whose);
@@ -227,7 +227,7 @@ private:
             product.brandGuid = brand.guid;
             product.description = brand.name == "None" ? product.name + ", sin marca conocida."
                                                        : product.name + " de " + brand.name + ".";
-            PictureSpec picture;
+            PictureDesign picture;
             picture.hue = _random.Between(0, 359);
             if (variant == 0)
                 firstColour[kindIndex] = static_cast<std::size_t>(picture.hue) % productColours.size();
@@ -293,7 +293,7 @@ private:
             series.guid = Guid("series", static_cast<int>(s));
             series.type = MediaType::Series;
             series.title = titles[s].title;
-            const PictureSpec seriesLook = Look(titles[s], series.guid);
+            const PictureDesign seriesLook = Look(titles[s], series.guid);
             FillCommon(series, seriesLook);
             series.numberOfSeasons = layout.seriesSeasons[s];
             _catalogue.media.push_back(series);
@@ -305,7 +305,7 @@ private:
                     episode.type = MediaType::Episode;
                     episode.title = episodeNames[nextEpisodeName++ % episodeNames.size()];
                     // An episode wears its series' look, a shade further round the colour wheel per season.
-                    PictureSpec look = seriesLook;
+                    PictureDesign look = seriesLook;
                     look.hue = (look.hue + (season - 1) * 14) % 360;
                     look.kicker = series.title;
                     look.caption = "T" + std::to_string(season) + " · E" + std::to_string(e);
@@ -326,16 +326,16 @@ private:
         }
     }
 
-    static PictureSpec Look(const Titled& titled, const std::string& guid)
+    static PictureDesign Look(const Titled& titled, const std::string& guid)
     {
-        PictureSpec look;
+        PictureDesign look;
         look.hue = titled.hue;
         look.seed = SeedOf(guid);
         look.motif = titled.scene;
         return look;
     }
 
-    void FillCommon(MediaRecord& media, PictureSpec look)
+    void FillCommon(MediaRecord& media, PictureDesign look)
     {
         media.description = _random.Pick(synopses);
         media.cast = Cast();

@@ -81,13 +81,13 @@ std::string Initial(std::string_view name)
 
 } // namespace
 
-InkBox PaintMark(Canvas& canvas, const PictureSpec& spec)
+InkBox PaintMark(Canvas& canvas, const PictureDesign& design)
 {
     const float w = static_cast<float>(canvas.width());
     const float h = static_cast<float>(canvas.height());
-    const bool retailer = spec.motif == "retailer";
-    const float hue = static_cast<float>(spec.hue);
-    ArtRandom random(spec.seed);
+    const bool retailer = design.motif == "retailer";
+    const float hue = static_cast<float>(design.hue);
+    ArtRandom random(design.seed);
 
     canvas.FillAll(LinearGradient({ 0, 0 }, FromHsl(hue, 0.35f, 0.97f), { 0, h }, FromHsl(hue, 0.3f, 0.91f)));
     const Emblem emblem = retailer
@@ -106,7 +106,7 @@ InkBox PaintMark(Canvas& canvas, const PictureSpec& spec)
 
     const auto& bold = Typeface::Get(Weight::Bold);
     const TextBlock initial
-        = bold.Set(Initial(spec.title), { h * layout.initial, h * layout.initial * 0.5f, size * 0.8f, 1 });
+        = bold.Set(Initial(design.title), { h * layout.initial, h * layout.initial * 0.5f, size * 0.8f, 1 });
     const InkBox letter = bold.Ink(initial, 0, 0, 0, Align::Left);
     const float nudge = emblem == Emblem::Tag ? size * 0.08f : 0.0f; // clear of the tag's hole
     const float left = centre.x + nudge - (letter.x0 + letter.x1) / 2;
@@ -117,7 +117,7 @@ InkBox PaintMark(Canvas& canvas, const PictureSpec& spec)
     const float nameLeft = centre.x + size / 2 + h * layout.gap;
     const float nameWidth = w - nameLeft - h * layout.margin * 0.75f;
     const auto& face = retailer ? Typeface::Get(Weight::Bold) : bold;
-    const TextBlock name = face.Set(retailer ? UpperCase(spec.title) : spec.title,
+    const TextBlock name = face.Set(retailer ? UpperCase(design.title) : design.title,
         { h * layout.nameMax, h * layout.nameMin, nameWidth, 2, 1.05f, retailer ? 0.06f : -0.02f });
     const InkBox nameInk = face.Ink(name, 0, 0, nameWidth, Align::Left);
     const float nameTop = h / 2 - (nameInk.y0 + nameInk.y1) / 2;

@@ -7,8 +7,8 @@
 namespace service::demo {
 
 // A typographic mark: the name's initial in a shape, the name beside it. The
-// spec's motif says whose: "retailer" sets the name in capitals, anything else
+// design's motif says whose: "retailer" sets the name in capitals, anything else
 // is a brand. Gives where the letters' ink went.
-InkBox PaintMark(Canvas& canvas, const PictureSpec& spec);
+InkBox PaintMark(Canvas& canvas, const PictureDesign& design);
 
 } // namespace service::demo

@@ -24,24 +24,24 @@ struct Shape {
 constexpr std::array shapes { Shape { "poster", { 256, 384 } }, Shape { "banner", { 512, 288 } },
     Shape { "product", { 256, 256 } }, Shape { "logo", { 256, 128 } } };
 
-std::optional<PictureSpec> ReadOlderRecipe(std::string_view recipe)
+std::optional<PictureDesign> ReadOlderRecipe(std::string_view recipe)
 {
     const auto first = recipe.find(':');
     const auto second = first == std::string_view::npos ? first : recipe.find(':', first + 1);
     if (second == std::string_view::npos)
         return std::nullopt;
-    PictureSpec spec;
-    spec.shape = std::string(recipe.substr(0, first));
+    PictureDesign design;
+    design.shape = std::string(recipe.substr(0, first));
     const auto hue = recipe.substr(first + 1, second - first - 1);
     if (hue.empty() || !std::all_of(hue.begin(), hue.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     int value = 0;
     for (const char c : hue)
         value = (value * 10 + (c - '0')) % 360;
-    spec.hue = value;
-    spec.title = std::string(recipe.substr(second + 1));
-    spec.seed = SeedOf(recipe);
-    return spec;
+    design.hue = value;
+    design.title = std::string(recipe.substr(second + 1));
+    design.seed = SeedOf(recipe);
+    return design;
 }
 
 } // namespace
@@ -55,15 +55,15 @@ std::optional<PictureSize> SizeOfShape(std::string_view shape)
     return found->size;
 }
 
-std::string PictureRecipe(const PictureSpec& spec)
+std::string PictureRecipe(const PictureDesign& design)
 {
     nlohmann::ordered_json json;
-    json["shape"] = spec.shape;
-    json["hue"] = ((spec.hue % 360) + 360) % 360;
-    json["seed"] = spec.seed;
-    const std::pair<const char*, const std::string*> texts[] { { "motif", &spec.motif },
-        { "title", &spec.title }, { "kicker", &spec.kicker }, { "caption", &spec.caption },
-        { "colour", &spec.colour } };
+    json["shape"] = design.shape;
+    json["hue"] = ((design.hue % 360) + 360) % 360;
+    json["seed"] = design.seed;
+    const std::pair<const char*, const std::string*> texts[] { { "motif", &design.motif },
+        { "title", &design.title }, { "kicker", &design.kicker }, { "caption", &design.caption },
+        { "colour", &design.colour } };
     for (const auto& [key, value] : texts)
         if (!value->empty())
             json[key] = *value;
@@ -75,17 +75,17 @@ std::string PictureRecipe(std::string_view shape, int hue, std::string_view labe
     return std::string(shape) + ":" + std::to_string(((hue % 360) + 360) % 360) + ":" + std::string(label);
 }
 
-std::optional<PictureSpec> ReadPictureRecipe(std::string_view recipe)
+std::optional<PictureDesign> ReadPictureRecipe(std::string_view recipe)
 {
-    std::optional<PictureSpec> spec;
+    std::optional<PictureDesign> design;
     if (!recipe.starts_with('{')) {
-        spec = ReadOlderRecipe(recipe);
+        design = ReadOlderRecipe(recipe);
     } else {
         const auto json = nlohmann::json::parse(recipe, nullptr, false);
         if (!json.is_object() || !json.contains("shape") || !json["shape"].is_string())
             return std::nullopt;
-        spec = PictureSpec {};
-        spec->shape = json["shape"].get<std::string>();
+        design = PictureDesign {};
+        design->shape = json["shape"].get<std::string>();
         auto text = [&](const char* key) {
             const auto found = json.find(key);
             return found != json.end() && found->is_string() ? found->get<std::string>() : std::string();
@@ -102,33 +102,33 @@ std::optional<PictureSpec> ReadPictureRecipe(std::string_view recipe)
         const auto seed = number("seed");
         if (!hue || !seed || *hue < 0 || *hue > 359 || *seed < 0 || *seed > 0xFFFFFFFFll)
             return std::nullopt;
-        spec->hue = static_cast<int>(*hue);
-        spec->seed = static_cast<std::uint32_t>(*seed);
-        spec->motif = text("motif");
-        spec->title = text("title");
-        spec->kicker = text("kicker");
-        spec->caption = text("caption");
-        spec->colour = text("colour");
+        design->hue = static_cast<int>(*hue);
+        design->seed = static_cast<std::uint32_t>(*seed);
+        design->motif = text("motif");
+        design->title = text("title");
+        design->kicker = text("kicker");
+        design->caption = text("caption");
+        design->colour = text("colour");
     }
-    if (!spec || !SizeOfShape(spec->shape))
+    if (!design || !SizeOfShape(design->shape))
         return std::nullopt;
-    return spec;
+    return design;
 }
 
 std::optional<Canvas> RenderPicture(std::string_view recipe, InkBox* textInk)
 {
-    const auto spec = ReadPictureRecipe(recipe);
-    if (!spec)
+    const auto design = ReadPictureRecipe(recipe);
+    if (!design)
         return std::nullopt;
-    const auto size = *SizeOfShape(spec->shape);
+    const auto size = *SizeOfShape(design->shape);
     Canvas canvas(size.width, size.height);
     InkBox ink;
-    if (spec->shape == "product")
-        PaintProduct(canvas, *spec);
-    else if (spec->shape == "logo")
-        ink = PaintMark(canvas, *spec);
+    if (design->shape == "product")
+        PaintProduct(canvas, *design);
+    else if (design->shape == "logo")
+        ink = PaintMark(canvas, *design);
     else
-        ink = PaintPoster(canvas, *spec);
+        ink = PaintPoster(canvas, *design);
     if (textInk)
         *textInk = ink;
     return canvas;

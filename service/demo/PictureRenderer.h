@@ -12,7 +12,7 @@ namespace service::demo {
 
 // What a demo picture shows. The database keeps it as the picture's recipe, a
 // small JSON object, and the same recipe always gives the same PNG bytes.
-struct PictureSpec {
+struct PictureDesign {
     std::string shape; // poster (256x384), banner (512x288), product (256x256) or logo (256x128)
     int hue { 0 }; // 0-359, the picture's colour
     std::uint32_t seed { 0 }; // the composition's free choices
@@ -32,10 +32,10 @@ struct PictureSize {
 
 std::optional<PictureSize> SizeOfShape(std::string_view shape);
 
-std::string PictureRecipe(const PictureSpec& spec);
+std::string PictureRecipe(const PictureDesign& design);
 // Also reads the recipes of older databases, "<shape>:<hue>:<label>", which
 // draw with a scene picked from the label. Nothing for a recipe it cannot read.
-std::optional<PictureSpec> ReadPictureRecipe(std::string_view recipe);
+std::optional<PictureDesign> ReadPictureRecipe(std::string_view recipe);
 // A recipe of the older form's three parts.
 std::string PictureRecipe(std::string_view shape, int hue, std::string_view label);
 

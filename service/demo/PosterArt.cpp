@@ -743,13 +743,13 @@ const std::vector<std::pair<std::string_view, Painter>>& Scenes()
     return scenes;
 }
 
-Painter PainterFor(const PictureSpec& spec)
+Painter PainterFor(const PictureDesign& design)
 {
     for (const auto& [name, painter] : Scenes())
-        if (name == spec.motif)
+        if (name == design.motif)
             return painter;
     // A scene the renderer does not know, or none: one picked by the title, so it stays the same.
-    return Scenes()[SeedOf(spec.title) % Scenes().size()].second;
+    return Scenes()[SeedOf(design.title) % Scenes().size()].second;
 }
 
 struct Texts {
@@ -795,7 +795,7 @@ void Calm(Canvas& canvas, InkBox box, Rgb letters, Rgb night, float unit)
         canvas.FillSoft(ground, night, 0.45f, unit * 0.03f);
 }
 
-InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
+InkBox SetTexts(Canvas& canvas, const PictureDesign& design, bool wide)
 {
     const float w = static_cast<float>(canvas.width());
     const float h = static_cast<float>(canvas.height());
@@ -806,18 +806,18 @@ InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
     const auto& regular = Typeface::Get(Weight::Regular);
     const TextFit titleFit { unit * type.titleMax, unit * type.titleTwoLinesMin, textWidth, 2, 1.08f,
         -0.01f };
-    TextBlock title = bold.Set(spec.title, titleFit);
+    TextBlock title = bold.Set(design.title, titleFit);
     if (title.cut) {
         TextFit longer = titleFit;
         longer.maxSize = unit * type.titleTwoLinesMin;
         longer.minSize = unit * type.titleMin;
         longer.maxLines = wide ? type.bannerTitleLines : type.posterTitleLines;
-        title = bold.Set(spec.title, longer);
+        title = bold.Set(design.title, longer);
     }
-    const TextBlock kicker = bold.Set(
-        UpperCase(spec.kicker), { unit * type.kicker, unit * type.kicker * 0.7f, textWidth, 1, 1.1f, 0.12f });
+    const TextBlock kicker = bold.Set(UpperCase(design.kicker),
+        { unit * type.kicker, unit * type.kicker * 0.7f, textWidth, 1, 1.1f, 0.12f });
     const TextBlock caption = regular.Set(
-        spec.caption, { unit * type.caption, unit * type.caption * 0.7f, textWidth, 1, 1.1f, 0.04f });
+        design.caption, { unit * type.caption, unit * type.caption * 0.7f, textWidth, 1, 1.1f, 0.04f });
     const float gap = unit * type.gap;
 
     float bottom = h - margin;
@@ -832,7 +832,7 @@ InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
     const float barTop = bottom - unit * 0.012f;
 
     // The scrim rises a little above the texts so the letters sit on a calm, dark ground.
-    const Rgb night = FromHsl(static_cast<float>(spec.hue), 0.4f, 0.05f);
+    const Rgb night = FromHsl(static_cast<float>(design.hue), 0.4f, 0.05f);
     const float scrimTop = std::max(0.0f, barTop - unit * 0.3f);
     if (wide) {
         canvas.Fade(night, { 0, 0 }, type.scrimOpacity * 0.95f, { textWidth + margin * 2.5f, 0 }, 0);
@@ -842,7 +842,7 @@ InkBox SetTexts(Canvas& canvas, const PictureSpec& spec, bool wide)
         canvas.Fade(night, { 0, titleTop }, 0, { 0, h }, type.scrimOpacity * 0.45f);
     }
 
-    const Rgb accent = FromHsl(static_cast<float>(spec.hue) + 30, 0.9f, 0.7f);
+    const Rgb accent = FromHsl(static_cast<float>(design.hue) + 30, 0.9f, 0.7f);
     const Rgb white { 0.98f, 0.98f, 0.97f };
     const Rgb grey { 0.82f, 0.83f, 0.86f };
     Calm(canvas, bold.Ink(kicker, margin, kickerTop, textWidth, Align::Left), accent, night, unit);
@@ -883,16 +883,16 @@ std::string UpperCase(std::string_view utf8)
     return EncodeUtf8(text);
 }
 
-InkBox PaintPoster(Canvas& canvas, const PictureSpec& spec)
+InkBox PaintPoster(Canvas& canvas, const PictureDesign& design)
 {
     const bool wide = canvas.width() > canvas.height();
     const float w = static_cast<float>(canvas.width());
     const float h = static_cast<float>(canvas.height());
     Stage stage { canvas, w, h, std::min(w, h), wide,
-        wide ? Point { w * 0.68f, h * 0.42f } : Point { w * 0.5f, h * 0.32f }, static_cast<float>(spec.hue),
-        ArtRandom(spec.seed) };
-    PainterFor(spec)(stage);
-    return SetTexts(canvas, spec, wide);
+        wide ? Point { w * 0.68f, h * 0.42f } : Point { w * 0.5f, h * 0.32f }, static_cast<float>(design.hue),
+        ArtRandom(design.seed) };
+    PainterFor(design)(stage);
+    return SetTexts(canvas, design, wide);
 }
 
 } // namespace service::demo

@@ -12,9 +12,9 @@ namespace service::demo {
 // The scenes a poster or a backdrop can show, by the name a recipe uses.
 const std::vector<std::string_view>& SceneNames();
 
-// Paints the spec's scene over the whole canvas and sets its kicker, title and
+// Paints the design's scene over the whole canvas and sets its kicker, title and
 // caption on it; gives where the letters' ink went.
-InkBox PaintPoster(Canvas& canvas, const PictureSpec& spec);
+InkBox PaintPoster(Canvas& canvas, const PictureDesign& design);
 
 // Upper case for the Latin letters of the catalogue's languages.
 std::string UpperCase(std::string_view utf8);

@@ -538,16 +538,16 @@ const std::vector<std::string_view>& SilhouetteNames()
     return names;
 }
 
-Rgb ProductColour(const PictureSpec& spec)
+Rgb ProductColour(const PictureDesign& design)
 {
-    if (const auto colour = ReadHexColour(spec.colour))
+    if (const auto colour = ReadHexColour(design.colour))
         return *colour;
-    return FromHsl(static_cast<float>(spec.hue), 0.55f, 0.48f);
+    return FromHsl(static_cast<float>(design.hue), 0.55f, 0.48f);
 }
 
-void PaintProduct(Canvas& canvas, const PictureSpec& spec)
+void PaintProduct(Canvas& canvas, const PictureDesign& design)
 {
-    const Rgb colour = ProductColour(spec);
+    const Rgb colour = ProductColour(design);
     const float w = static_cast<float>(canvas.width());
     const float h = static_cast<float>(canvas.height());
     canvas.FillAll(RadialGradient(
@@ -558,7 +558,7 @@ void PaintProduct(Canvas& canvas, const PictureSpec& spec)
 
     const Tones tones { colour, Mix(colour, { 0, 0, 0 }, 0.38f), Mix(colour, { 1, 1, 1 }, 0.3f),
         { 0.74f, 0.75f, 0.78f }, { 0.13f, 0.14f, 0.17f }, { 0.97f, 0.96f, 0.93f } };
-    PainterFor(spec.motif, spec.title)(Art { canvas, tones, std::min(w, h) / designSize });
+    PainterFor(design.motif, design.title)(Art { canvas, tones, std::min(w, h) / designSize });
 }
 
 Canvas SilhouetteMask(std::string_view name, int size)

@@ -69,14 +69,14 @@ TEST(DemoPictures, EveryPictureOfTheCatalogueDecodesAtTheSizeOfItsShape)
         const auto catalogue = BuildDemoCatalogue({ seed, 1'000'000, 60 });
         std::set<std::string> shapes;
         for (const auto& picture : catalogue.pictures) {
-            const auto spec = ReadPictureRecipe(picture.recipe);
-            ASSERT_TRUE(spec) << picture.recipe;
-            shapes.insert(spec->shape);
+            const auto design = ReadPictureRecipe(picture.recipe);
+            ASSERT_TRUE(design) << picture.recipe;
+            shapes.insert(design->shape);
             const auto png = RenderPicturePng(picture.recipe);
             ASSERT_TRUE(png) << picture.recipe;
             const auto decoded = Decode(*png);
             ASSERT_TRUE(decoded) << picture.recipe;
-            const auto size = SizeOfShape(spec->shape);
+            const auto size = SizeOfShape(design->shape);
             EXPECT_EQ(decoded->width, size->width) << picture.recipe;
             EXPECT_EQ(decoded->height, size->height) << picture.recipe;
         }
@@ -88,22 +88,22 @@ TEST(DemoPictures, EveryPictureOfTheCatalogueDecodesAtTheSizeOfItsShape)
 
 TEST(DemoPictures, TheSameRecipeGivesTheSameBytesAndTheSeedChangesTheComposition)
 {
-    PictureSpec spec { "poster", 200, 17, "harbour", "Puerto Claro", "", "2011", "" };
-    const auto first = RenderPicturePng(PictureRecipe(spec));
+    PictureDesign design { "poster", 200, 17, "harbour", "Puerto Claro", "", "2011", "" };
+    const auto first = RenderPicturePng(PictureRecipe(design));
     ASSERT_TRUE(first);
-    EXPECT_EQ(RenderPicturePng(PictureRecipe(spec)), first);
-    spec.seed = 18;
-    EXPECT_NE(RenderPicturePng(PictureRecipe(spec)), first);
+    EXPECT_EQ(RenderPicturePng(PictureRecipe(design)), first);
+    design.seed = 18;
+    EXPECT_NE(RenderPicturePng(PictureRecipe(design)), first);
 }
 
 TEST(DemoPictures, RecipesReadBackAndBadOnesAreRefused)
 {
-    const PictureSpec spec { "product", 40, 4'000'000'000u, "coffee maker", "Cafetera Nova", "", "",
+    const PictureDesign design { "product", 40, 4'000'000'000u, "coffee maker", "Cafetera Nova", "", "",
         "#C0603A" };
-    const auto read = ReadPictureRecipe(PictureRecipe(spec));
+    const auto read = ReadPictureRecipe(PictureRecipe(design));
     ASSERT_TRUE(read);
     EXPECT_EQ(std::tie(read->shape, read->hue, read->seed, read->motif, read->title, read->colour),
-        std::tie(spec.shape, spec.hue, spec.seed, spec.motif, spec.title, spec.colour));
+        std::tie(design.shape, design.hue, design.seed, design.motif, design.title, design.colour));
     // The older three-part recipes of earlier databases still draw.
     const auto older = ReadPictureRecipe("banner:120:Marea alta");
     ASSERT_TRUE(older);
@@ -125,8 +125,8 @@ TEST(DemoPictures, AnAccentChangesThePictureWhereTheAccentSits)
         { "Canción de otoño", "Canción de otono" }, { "Lámpara", "Lampara" } };
     for (const auto& shape : { "poster", "banner" }) {
         for (const auto& [accented, plain] : pairs) {
-            const PictureSpec base { shape, 30, 5, "waves", accented, "", "2004", "" };
-            PictureSpec other = base;
+            const PictureDesign base { shape, 30, 5, "waves", accented, "", "2004", "" };
+            PictureDesign other = base;
             other.title = plain;
             InkBox ink;
             const auto a = RenderPicture(PictureRecipe(base), &ink);
@@ -192,9 +192,9 @@ TEST(DemoPictures, TheFontsHaveEveryLetterTheCatalogueSets)
     std::set<char32_t> letters;
     for (const std::uint64_t seed : { 1u, 2u, 3u, 4u, 5u })
         for (const auto& picture : BuildDemoCatalogue({ seed, 1'000'000, 60 }).pictures) {
-            const auto spec = ReadPictureRecipe(picture.recipe);
-            for (const auto& text :
-                { spec->title, spec->kicker, spec->caption, UpperCase(spec->kicker), UpperCase(spec->title) })
+            const auto design = ReadPictureRecipe(picture.recipe);
+            for (const auto& text : { design->title, design->kicker, design->caption,
+                     UpperCase(design->kicker), UpperCase(design->title) })
                 for (const char32_t c : DecodeUtf8(text))
                     letters.insert(c);
         }
@@ -274,15 +274,15 @@ TEST(DemoPictures, ProductsOfAKindShareTheirSilhouetteInDifferentColours)
     std::map<std::string, int> productsOfKind;
     std::map<std::string, std::set<std::string>> namesOfKind;
     for (const auto& product : catalogue.products) {
-        const auto spec = ReadPictureRecipe(recipes[product.iconPicture]);
-        ASSERT_TRUE(spec);
-        EXPECT_NE(std::find(SilhouetteNames().begin(), SilhouetteNames().end(), spec->motif),
+        const auto design = ReadPictureRecipe(recipes[product.iconPicture]);
+        ASSERT_TRUE(design);
+        EXPECT_NE(std::find(SilhouetteNames().begin(), SilhouetteNames().end(), design->motif),
             SilhouetteNames().end())
             << product.name << " has no silhouette of its own";
-        coloursOfKind[spec->motif].insert(spec->colour);
-        ++productsOfKind[spec->motif];
+        coloursOfKind[design->motif].insert(design->colour);
+        ++productsOfKind[design->motif];
         // The name's first words are the kind: everything but the model.
-        namesOfKind[spec->motif].insert(product.name.substr(0, product.name.rfind(' ')));
+        namesOfKind[design->motif].insert(product.name.substr(0, product.name.rfind(' ')));
     }
     EXPECT_EQ(productsOfKind.size(), SilhouetteNames().size());
     for (const auto& [kind, count] : productsOfKind) {
