@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev libfftw3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox
+  espeak-ng
 )
 
 missing=()
