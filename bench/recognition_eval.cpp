@@ -35,6 +35,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +58,8 @@ struct Options {
     bool synthetic { true };
     std::optional<fs::path> audioDir;
     std::optional<fs::path> exportDir;
+    std::vector<std::string> only; // conditions whose name contains one of these; empty: all
+    recognition::RecognitionConfig config; // --set NAME=VALUE changes one setting, for tuning
 };
 
 // Lengths of the media in the index: films and episodes.
@@ -99,6 +102,13 @@ const std::vector<Condition> kConditions {
         .phone = true },
 };
 
+bool Selected(const Options& options, const Condition& condition)
+{
+    return options.only.empty() || std::any_of(options.only.begin(), options.only.end(), [&](const std::string& part) {
+        return std::string(condition.name).find(part) != std::string::npos;
+    });
+}
+
 // Audio at kQueryRate from a position of one recording.
 using Source = std::function<std::vector<float>(double fromSeconds, double seconds)>;
 
@@ -127,8 +137,40 @@ struct Outcome {
 [[noreturn]] void Usage(int code)
 {
     std::cerr << "usage: recognition_eval [--quick] [--audio-dir DIR] [--no-synthetic] [--hours H] [--queries N]"
-                 " [--foreign N] [--threads T] [--media-minutes M] [--seed S] [--export DIR]\n";
+                 " [--foreign N] [--threads T] [--media-minutes M] [--seed S] [--only NAME,NAME]\n"
+                 "       [--set SETTING=VALUE] [--export DIR]\n";
     std::exit(code);
+}
+
+// The settings worth trying from the command line, by their names in RecognitionConfig.
+void Set(recognition::RecognitionConfig& config, const std::string& assignment)
+{
+    const auto equals = assignment.find('=');
+    const std::string name = assignment.substr(0, equals);
+    const double value = equals == std::string::npos ? NAN : std::stod(assignment.substr(equals + 1));
+    const std::vector<std::pair<const char*, std::function<void(double)>>> settings {
+        { "peaksPerSecond", [&](double v) { config.peaksPerSecond = v; } },
+        { "fanOut", [&](double v) { config.fanOut = static_cast<int>(v); } },
+        { "queryPeaksPerSecond", [&](double v) { config.queryPeaksPerSecond = v; } },
+        { "queryFanOut", [&](double v) { config.queryFanOut = static_cast<int>(v); } },
+        { "postingsPerQuerySecond", [&](double v) { config.postingsPerQuerySecond = v; } },
+        { "exactMinVotes", [&](double v) { config.exactMinVotes = static_cast<int>(v); } },
+        { "exactMinRatio", [&](double v) { config.exactMinRatio = v; } },
+        { "candidateMinVotes", [&](double v) { config.candidateMinVotes = static_cast<int>(v); } },
+        { "candidateMinRatio", [&](double v) { config.candidateMinRatio = v; } },
+        { "speedSearchRange", [&](double v) { config.speedSearchRange = v; } },
+        { "speedSearchStep", [&](double v) { config.speedSearchStep = v; } },
+    };
+    for (const auto& [known, apply] : settings)
+        if (name == known && !std::isnan(value)) {
+            apply(value);
+            return;
+        }
+    std::cerr << "--set takes one of:";
+    for (const auto& [known, apply] : settings)
+        std::cerr << ' ' << known;
+    std::cerr << " with =VALUE\n";
+    std::exit(2);
 }
 
 Options Parse(int argc, char** argv)
@@ -163,7 +205,13 @@ Options Parse(int argc, char** argv)
             options.audioDir = fs::path(value());
         else if (arg == "--no-synthetic")
             options.synthetic = false;
-        else if (arg == "--export")
+        else if (arg == "--set")
+            Set(options.config, value());
+        else if (arg == "--only") {
+            std::stringstream list(value());
+            for (std::string part; std::getline(list, part, ',');)
+                options.only.push_back(part);
+        } else if (arg == "--export")
             options.exportDir = fs::path(value());
         else
             Usage(arg == "--help" ? 0 : 2);
@@ -383,6 +431,9 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
         outcome.identified = right;
         outcome.exact = right && report.status == 11;
         outcome.falseExact = !right && report.status == 11;
+        if (outcome.falseExact)
+            std::cerr << "false exact match: " << truth << " at " << expectedTime << " s answered as "
+                      << report.results.front().mediaGuid << " at " << report.results.front().time << " s\n";
     }
     return outcome;
 }
@@ -484,7 +535,7 @@ Rates Summarise(const std::vector<Outcome>& outcomes)
 void Measure(const EvalSet& set, const Options& options, const fs::path& work, const std::vector<float>& speech)
 {
     const fs::path database = work / (set.indexed.front().soundtrackSeed ? "synthetic.db" : "real.db");
-    Recognizer recognizer(database.string());
+    Recognizer recognizer(database.string(), options.config);
     const auto ingestStart = std::chrono::steady_clock::now();
     const double realIngestSpeed = Ingest(recognizer, set, options);
     const double ingestWall = Seconds(std::chrono::steady_clock::now() - ingestStart).count();
@@ -503,6 +554,8 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
     int jobNumber = 0;
     for (std::size_t c = 0; c < kConditions.size(); ++c) {
         const Condition& condition = kConditions[c];
+        if (!Selected(options, condition))
+            continue;
         for (double length : kQueryLengths) {
             Cell cell { c, length, {} };
             std::vector<std::size_t> candidates;
@@ -570,6 +623,8 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
         std::printf(" %8.0f s id / exact", length);
     std::printf(" %11s %10s %12s\n", "false exact", "t.err p95", "latency p95");
     for (std::size_t c = 0; c < kConditions.size(); ++c) {
+        if (!Selected(options, kConditions[c]))
+            continue;
         std::printf("%-17s", kConditions[c].name);
         std::vector<Outcome> row;
         for (const Cell& cell : cells) {

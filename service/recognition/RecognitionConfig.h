@@ -58,6 +58,13 @@ struct RecognitionConfig {
     int targetDeltaBits { 9 }; // hash bits for the signed bin difference.
     int targetTimeBits { 4 }; // hash bits for the frame difference.
 
+    // --- queries: denser than the index, which costs time but no memory
+    // Noise takes some of the index's peaks below its own; picking more peaks in the query keeps
+    // the index's among them, and pairing each anchor with more targets finds the pairs the
+    // index made past the query's extra peaks.
+    double queryPeaksPerSecond { 48.0 };
+    int queryFanOut { 12 };
+
     // --- index
     std::uint32_t mediaGapFrames { 1u << 14 }; // frames (12.7 min) of empty time between media
                                                // on the index's one timeline: a search that

@@ -45,11 +45,20 @@ void CheckRoom(const Job& job, const std::string& jobId, double chunkSeconds, co
             + std::to_string(static_cast<int>(config.maxJobSeconds)) + " seconds of audio");
 }
 
+RecognitionConfig QueryConfig(RecognitionConfig config)
+{
+    config.peaksPerSecond = config.queryPeaksPerSecond;
+    config.fanOut = config.queryFanOut;
+    return config;
+}
+
 } // namespace
 
 struct Recognizer::State {
     const RecognitionConfig config;
+    const RecognitionConfig queryConfig; // the config with the query's peak density and fan-out
     const Fingerprinter fingerprinter;
+    const Fingerprinter queryFingerprinter;
     RecognitionStore store;
 
     mutable std::shared_mutex indexMutex;
@@ -60,7 +69,9 @@ struct Recognizer::State {
 
     State(const std::string& databasePath, const RecognitionConfig& configuration)
         : config(configuration)
+        , queryConfig(QueryConfig(config))
         , fingerprinter(config)
+        , queryFingerprinter(queryConfig)
         , store(databasePath, Fingerprinter::SettingsSignature(config))
         , index(config)
     {
@@ -202,7 +213,7 @@ void Recognizer::CreateJob(const std::string& jobId, TimePoint now)
     std::lock_guard lock(state_->jobsMutex);
     if (state_->jobs.contains(jobId))
         throw std::invalid_argument("Recognition job " + jobId + " already exists");
-    state_->jobs.emplace(jobId, std::make_shared<JobSlot>(state_->config, now));
+    state_->jobs.emplace(jobId, std::make_shared<JobSlot>(state_->queryConfig, now));
 }
 
 void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<const std::uint8_t> wavBytes,
@@ -228,7 +239,7 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
     ChunkEvidence evidence;
     evidence.arrival = now;
     {
-        Fingerprint fingerprint = state_->fingerprinter.Make(audio.samples, audio.sampleRate, true);
+        Fingerprint fingerprint = state_->queryFingerprinter.Make(audio.samples, audio.sampleRate, true);
         audio.samples = {}; // the audio is not kept a moment longer than its fingerprint needs it
         evidence.seconds = fingerprint.seconds;
         evidence.landmarks = std::move(fingerprint.landmarks);
