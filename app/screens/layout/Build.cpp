@@ -21,152 +21,6 @@ namespace quorin::layout {
 
 using Kind = Element::Kind;
 
-Element& Element::name(std::string name)
-{
-    m_name = std::move(name);
-    return *this;
-}
-
-Element& Element::width(float width)
-{
-    m_width = width;
-    return *this;
-}
-
-Element& Element::height(float height)
-{
-    m_height = height;
-    return *this;
-}
-
-Element& Element::size(float width, float height)
-{
-    m_width = width;
-    m_height = height;
-    return *this;
-}
-
-Element& Element::fillWidth()
-{
-    m_fillWidth = true;
-    return *this;
-}
-
-Element& Element::fillHeight()
-{
-    m_fillHeight = true;
-    return *this;
-}
-
-Element& Element::fill()
-{
-    m_fillWidth = m_fillHeight = true;
-    return *this;
-}
-
-Element& Element::grow(float weight)
-{
-    m_grow = weight;
-    return *this;
-}
-
-Element& Element::padding(float all)
-{
-    m_padding = { all, all, all, all };
-    return *this;
-}
-
-Element& Element::padding(float horizontal, float vertical)
-{
-    m_padding = { horizontal, horizontal, vertical, vertical };
-    return *this;
-}
-
-Element& Element::padding(engine::Padding padding)
-{
-    m_padding = padding;
-    return *this;
-}
-
-Element& Element::spacing(float spacing)
-{
-    m_spacing = spacing;
-    return *this;
-}
-
-Element& Element::align(Align alignment)
-{
-    m_align = alignment;
-    return *this;
-}
-
-Element& Element::alignSelf(Align alignment)
-{
-    m_alignSelf = alignment;
-    return *this;
-}
-
-Element& Element::offset(engine::Vec2 offset)
-{
-    m_offset = offset;
-    return *this;
-}
-
-Element& Element::background(engine::Color colour)
-{
-    m_background = colour;
-    return *this;
-}
-
-Element& Element::color(engine::Color colour)
-{
-    m_color = colour;
-    return *this;
-}
-
-Element& Element::singleLine()
-{
-    m_singleLine = true;
-    return *this;
-}
-
-Element& Element::inputType(engine::InputField::ContentType type)
-{
-    content.inputType = type;
-    return *this;
-}
-
-Element& Element::columns(int count, float cellWidth, float cellHeight)
-{
-    content.columns = count;
-    content.cell = { cellWidth, cellHeight };
-    return *this;
-}
-
-Element& Element::hidden()
-{
-    m_hidden = true;
-    return *this;
-}
-
-Element& Element::onClick(std::function<void()> action)
-{
-    m_clicks.push_back(std::move(action));
-    return *this;
-}
-
-Element& Element::with(std::function<void(engine::Node&)> setup)
-{
-    m_setups.push_back(std::move(setup));
-    return *this;
-}
-
-Element& Element::add(Element child)
-{
-    m_children.push_back(std::move(child));
-    return *this;
-}
-
 namespace {
 
 engine::TextAlignment ToTextAlignment(Align alignment)
@@ -532,17 +386,7 @@ private:
             flexibleWidth = std::max(flexibleWidth, asks.grow);
         if (!asks.width && !asks.height && flexibleWidth == 0 && flexibleHeight == 0 && !element.m_alignSelf)
             return;
-        auto& layoutElement = node.AddComponent<engine::LayoutElement>();
-        if (asks.width) {
-            layoutElement.preferredWidth = *asks.width;
-            node.rect().size.x = *asks.width;
-        }
-        if (asks.height) {
-            layoutElement.preferredHeight = *asks.height;
-            node.rect().size.y = *asks.height;
-        }
-        layoutElement.flexibleWidth = flexibleWidth;
-        layoutElement.flexibleHeight = flexibleHeight;
+        auto& layoutElement = AskLayout(node, asks, { flexibleWidth, flexibleHeight });
         if (element.m_alignSelf)
             layoutElement.alignSelf = ToTextAlignment(*element.m_alignSelf);
     }
@@ -550,6 +394,12 @@ private:
     // For a template's root: its fixed size as its rectangle, and all its
     // asks for whichever layout it joins (growth counts on both axes).
     static void AskOfAnyLayout(engine::Node& node, const Asks& asks)
+    {
+        AskLayout(node, asks, { asks.fillWidth ? 1.0f : asks.grow, asks.fillHeight ? 1.0f : asks.grow });
+    }
+
+    // Fixed sizes become the rectangle's and what the layout is asked for.
+    static engine::LayoutElement& AskLayout(engine::Node& node, const Asks& asks, engine::Vec2 flexible)
     {
         auto& layoutElement = node.AddComponent<engine::LayoutElement>();
         if (asks.width) {
@@ -560,8 +410,9 @@ private:
             layoutElement.preferredHeight = *asks.height;
             node.rect().size.y = *asks.height;
         }
-        layoutElement.flexibleWidth = asks.fillWidth ? 1.0f : asks.grow;
-        layoutElement.flexibleHeight = asks.fillHeight ? 1.0f : asks.grow;
+        layoutElement.flexibleWidth = flexible.x;
+        layoutElement.flexibleHeight = flexible.y;
+        return layoutElement;
     }
 
     // The element's own asks with the defaults of its kind: buttons and
@@ -615,101 +466,6 @@ private:
         rect.size = { fixedWidth ? *asks.width : 0, fixedHeight ? *asks.height : 0 };
     }
 };
-
-Element Spacer()
-{
-    return Element(Kind::Spacer);
-}
-
-Element Skeleton()
-{
-    return Element(Kind::Skeleton);
-}
-
-Element Divider()
-{
-    return Free().name("divider").fillWidth().height(1).background(theme::divider);
-}
-
-Element Spacer(float gap)
-{
-    Element spacer(Kind::Spacer);
-    spacer.content.gap = gap;
-    return spacer;
-}
-
-namespace {
-
-Element Label(Kind kind, int textId, std::string literal, theme::TextStyle style)
-{
-    Element element(kind);
-    element.content.textId = textId;
-    element.content.literal = std::move(literal);
-    element.content.style = style;
-    return element;
-}
-
-} // namespace
-
-Element Text(int textId, theme::TextStyle style)
-{
-    return Label(Kind::Text, textId, {}, style);
-}
-
-Element Text(std::string literal, theme::TextStyle style)
-{
-    return Label(Kind::Text, -1, std::move(literal), style);
-}
-
-Element Picture(std::string url)
-{
-    Element picture(Kind::Picture);
-    picture.content.url = std::move(url);
-    return picture;
-}
-
-Element Icon(IconDrawing drawing, float size)
-{
-    Element icon(Kind::Icon);
-    icon.content.icon = std::move(drawing);
-    icon.content.iconSize = size;
-    return icon;
-}
-
-Element PrimaryButton(int textId)
-{
-    return Label(Kind::PrimaryButton, textId, {}, theme::text::primaryButton);
-}
-
-Element PrimaryButton(std::string literal)
-{
-    return Label(Kind::PrimaryButton, -1, std::move(literal), theme::text::primaryButton);
-}
-
-Element TextButton(int textId)
-{
-    return Label(Kind::TextButton, textId, {}, theme::text::textButton).padding(theme::Units(2), 0);
-}
-
-Element TextButton(std::string literal)
-{
-    return Label(Kind::TextButton, -1, std::move(literal), theme::text::textButton)
-        .padding(theme::Units(2), 0);
-}
-
-Element IconButton(IconDrawing drawing)
-{
-    Element button(Kind::IconButton);
-    button.content.icon = std::move(drawing);
-    return button;
-}
-
-Element Input(int placeholderTextId)
-{
-    Element input(Kind::Input);
-    input.content.textId = placeholderTextId;
-    return input;
-}
 
 engine::Node& Build(engine::Node& parent, const Element& element)
 {
