@@ -22,6 +22,7 @@ LAYERS = [
     ["api"],
     ["l10n", "telemetry", "accounts", "ui/widgets"],
     ["search"],
+    ["ui/popups"],
     ["screens"],
     ["core"],
     ["automation"],

@@ -3,6 +3,7 @@
 #include "app/core/BottomBarController.h"
 #include "app/core/ChangeContextObserver.h"
 #include "app/core/OpenContextHelper.h"
+#include "app/screens/PopUpViews.h"
 #include "app/screens/ScreenLayout.h"
 #include "app/screens/TabLook.h"
 #include "app/screens/Theme.h"
@@ -98,6 +99,8 @@ void BuildForegroundScreen(engine::Node& root)
     auto& observer = bottomBar.AddComponent<ChangeContextObserver>();
     observer.onChangeContext.AddDesignListener([bar = engine::Handle<BottomBarController>(controller)](
                                                    Context* context) { bar->ContextChanged(context); });
+
+    BuildPopUps(root);
 }
 
 } // namespace quorin

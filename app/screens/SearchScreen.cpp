@@ -184,6 +184,8 @@ void BuildSearchScreen(engine::Node& root)
     const engine::Handle<SearchAccess> screen(access);
     TextSearch* textSearch = nullptr;
     engine::Handle<engine::Node> clearButton;
+    controller.OnAbortAudioSearch.AddDesignListener(
+        [stop = engine::Handle<AnimatorEvent>(stopper)] { stop->DisableAnimator(); });
 
     // clang-format off
     Build(root,

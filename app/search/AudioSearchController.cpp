@@ -59,6 +59,7 @@ void AudioSearchController::AbortAudioSearch()
     isSearching = false;
     if (SearchEngine* searchEngine = QuorinManager::Instance().search_engine.getIfAlive())
         searchEngine->StopSearch();
+    OnAbortAudioSearch.Invoke();
 }
 
 void AudioSearchController::UpdateAudioSearch(float elapsedTime)

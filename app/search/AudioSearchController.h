@@ -29,6 +29,10 @@ public:
 
     // Raised when an audio search started here completes.
     engine::DesignEvent<> OnCompleteAudioSearch;
+    // Raised whenever the search is stopped through this controller (the
+    // engine aborts a search that found nothing this way), so the view
+    // stops looking as if it listened.
+    engine::DesignEvent<> OnAbortAudioSearch;
     bool isSearching { false };
     // Set by the screen design.
     engine::Handle<SearchingMessages> searchingMessages;

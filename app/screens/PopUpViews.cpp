@@ -1,0 +1,63 @@
+#include "app/screens/PopUpViews.h"
+
+#include "app/screens/SearchIcons.h"
+#include "app/screens/Theme.h"
+#include "app/screens/layout/Layout.h"
+#include "app/ui/popups/PopUpsControllerAccess.h"
+#include "app/ui/popups/ResyncFailsPopUp.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+#include <string>
+
+namespace quorin {
+namespace {
+
+using namespace layout;
+
+constexpr int notRecognisedText = 38;
+constexpr int tryAgainText = 39;
+
+constexpr float popUpWidth = theme::canvasWidth - 2 * theme::safeMargin;
+constexpr float popUpIconSize = theme::Units(5);
+// Shown a margin below the top edge; hidden above it, out of sight.
+constexpr engine::Vec2 shownOffset { 0, -theme::safeMargin };
+constexpr engine::Vec2 hiddenOffset { 0, theme::smallPopUpHeight + theme::safeMargin };
+
+// The small pop-up of a recognition that found nothing: it slides in from
+// the top with its picture on the left.
+Element ResyncFailsView(const std::string& name, engine::Handle<ResyncFailsPopUp>& view)
+{
+    // clang-format off
+    return Row().name(name).size(popUpWidth, theme::smallPopUpHeight).alignSelf(Align::Top).offset(hiddenOffset)
+            .padding(theme::safeMargin, theme::Units(1.5f)).spacing(theme::Units(1.5f)).align(Align::Left)
+            .background(theme::raisedSurface)
+            .with([&view](engine::Node& node) {
+                auto& group = node.AddComponent<engine::CanvasGroup>();
+                auto& popUp = node.AddComponent<ResyncFailsPopUp>();
+                popUp.canvasGroup = group;
+                popUp.shownPosition = shownOffset;
+                popUp.hiddenPosition = hiddenOffset;
+                group.alpha = 0;
+                group.blocksRaycasts = group.interactable = false;
+                view = popUp;
+            })(
+        Icon(icons::NotRecognised, popUpIconSize).color(theme::accent),
+        Column().grow().spacing(theme::Units(0.5f))(
+            Text(notRecognisedText, theme::text::caption).fillWidth(),
+            TextButton(tryAgainText).name("retry_button").height(theme::Units(2.5f)).padding(0, 0)
+                .alignSelf(Align::Left).onClick([&view] { view->Retry(); })),
+        IconButton(icons::Close).name("popup_close").onClick([&view] { view->Hide(); }));
+    // clang-format on
+}
+
+} // namespace
+
+void BuildPopUps(engine::Node& foreground)
+{
+    auto& access = foreground.AddComponent<PopUpsControllerAccess>();
+    Build(foreground, ResyncFailsView("resync_fails_normal", access.normalResyncFailsPopUp));
+    Build(foreground, ResyncFailsView("resync_fails_specific", access.specificResyncFailsPopUp));
+}
+
+} // namespace quorin
