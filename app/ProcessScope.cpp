@@ -1,11 +1,8 @@
 #include "app/ProcessScope.h"
 
-#include "app/api/NetworkController.h"
 #include "app/api/QuorinEndPoints.h"
-#include "app/base/EnvironmentDataManager.h"
+#include "app/base/ProcessReset.h"
 #include "app/base/Services.h"
-#include "app/core/OpenContextHelper.h"
-#include "app/core/QuorinManager.h"
 #include "app/l10n/TranslationManager.h"
 #include "app/net/Cache.h"
 
@@ -13,7 +10,7 @@ namespace quorin {
 
 ProcessScope::ProcessScope(PlatformServices& services)
 {
-    ClearProcessState();
+    ProcessReset::RunAll();
     Services::Install(&services);
     Cache::Options options;
     // The user-key reply survives a soft clear; the next start needs it to
@@ -25,21 +22,9 @@ ProcessScope::ProcessScope(PlatformServices& services)
 
 ProcessScope::~ProcessScope()
 {
-    ClearProcessState();
+    ProcessReset::RunAll();
     Cache::Install(nullptr);
     Services::Install(nullptr);
-}
-
-void ProcessScope::ClearProcessState()
-{
-    QuorinManager::DestroyInstance();
-    QuorinManager::isInitialized = false;
-    NetworkController::isRSInitialized = false;
-    NetworkController::isInitializeCalled = false;
-    EnvironmentDataManager::Reset();
-    OpenContextHelper::lastContext.clear();
-    OpenContextHelper::cameToTutorialFromProfile = false;
-    TranslationManager::ForgetTexts();
 }
 
 } // namespace quorin

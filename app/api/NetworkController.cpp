@@ -6,6 +6,7 @@
 #include "app/base/Manager.h"
 #include "app/base/MaskedSecret.h"
 #include "app/base/PopUpsController.h"
+#include "app/base/ProcessReset.h"
 #include "app/net/APIRequester.h"
 #include "app/net/Cache.h"
 
@@ -17,6 +18,11 @@
 
 namespace quorin {
 namespace {
+
+const ProcessReset forgetStart { "NetworkController", [] {
+    NetworkController::isRSInitialized = false;
+    NetworkController::isInitializeCalled = false;
+} };
 
 const std::string successLine = "<b><color=#4BFF00>network controller successfully initialized</color></b>";
 

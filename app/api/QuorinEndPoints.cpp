@@ -3,6 +3,7 @@
 #include "app/api/PathSegment.h"
 #include "app/api/ServiceUrls.h"
 #include "app/base/MaskedSecret.h"
+#include "app/base/ProcessReset.h"
 #include "app/net/AudioUploadBody.h"
 #include "app/net/RequestContext.h"
 #include "app/net/RequestFailed.h"
@@ -90,6 +91,12 @@ std::string ByEmail(const std::string& email, std::string_view suffix)
 } // namespace
 
 std::optional<std::string> QuorinEndPoints::recognition_job;
+
+namespace {
+
+const ProcessReset forgetJob { "QuorinEndPoints", [] { QuorinEndPoints::recognition_job.reset(); } };
+
+} // namespace
 
 const std::string& QuorinEndPoints::API_URL()
 {

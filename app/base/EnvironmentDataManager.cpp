@@ -1,6 +1,7 @@
 #include "app/base/EnvironmentDataManager.h"
 
 #include "app/base/MaskedSecret.h"
+#include "app/base/ProcessReset.h"
 #include "app/base/Services.h"
 
 #include "engine/Log.h"
@@ -9,6 +10,8 @@
 
 namespace quorin {
 namespace {
+
+const ProcessReset forgetRecord { "EnvironmentDataManager", [] { EnvironmentDataManager::Reset(); } };
 
 // Where an unreadable record is kept, so a damaged store loses nothing that
 // someone could still recover by hand.

@@ -1,5 +1,6 @@
 #include "app/core/OpenContextHelper.h"
 
+#include "app/base/ProcessReset.h"
 #include "app/core/QuorinManager.h"
 
 #include "engine/Log.h"
@@ -8,6 +9,14 @@
 #include <exception>
 
 namespace quorin {
+namespace {
+
+const ProcessReset forgetLastContext { "OpenContextHelper", [] {
+    OpenContextHelper::lastContext.clear();
+    OpenContextHelper::cameToTutorialFromProfile = false;
+} };
+
+} // namespace
 
 void OpenContextHelper::OnClick()
 {

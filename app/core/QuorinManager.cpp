@@ -4,6 +4,7 @@
 #include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
 #include "app/base/PopUpsController.h"
+#include "app/base/ProcessReset.h"
 #include "app/base/Services.h"
 #include "app/core/BottomBarController.h"
 #include "app/core/ContextsController.h"
@@ -35,6 +36,18 @@
 #include "engine/Spawn.h"
 
 namespace quorin {
+namespace {
+
+// The manager goes first: its controllers' teardown still reads the state
+// the others reset.
+const ProcessReset forgetManager { "QuorinManager",
+    [] {
+        QuorinManager::DestroyInstance();
+        QuorinManager::isInitialized = false;
+    },
+    ProcessReset::Order::Owners };
+
+} // namespace
 
 QuorinManager::QuorinManager()
 {
@@ -62,7 +75,11 @@ QuorinManager::QuorinManager()
     isInitialized = true;
 }
 
-QuorinManager::~QuorinManager() = default;
+QuorinManager::~QuorinManager()
+{
+    // The source reads the contexts, which go with this manager.
+    EnvironmentDataManager::SetEnvironmentSource(nullptr);
+}
 
 void QuorinManager::RegisterContexts()
 {

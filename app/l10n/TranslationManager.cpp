@@ -1,5 +1,6 @@
 #include "app/l10n/TranslationManager.h"
 
+#include "app/base/ProcessReset.h"
 #include "app/base/Services.h"
 
 #include "engine/Log.h"
@@ -8,6 +9,8 @@
 
 namespace quorin {
 namespace {
+
+const ProcessReset forgetTexts { "TranslationManager", [] { TranslationManager::ForgetTexts(); } };
 
 constexpr int spanishID = 0;
 constexpr int catalanID = 1;

@@ -21,6 +21,8 @@ std::string FirstDevice(platform::Microphone& microphone)
 
 } // namespace
 
+const ProcessReset MicrophoneManager::_forgetRecording { "MicrophoneManager", [] { _recordedClip.reset(); } };
+
 MicrophoneManager::MicrophoneManager(
     std::filesystem::path dataDirectory, std::shared_ptr<platform::Microphone> microphone)
     : _dataDirectory(std::move(dataDirectory))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base/ProcessReset.h"
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/Microphone.h"
 
@@ -43,6 +45,7 @@ private:
     std::shared_ptr<platform::Microphone> _microphone;
     std::string _microphoneName;
     static inline std::shared_ptr<platform::AudioClip> _recordedClip;
+    static const ProcessReset _forgetRecording;
 };
 
 } // namespace quorin::Core::Audio

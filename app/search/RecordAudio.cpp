@@ -1,5 +1,7 @@
 #include "app/search/RecordAudio.h"
 
+#include "app/base/ProcessReset.h"
+
 #include "platform/audio/CurrentMicrophone.h"
 
 #include "engine/Log.h"
@@ -8,6 +10,14 @@
 #include <vector>
 
 namespace quorin::Audio {
+namespace {
+
+const ProcessReset forgetRecording { "RecordAudio", [] {
+    RecordAudio::m_recordedClip.reset();
+    RecordAudio::deviceName.clear();
+} };
+
+} // namespace
 
 void RecordAudio::Record()
 {

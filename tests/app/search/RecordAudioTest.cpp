@@ -1,5 +1,7 @@
 #include "app/search/RecordAudio.h"
 
+#include "app/base/ProcessReset.h"
+
 #include "platform/audio/CurrentMicrophone.h"
 #include "platform/audio/FeederMicrophone.h"
 #include "platform/audio/PlaybackMicrophone.h"
@@ -24,8 +26,7 @@ protected:
     RecordAudioTest() { Use(feeder); }
     ~RecordAudioTest() override
     {
-        RecordAudio::m_recordedClip.reset();
-        RecordAudio::deviceName.clear();
+        quorin::ProcessReset::RunAll();
         platform::SetCurrentMicrophone(nullptr);
     }
 
