@@ -153,6 +153,7 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "fanOut", [&](double v) { config.fanOut = static_cast<int>(v); } },
         { "queryPeaksPerSecond", [&](double v) { config.queryPeaksPerSecond = v; } },
         { "queryFanOut", [&](double v) { config.queryFanOut = static_cast<int>(v); } },
+        { "queryFrameSpread", [&](double v) { config.queryFrameSpread = static_cast<int>(v); } },
         { "postingsPerQuerySecond", [&](double v) { config.postingsPerQuerySecond = v; } },
         { "exactMinVotes", [&](double v) { config.exactMinVotes = static_cast<int>(v); } },
         { "exactMinRatio", [&](double v) { config.exactMinRatio = v; } },

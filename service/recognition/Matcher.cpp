@@ -13,7 +13,26 @@ Matcher::Matcher(const Index& index, const RecognitionConfig& config)
     , distinctFrames_(config.distinctPeakFrames)
     , maxResults_(config.maxResults)
     , minVotes_(config.candidateMinVotes)
+    , timeBits_(config.targetTimeBits)
+    , minFrames_(config.targetMinFrames)
+    , maxFrames_(config.targetMaxFrames)
+    , spread_(config.queryFrameSpread)
 {
+}
+
+std::vector<Landmark> Matcher::Spread(std::span<const Landmark> query) const
+{
+    const std::uint32_t mask = (1u << timeBits_) - 1;
+    std::vector<Landmark> spread;
+    spread.reserve(query.size() * static_cast<std::size_t>(2 * spread_ + 1));
+    for (const Landmark& landmark : query) {
+        const int frames = static_cast<int>(landmark.hash & mask);
+        for (int delta = -spread_; delta <= spread_; ++delta)
+            if (frames + delta >= minFrames_ && frames + delta <= maxFrames_)
+                spread.push_back(
+                    { (landmark.hash & ~mask) | static_cast<std::uint32_t>(frames + delta), landmark.frame });
+    }
+    return spread;
 }
 
 namespace {
@@ -64,6 +83,8 @@ std::vector<OffsetVotes> Matcher::Vote(
         low = static_cast<std::int64_t>(restriction->firstFrame) - distinctFrames_;
         high = static_cast<std::int64_t>(restriction->firstFrame) + restriction->frameCount;
     }
+    const std::vector<Landmark> spread = Spread(query);
+    query = spread;
     std::vector<std::pair<std::size_t, std::size_t>> lookups; // postings, landmark
     lookups.reserve(query.size());
     for (std::size_t i = 0; i < query.size(); ++i)

@@ -49,6 +49,13 @@ private:
     int distinctFrames_ { 0 };
     int maxResults_ { 0 };
     int minVotes_ { 0 };
+    int timeBits_ { 0 };
+    int minFrames_ { 0 };
+    int maxFrames_ { 0 };
+    int spread_ { 0 };
+
+    // The query's landmarks with every frame difference within ± spread_ of their own.
+    std::vector<Landmark> Spread(std::span<const Landmark> query) const;
 };
 
 } // namespace service::recognition

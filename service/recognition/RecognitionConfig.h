@@ -64,6 +64,9 @@ struct RecognitionConfig {
     // index made past the query's extra peaks.
     double queryPeaksPerSecond { 48.0 };
     int queryFanOut { 12 };
+    // ± frames a query pair's frame difference is also looked up at: a 371 ms frame is level
+    // for several hops, so noise moves the frame a peak tops in.
+    int queryFrameSpread { 1 };
 
     // --- index
     std::uint32_t mediaGapFrames { 1u << 14 }; // frames (12.7 min) of empty time between media
