@@ -23,6 +23,8 @@ LAYERS = [
     ["l10n", "telemetry", "accounts", "ui/widgets"],
     ["search"],
     ["ui/popups"],
+    ["browse"],
+    ["timeline"],
     ["screens"],
     ["core"],
     ["automation"],

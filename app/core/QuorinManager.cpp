@@ -9,6 +9,7 @@
 #include "app/core/BottomBarController.h"
 #include "app/core/ContextsController.h"
 #include "app/core/QuorinManagerAccess.h"
+#include "app/core/SubsystemHosts.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/CompleteProfile.h"
 #include "app/core/contexts/CreateProfile.h"
@@ -68,6 +69,7 @@ QuorinManager::QuorinManager()
     AddController(typeid(*contexts_controller), contexts_controller.get());
 
     RegisterContexts();
+    _hosts = std::make_unique<SubsystemHosts>(*this);
     EnvironmentDataManager::SetEnvironmentSource([this] {
         const auto& debug = contexts_controller->GetContext<DebugZunel>("Debug");
         return debug.currentState == DebugZunel::DebugState::Pre ? 1 : 0;

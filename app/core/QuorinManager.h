@@ -18,6 +18,7 @@ class PopUpsController;
 class ProfileController;
 class QuorinManagerAccess;
 class SearchEngine;
+class SubsystemHosts;
 
 // The root of the app: made on the first read of Instance(), it owns the
 // four controllers and the screens, and it is the one way to open a screen,
@@ -74,6 +75,8 @@ private:
     void DisplayBottomBar();
     void HideBottomBar();
 
+    // What the subsystems below ask of the root, for as long as it lives.
+    std::unique_ptr<SubsystemHosts> _hosts;
     bool _productPageLoaded { false };
     bool _mediaInfoPageLoaded { false };
 };

@@ -6,6 +6,7 @@
 #include "app/screens/PlaceholderScreen.h"
 #include "app/screens/SearchInitializerScreen.h"
 #include "app/screens/SearchScreen.h"
+#include "app/screens/TimelineScreen.h"
 #include "app/screens/TutorialScreen.h"
 #include "app/search/SearchEngine.h"
 
@@ -24,6 +25,7 @@ void RegisterScreens(engine::SceneManager& scenes)
         scenes.Register(std::string(name), BuildPlaceholderScreen);
     scenes.Register("Search", BuildSearchScreen);
     scenes.Register("Tutorial", BuildTutorialScreen);
+    scenes.Register("Timeline", BuildTimelineScreen);
 }
 
 } // namespace quorin

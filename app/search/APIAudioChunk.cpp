@@ -207,8 +207,10 @@ void APIAudioChunk::CompleteResync(const ResultList& list)
 {
     CompleteSearch();
     reSync = false;
-    if (!list.empty())
+    if (!list.empty()) {
         _timeline->SetTime(list.front().time);
+        _timeline->SetTimeInmediatly(list.front().time);
+    }
 }
 
 engine::Task<void> APIAudioChunk::OpenExactMatch(std::shared_ptr<APIAudioChunk> self, ResultList list)

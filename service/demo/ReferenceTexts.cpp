@@ -177,6 +177,11 @@ constexpr std::array texts {
     Trilingual { 304, "Tus favoritos te esperan en tu perfil, listos para cuando quieras.",
         "Els teus preferits t'esperen al perfil, a punt per quan vulguis.",
         "Your favourites are waiting in your profile, ready whenever you are." },
+    // Timeline, 400 to 419
+    Trilingual { 400, "¿Se ha desincronizado? Toca para volver a escuchar",
+        "S'ha desincronitzat? Toca per tornar a escoltar", "Out of step? Tap to listen again" }, // resync hint
+    Trilingual { 401, "Sincronizando con lo que suena…", "Sincronitzant amb el que sona…",
+        "Syncing with what is playing…" }, // resync overlay
 };
 
 } // namespace

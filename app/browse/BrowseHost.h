@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/records/BaseMediaData.h"
+#include "app/records/ProductData.h"
+
+#include "engine/Task.h"
+
+#include <string>
+
+namespace quorin {
+
+class NetworkController;
+class PopUpsController;
+
+// What the product and media views need from the app's root, which sits
+// above them: the network controller, screen navigation, the screens'
+// input and the favourites of whoever is logged in. The root installs one
+// for as long as it lives.
+class BrowseHost {
+public:
+    virtual ~BrowseHost() = default;
+
+    // Throws std::logic_error while no root is installed.
+    static BrowseHost& Current();
+    static BrowseHost* TryCurrent();
+    static void Install(BrowseHost* host);
+
+    virtual NetworkController& network() = 0;
+    virtual PopUpsController& popUps() = 0;
+    virtual void ChangeContext(std::string name) = 0;
+    // False without a login, without asking the service.
+    virtual engine::Task<bool> GetFavourite(std::string product_guid) = 0;
+    // Without a login this raises the need-login pop-up and gives false.
+    virtual engine::Task<bool> SetFavourite(std::string product_guid, bool isFavourite) = 0;
+
+    // The input of the screens a card or a header opens.
+    virtual void SetProductPageProduct(DataSchemes::ProductData product) = 0;
+    virtual void SetMediaInfoMedia(DataSchemes::BaseMediaData media) = 0;
+    virtual engine::Task<void> SetCatalogueMedia(DataSchemes::BaseMediaData media) = 0;
+    virtual void SetMediaTitle(std::string title) = 0;
+};
+
+} // namespace quorin

@@ -1,0 +1,99 @@
+#include "app/core/SubsystemHosts.h"
+
+#include "app/api/NetworkController.h"
+#include "app/base/PopUpsController.h"
+#include "app/core/ContextsController.h"
+#include "app/core/QuorinManager.h"
+#include "app/core/contexts/Catalogue.h"
+#include "app/core/contexts/MediaInfo.h"
+#include "app/core/contexts/NoProductsPage.h"
+#include "app/core/contexts/ProductPage.h"
+#include "app/core/contexts/SelectSeason.h"
+#include "app/core/contexts/Timeline.h"
+#include "app/search/SearchEngine.h"
+
+namespace quorin {
+
+SubsystemHosts::SubsystemHosts(QuorinManager& manager)
+    : m_manager(manager)
+{
+    BrowseHost::Install(this);
+    TimelineHost::Install(this);
+}
+
+SubsystemHosts::~SubsystemHosts()
+{
+    if (BrowseHost::TryCurrent() == this)
+        BrowseHost::Install(nullptr);
+    if (TimelineHost::TryCurrent() == this)
+        TimelineHost::Install(nullptr);
+}
+
+NetworkController& SubsystemHosts::network()
+{
+    return *m_manager.network_controller;
+}
+
+PopUpsController& SubsystemHosts::popUps()
+{
+    return *m_manager.popUps_controller;
+}
+
+void SubsystemHosts::ChangeContext(std::string name)
+{
+    m_manager.ChangeContext(std::move(name));
+}
+
+engine::Task<bool> SubsystemHosts::GetFavourite(std::string product_guid)
+{
+    return m_manager.GetFavourite(std::move(product_guid));
+}
+
+engine::Task<bool> SubsystemHosts::SetFavourite(std::string product_guid, bool isFavourite)
+{
+    return m_manager.SetFavourite(std::move(product_guid), isFavourite);
+}
+
+void SubsystemHosts::SetProductPageProduct(DataSchemes::ProductData product)
+{
+    m_manager.contexts_controller->GetContext<ProductPage>("ProductPage").productData = std::move(product);
+}
+
+void SubsystemHosts::SetMediaInfoMedia(DataSchemes::BaseMediaData media)
+{
+    m_manager.contexts_controller->GetContext<MediaInfo>("MediaInfo").genericData = std::move(media);
+}
+
+engine::Task<void> SubsystemHosts::SetCatalogueMedia(DataSchemes::BaseMediaData media)
+{
+    return m_manager.contexts_controller->GetContext<Catalogue>("Catalogue").SetMediaData(std::move(media));
+}
+
+void SubsystemHosts::SetMediaTitle(std::string title)
+{
+    m_manager.contexts_controller->setMediaTitle(std::move(title));
+}
+
+TimelineFields& SubsystemHosts::timeline()
+{
+    return m_manager.contexts_controller->GetContext<Timeline>("Timeline");
+}
+
+SearchEngine* SubsystemHosts::searchEngine()
+{
+    return m_manager.search_engine.getIfAlive();
+}
+
+void SubsystemHosts::SetNoProductsPage(std::string title, std::string imageUrl)
+{
+    auto& page = m_manager.contexts_controller->GetContext<NoProductsPage>("NoProductsPage");
+    page.title = std::move(title);
+    page.imageUrl = std::move(imageUrl);
+}
+
+void SubsystemHosts::SetSelectSeasonSeries(DataSchemes::TVSeriesData series)
+{
+    m_manager.contexts_controller->GetContext<SelectSeason>("SelectSeason").tvSerieData = std::move(series);
+}
+
+} // namespace quorin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/browse/BrowseHost.h"
+#include "app/timeline/TimelineHost.h"
+
+namespace quorin {
+
+class QuorinManager;
+
+// The root's side of what the subsystems below it ask of it: installed by
+// the application manager for as long as it lives.
+class SubsystemHosts final : public BrowseHost, public TimelineHost {
+public:
+    explicit SubsystemHosts(QuorinManager& manager);
+    ~SubsystemHosts() override;
+    SubsystemHosts(const SubsystemHosts&) = delete;
+    SubsystemHosts& operator=(const SubsystemHosts&) = delete;
+
+    NetworkController& network() override;
+    PopUpsController& popUps() override;
+    void ChangeContext(std::string name) override;
+    engine::Task<bool> GetFavourite(std::string product_guid) override;
+    engine::Task<bool> SetFavourite(std::string product_guid, bool isFavourite) override;
+    void SetProductPageProduct(DataSchemes::ProductData product) override;
+    void SetMediaInfoMedia(DataSchemes::BaseMediaData media) override;
+    engine::Task<void> SetCatalogueMedia(DataSchemes::BaseMediaData media) override;
+    void SetMediaTitle(std::string title) override;
+
+    TimelineFields& timeline() override;
+    SearchEngine* searchEngine() override;
+    void SetNoProductsPage(std::string title, std::string imageUrl) override;
+    void SetSelectSeasonSeries(DataSchemes::TVSeriesData series) override;
+
+private:
+    QuorinManager& m_manager;
+};
+
+} // namespace quorin

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/screens/Theme.h"
+
+#include "engine/Node.h"
+#include "engine/Template.h"
+
+namespace quorin {
+
+// The product card's measures: a square picture, and under it (or beside
+// it, in a timeline row) name, brand and price.
+inline constexpr float productPictureSize = theme::Units(15);
+inline constexpr float productCaptionsHeight = theme::Units(10);
+// A timeline row: the picture on the left, the texts beside it.
+inline constexpr float productRowPictureSize = theme::Units(13);
+inline constexpr float productRowHeight = productRowPictureSize + theme::Units(2);
+
+// The card of every product list: the picture with the heart in its
+// top-right corner and the similar-product mark in its bottom-left, then
+// name, brand and price; the whole card takes the tap. Named product_card,
+// its heart favourite_button.
+void BuildProductCard(engine::Node& root);
+// The same card for favourites lists.
+void BuildProductCardFavourites(engine::Node& root);
+// The card as a full-width row of a vertical list (the timeline), with the
+// mark of the card playing now and the end-of-list content it can turn into.
+void BuildProductCardRow(engine::Node& root);
+
+} // namespace quorin

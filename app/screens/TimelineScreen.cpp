@@ -1,0 +1,189 @@
+#include "app/screens/TimelineScreen.h"
+
+#include "app/browse/CatalogueHeader.h"
+#include "app/screens/CatalogueHeaderTemplate.h"
+#include "app/screens/ProductCardTemplate.h"
+#include "app/screens/ScreenLayout.h"
+#include "app/screens/Theme.h"
+#include "app/screens/layout/Layout.h"
+#include "app/timeline/IncrementalTimeline.h"
+#include "app/timeline/TimelineAccess.h"
+#include "app/timeline/TimelineTime.h"
+#include "app/ui/widgets/AnimatorEvent.h"
+#include "app/ui/widgets/PulseAnimation.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace quorin {
+namespace {
+
+using namespace layout;
+
+// Labels, by text ID.
+constexpr int resyncHintText = 400;
+constexpr int resyncListeningText = 401;
+constexpr int cancelText = 10;
+
+// Items per page. A screen shows about four rows, so a page fills five
+// screens: the first page answers in one request, and opening a two-hour
+// film at its end loads its hundred-odd appearances in a handful.
+constexpr int timelinePageSize = 20;
+constexpr float pillWidth = theme::Units(13);
+constexpr float pillHeight = theme::Units(4);
+// The list starts below the pill that floats over its top.
+constexpr float listTop = pillHeight + theme::Units(3);
+constexpr float resyncButtonSize = theme::Units(7);
+constexpr float hintWidth = theme::Units(26);
+constexpr float ringsSize = theme::Units(18);
+constexpr int resyncRings = 3;
+constexpr int skeletonRows = 4;
+// The overlay dims the screen without hiding it.
+constexpr engine::Color dim { 0.06f, 0.07f, 0.08f, 0.9f };
+
+void ResyncGlyph(engine::Node& box, float size, engine::Color colour)
+{
+    Sketch sketch(box, size, 24, colour);
+    sketch.Glyph(2, 2, 20, 20, "\u21BB", true);
+}
+
+std::function<void(engine::Node&)> Disc(engine::Color colour)
+{
+    return [colour](engine::Node& node) {
+        auto& disc = node.AddComponent<engine::Image>();
+        disc.color = colour;
+        disc.shape = engine::Image::Shape::Ellipse;
+        disc.raycastTarget = false;
+    };
+}
+
+// A row in the shape of the cards that will arrive.
+Element SkeletonRow()
+{
+    // clang-format off
+    return Row().name("skeleton_row").fillWidth().height(productRowHeight).padding(theme::Units(1))
+            .spacing(theme::Units(2)).align(Align::Left).background(theme::raisedSurface)(
+        Skeleton().size(productRowPictureSize, productRowPictureSize),
+        Column().grow().spacing(theme::Units(1)).align(Align::Left)(
+            Skeleton().size(theme::Units(24), theme::Units(2)),
+            Skeleton().size(theme::Units(12), theme::Units(1.5f)),
+            Skeleton().size(theme::Units(8), theme::Units(2))));
+    // clang-format on
+}
+
+Element LoadingRows()
+{
+    Element rows = Column().name("loading").fill().padding(theme::safeMargin, 0).spacing(theme::listItemSpacing)
+                       .align(Align::Top).background(theme::background);
+    Element skeletons = Column().name("skeleton").fillWidth().spacing(theme::listItemSpacing);
+    for (int i = 0; i < skeletonRows; ++i)
+        skeletons.add(SkeletonRow());
+    rows.add(Spacer(listTop));
+    rows.add(skeletons);
+    return rows;
+}
+
+Element ResyncRings(TimelineTime& clock, AnimatorEvent& stopper)
+{
+    Element rings = Stack().name("rings").size(ringsSize, ringsSize);
+    for (int i = 0; i < resyncRings; ++i)
+        rings.add(Free().name("ring").fill().with(Disc(theme::accent)));
+    return rings.with([&clock, &stopper](engine::Node& node) {
+        auto& pulse = node.AddComponent<PulseAnimation>();
+        for (engine::Node* ring : node.children()) {
+            pulse.rings.push_back(*ring->GetComponent<engine::Image>());
+            stopper.animatedCircles.push_back(*ring);
+        }
+        pulse.SetEnabled(false);
+        clock.resyncAnim = pulse;
+        stopper.anim = pulse;
+    });
+}
+
+void ConfigureList(engine::Node& node)
+{
+    auto& list = *node.GetComponent<IncrementalTimeline>();
+    list.horizontal = false;
+    list.vertical = true;
+    list.Params.itemTemplate = BuildProductCardRow;
+    list.Params.defaultItemSize = productRowHeight;
+    list.Params.spacing = theme::listItemSpacing;
+    list.Params.paddingStart = listTop;
+    list.Params.paddingEnd = theme::Units(12);
+    list.Params.preFetchedItemsCount = timelinePageSize;
+    node.AddComponent<engine::Image>().color = theme::invisible;
+}
+
+} // namespace
+
+void BuildTimelineScreen(engine::Node& root)
+{
+    quorin::StretchToParent(root);
+    engine::Node& background = root.AddChild("background");
+    quorin::StretchToParent(background);
+    background.AddComponent<engine::Image>().color = theme::background;
+
+    auto& access = root.AddComponent<TimelineAccess>();
+    auto& clock = root.AddComponent<TimelineTime>();
+    auto& stopper = root.AddComponent<AnimatorEvent>();
+    clock.time_bg_automatic = theme::accent;
+    clock.time_bg_manual = theme::manualMovement;
+    clock.resyncAnimEvent = stopper;
+    const engine::Handle<TimelineTime> timer(clock);
+    const engine::Handle<TimelineAccess> screen(access);
+    engine::Handle<IncrementalTimeline> list;
+    engine::Handle<engine::Node> headerNode;
+
+    // clang-format off
+    Build(root,
+        Column().name("timeline").fill().padding(engine::Padding { 0, 0, 0, theme::bottomBarHeight })(
+            Free().name("header").fillWidth().height(catalogueHeaderHeight + catalogueTitlesHeight).bind(headerNode)
+                .with([](engine::Node& node) { BuildCatalogueHeader(node, false); }),
+            Stack().name("products").grow().fillWidth().padding(engine::Padding { theme::safeMargin, theme::safeMargin,
+                    theme::Units(1), 0 })(
+                ListOf<IncrementalTimeline>().with(ConfigureList).bind(list),
+                LoadingRows(),
+                Row().name("time_pill").size(pillWidth, pillHeight).alignSelf(Align::Top).align(Align::Center)
+                        .background(theme::accent).bind(clock.time_backgorund)(
+                    Text("0:00:00", theme::text::primaryButton).name("time").singleLine().bind(clock.time)),
+                Row().name("sync_group").alignSelf(Align::BottomRight).spacing(theme::Units(1))
+                        .hidden().bind(clock.sync_group)(
+                    Stack().name("sync_dialog").width(hintWidth).padding(theme::Units(1.5f), theme::Units(1))
+                            .background(theme::raisedSurface).hidden().bind(clock.sync_dialog)(
+                        Text(resyncHintText, theme::text::caption).fillWidth()),
+                    Stack().name("resync_button").size(resyncButtonSize, resyncButtonSize)
+                            .with([timer](engine::Node& node) {
+                                auto& disc = node.AddComponent<engine::Image>();
+                                disc.color = theme::accent;
+                                disc.shape = engine::Image::Shape::Ellipse;
+                                node.AddComponent<engine::Button>().onClick.AddDesignListener(
+                                    [timer] { timer->StopEndDrag(); });
+                            })(
+                        Icon(ResyncGlyph, theme::iconSize).alignSelf(Align::Center).color(theme::background))))));
+
+    Build(root,
+        Column().name("resync_mask").fill().align(Align::Center).spacing(theme::Units(3)).background(dim)
+                .padding(theme::safeMargin, theme::Units(4)).hidden().bind(clock.resyncMask)(
+            Spacer(),
+            Stack().name("logo").size(ringsSize, ringsSize).align(Align::Center)(
+                ResyncRings(clock, stopper),
+                Free().name("circle").size(ringsSize * 0.6f, ringsSize * 0.6f).alignSelf(Align::Center)
+                    .with(Disc(theme::accent)),
+                Icon(ResyncGlyph, theme::Units(6)).alignSelf(Align::Center).color(theme::background)),
+            Text(resyncListeningText, theme::text::heading).align(Align::Top).fillWidth(),
+            TextButton(cancelText).name("mask_abort_resync").onClick([screen, timer] {
+                screen->AbortResyncSearch();
+                timer->AbortResync();
+            }),
+            Spacer()));
+    // clang-format on
+
+    IncrementalTimeline& timeline = list.get();
+    timeline.header = *headerNode->GetComponent<CatalogueHeader>();
+    timeline.movement = clock;
+    timeline.loading = *root.Find("timeline/products/loading");
+    timeline.loadingSkeleton = *root.Find("timeline/products/loading/skeleton");
+    clock.scroll = timeline;
+}
+
+} // namespace quorin
