@@ -19,10 +19,10 @@
 namespace quorin {
 namespace {
 
-const ProcessReset forgetStart { "NetworkController", [] {
+const ProcessReset forgetStart("NetworkController", [] {
     NetworkController::isRSInitialized = false;
     NetworkController::isInitializeCalled = false;
-} };
+});
 
 const std::string successLine = "<b><color=#4BFF00>network controller successfully initialized</color></b>";
 

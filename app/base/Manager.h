@@ -27,10 +27,7 @@ public:
 
     template <class T> T& GetController() const { return static_cast<T&>(GetController(typeid(T))); }
     // Nullptr while no controller of the type is attached.
-    template <class T> T* FindController() const
-    {
-        return static_cast<T*>(FindController(typeid(T)));
-    }
+    template <class T> T* FindController() const { return static_cast<T*>(FindController(typeid(T))); }
     Controller* FindController(const std::type_info& controllerType) const;
 
 private:

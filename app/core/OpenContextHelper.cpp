@@ -11,10 +11,10 @@
 namespace quorin {
 namespace {
 
-const ProcessReset forgetLastContext { "OpenContextHelper", [] {
+const ProcessReset forgetLastContext("OpenContextHelper", [] {
     OpenContextHelper::lastContext.clear();
     OpenContextHelper::cameToTutorialFromProfile = false;
-} };
+});
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "app/base/EnvironmentDataManager.h"
 #include "app/base/PopUpsController.h"
 #include "app/base/ProcessReset.h"
+#include "app/base/ScreenNames.h"
 #include "app/base/Services.h"
 #include "app/core/BottomBarController.h"
 #include "app/core/ContextsController.h"
@@ -36,6 +37,8 @@
 #include "engine/Scenes.h"
 #include "engine/Spawn.h"
 
+#include <stdexcept>
+
 namespace quorin {
 namespace {
 
@@ -47,6 +50,22 @@ const ProcessReset forgetManager { "QuorinManager",
         QuorinManager::isInitialized = false;
     },
     ProcessReset::Order::Owners };
+
+// Each context is made for the name in the same place of screenNames; a
+// context whose own data names another screen is a list out of order.
+template <class... Contexts> void RegisterInOrder(ContextsController& contexts)
+{
+    static_assert(sizeof...(Contexts) == screenNames.size(), "one context class per screen name");
+    std::size_t next = 0;
+    const auto add = [&](std::shared_ptr<Context> context) {
+        const std::string name(screenNames[next++]);
+        if (context->getContextName() != name)
+            throw std::logic_error(
+                "the context registered as " + name + " draws " + context->getContextName());
+        contexts.AddContext(name, std::move(context));
+    };
+    (add(std::make_shared<Contexts>()), ...);
+}
 
 } // namespace
 
@@ -85,28 +104,10 @@ QuorinManager::~QuorinManager()
 
 void QuorinManager::RegisterContexts()
 {
-    ContextsController& contexts = *contexts_controller;
-    contexts.AddContext("Descubre", std::make_shared<Descubre>());
-    contexts.AddContext("Search", std::make_shared<Search>());
-    contexts.AddContext("Profile", std::make_shared<Profile>());
-    contexts.AddContext("ProductPage", std::make_shared<ProductPage>());
-    contexts.AddContext("Catalogue", std::make_shared<Catalogue>());
-    contexts.AddContext("Timeline", std::make_shared<Timeline>());
-    contexts.AddContext("Guest", std::make_shared<Guest>());
-    contexts.AddContext("CompleteProfile", std::make_shared<CompleteProfile>());
-    contexts.AddContext("CreateProfile", std::make_shared<CreateProfile>());
-    contexts.AddContext("EditProfile", std::make_shared<EditProfile>());
-    contexts.AddContext("Favourites", std::make_shared<Favourites>());
-    contexts.AddContext("ForgotPassword", std::make_shared<ForgotPassword>());
-    contexts.AddContext("Login", std::make_shared<Login>());
-    contexts.AddContext("Settings", std::make_shared<Settings>());
-    contexts.AddContext("TermsAndConditions", std::make_shared<TermsAndConditions>());
-    contexts.AddContext("MediaInfo", std::make_shared<MediaInfo>());
-    contexts.AddContext("NoProductsPage", std::make_shared<NoProductsPage>());
-    contexts.AddContext("SelectEpisode", std::make_shared<SelectEpisode>());
-    contexts.AddContext("SelectSeason", std::make_shared<SelectSeason>());
-    contexts.AddContext("Debug", std::make_shared<DebugZunel>());
-    contexts.AddContext("Tutorial", std::make_shared<Tutorial>());
+    // One context class per screen, in the order of screenNames.
+    RegisterInOrder<Descubre, Search, Profile, ProductPage, Catalogue, Timeline, Guest, CompleteProfile,
+        CreateProfile, EditProfile, Favourites, ForgotPassword, Login, Settings, TermsAndConditions,
+        MediaInfo, NoProductsPage, SelectEpisode, SelectSeason, DebugZunel, Tutorial>(*contexts_controller);
 }
 
 void QuorinManager::ChangeContext(std::string context)

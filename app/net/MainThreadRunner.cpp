@@ -3,6 +3,7 @@
 #include "app/base/ArgumentNullError.h"
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace quorin {
 
@@ -17,6 +18,9 @@ void MainThreadRunner::executeAfterUpdates(std::function<void()> action)
         throw ArgumentNullError("action");
     if (auto queue = m_queue.lock())
         queue->Post(std::move(action));
+    else
+        engine::LogWarning(
+            "main-thread runner: the engine's queue is gone, an action handed over is dropped");
 }
 
 } // namespace quorin

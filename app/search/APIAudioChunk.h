@@ -118,6 +118,11 @@ private:
     void AbortSearchEngine();
     static bool MicrophoneRecording();
 
+    // Plain pointers, though the steps above use them after a co_await: both
+    // belong to the manager (a context lives as long as its controller), and
+    // the manager outlives every frame the engine runs. The engine ends first
+    // (ProcessScope), and the suspended steps end with it without resuming,
+    // so none of them can reach either after the manager is gone.
     Timeline* _timeline { nullptr };
     NetworkController* _networkController { nullptr };
     // Counts the starts and stops, so that a job created for a search that

@@ -12,10 +12,10 @@
 namespace quorin::Audio {
 namespace {
 
-const ProcessReset forgetRecording { "RecordAudio", [] {
+const ProcessReset forgetRecording("RecordAudio", [] {
     RecordAudio::m_recordedClip.reset();
     RecordAudio::deviceName.clear();
-} };
+});
 
 } // namespace
 

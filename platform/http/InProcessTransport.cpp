@@ -1,10 +1,22 @@
 #include "platform/http/InProcessTransport.h"
 
+#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 
 #include <exception>
 
 namespace platform {
+namespace {
+
+// The query stays out of the log: it may carry what a user typed.
+HttpResponse HandlerFailed(const HttpRequest& request, const std::string& reason)
+{
+    const std::string target = request.url.substr(0, request.url.find('?'));
+    engine::LogError("in-process service failed on " + request.method + " " + target + ": " + reason);
+    return HttpResponse::Failure(TransportError::ConnectionFailed, "handler failed: " + reason);
+}
+
+} // namespace
 
 InProcessTransport::InProcessTransport(engine::MainThreadQueue& mainThread, Handler handler)
     : m_mainThread(mainThread)
@@ -24,10 +36,9 @@ void InProcessTransport::Send(HttpRequest request, Completion onCompleted)
         try {
             response = m_handler(request);
         } catch (const std::exception& e) {
-            response = HttpResponse::Failure(
-                TransportError::ConnectionFailed, std::string("handler failed: ") + e.what());
+            response = HandlerFailed(request, e.what());
         } catch (...) {
-            response = HttpResponse::Failure(TransportError::ConnectionFailed, "handler failed");
+            response = HandlerFailed(request, "not a standard exception");
         }
     }
     if (!onCompleted)

@@ -29,11 +29,12 @@ std::vector<std::string> journal;
 bool failOnce { false };
 
 const ProcessReset stateReset { "test state", [] { journal.push_back("state"); } };
-const ProcessReset ownerReset { "test owner", [] { journal.push_back("owner"); }, ProcessReset::Order::Owners };
-const ProcessReset failingReset { "test failure", [] {
+const ProcessReset ownerReset { "test owner", [] { journal.push_back("owner"); },
+    ProcessReset::Order::Owners };
+const ProcessReset failingReset("test failure", [] {
     if (std::exchange(failOnce, false))
         throw std::runtime_error("the disk is gone");
-} };
+});
 
 } // namespace
 

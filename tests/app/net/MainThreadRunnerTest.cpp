@@ -2,6 +2,8 @@
 
 #include "app/base/ArgumentNullError.h"
 
+#include "support/ScopedLogRecorder.h"
+
 #include "engine/Engine.h"
 #include "engine/ManualClock.h"
 #include "engine/Node.h"
@@ -56,6 +58,24 @@ TEST_F(MainThreadRunnerTest, AnEmptyActionIsRefused)
 {
     EXPECT_THROW(
         quorin::MainThreadRunner::Instance()->executeAfterUpdates(nullptr), quorin::ArgumentNullError);
+}
+
+// A runner kept past its app (a free node, a thread that still holds it)
+// finds the queue gone: the action cannot run, and the log says so.
+TEST(MainThreadRunner, AnActionHandedOverAfterTheEngineEndedIsDroppedWithAWarning)
+{
+    testing_support::ScopedLogRecorder log;
+    auto holder = std::make_unique<engine::Node>("runner");
+    quorin::MainThreadRunner* runner = nullptr;
+    {
+        engine::Engine ended { std::make_shared<engine::ManualClock>() };
+        runner = &holder->AddComponent<quorin::MainThreadRunner>();
+    }
+    bool ran = false;
+    runner->executeAfterUpdates([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Warning,
+        "main-thread runner: the engine's queue is gone, an action handed over is dropped"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/http/InProcessTransport.h"
 
+#include "support/ScopedLogRecorder.h"
+
 #include "engine/MainThreadQueue.h"
 
 #include <gtest/gtest.h>
@@ -42,19 +44,31 @@ TEST(InProcessTransport, HandlerSeesTheRequestAndTheReplyArrivesOnTheNextDrain)
 
 TEST(InProcessTransport, AThrowingOrMissingHandlerStillCompletesWithATransportError)
 {
+    testing_support::ScopedLogRecorder log;
     engine::MainThreadQueue queue;
     InProcessTransport throwing(
         queue, [](const HttpRequest&) -> HttpResponse { throw std::runtime_error("db locked"); });
+    InProcessTransport throwingAnything(queue, [](const HttpRequest&) -> HttpResponse { throw 7; });
     InProcessTransport missing(queue, nullptr);
 
     std::vector<HttpResponse> replies;
-    throwing.Send({}, [&](HttpResponse response) { replies.push_back(std::move(response)); });
+    HttpRequest search;
+    search.method = "POST";
+    search.url = "http://service/wapi/medias/search?text=secret";
+    throwing.Send(search, [&](HttpResponse response) { replies.push_back(std::move(response)); });
+    throwingAnything.Send({}, [&](HttpResponse response) { replies.push_back(std::move(response)); });
     missing.Send({}, [&](HttpResponse response) { replies.push_back(std::move(response)); });
     queue.Drain();
 
-    ASSERT_EQ(replies.size(), 2u);
+    ASSERT_EQ(replies.size(), 3u);
     EXPECT_EQ(replies[0].error, TransportError::ConnectionFailed);
     EXPECT_NE(replies[0].errorText.find("db locked"), std::string::npos);
     EXPECT_EQ(replies[0].status, 0);
     EXPECT_EQ(replies[1].error, TransportError::ConnectionFailed);
+    EXPECT_EQ(replies[2].error, TransportError::ConnectionFailed);
+    // What the handler threw is never lost without a line, and the query stays out of it.
+    EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Error,
+        "in-process service failed on POST http://service/wapi/medias/search: db locked"));
+    EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Error, "not a standard exception"));
+    EXPECT_FALSE(log.recorder().Contains(engine::LogLevel::Error, "secret"));
 }
