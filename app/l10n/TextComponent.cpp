@@ -18,8 +18,10 @@ void TextComponent::Reload()
     SetText("");
     // The text may arrive after this label is gone.
     engine::Handle<TextComponent> self(*this);
-    TranslationManager::GetText(TextID, [self](std::string text) {
-        if (TextComponent* alive = self.getIfAlive())
+    const int request = ++m_request;
+    TranslationManager::GetText(TextID, [self, request](std::string text) {
+        TextComponent* alive = self.getIfAlive();
+        if (alive && alive->m_request == request)
             alive->SetText(std::move(text));
     });
 }

@@ -19,6 +19,11 @@ public:
 
 protected:
     void OnEnable() override;
+
+private:
+    // Counts the requests; only the latest one's reply is shown, since an
+    // earlier one (another text, the old language) may arrive after it.
+    int m_request { 0 };
 };
 
 } // namespace quorin

@@ -114,6 +114,31 @@ TEST(Texts, ALabelBlanksAndAsksAgainEachTimeItIsShown)
     EXPECT_EQ(app.service().RequestsTo("/l10n_str/153"), 1);
 }
 
+// A button whose label switches between two texts (next, then enter on a
+// pager's last page): the reply for the text it no longer shows may come
+// after the one it does, and must not win.
+TEST(Texts, ALateReplyForAnEarlierRequestDoesNotOverwriteTheLatestText)
+{
+    constexpr int otherText = 151;
+    TestApp app;
+    app.StartUp();
+    engine::Node& label = AddLabel(app, shareText);
+    ASSERT_TRUE(app.RunUntil([&] { return !LabelText(label).empty(); }, 2.0));
+    const std::string fromMemory = LabelText(label);
+
+    ASSERT_FALSE(TranslationManager::CACHED_TRANSLATIONS.contains("151_en_US")) << "not asked for yet";
+    auto& component = *label.GetComponent<quorin::TextComponent>();
+    component.TextID = otherText;
+    component.Reload();
+    EXPECT_EQ(LabelText(label), "") << "asked of the service";
+    component.TextID = shareText;
+    component.Reload();
+    EXPECT_EQ(LabelText(label), fromMemory);
+    ASSERT_TRUE(app.RunUntil([] { return TranslationManager::CACHED_TRANSLATIONS.contains("151_en_US"); }, 2.0));
+    app.RunFrames(2);
+    EXPECT_EQ(LabelText(label), fromMemory);
+}
+
 TEST(Texts, ALanguageChangeAsksUnderTheNewKeyAndRelabelsWhatIsShown)
 {
     TestApp app(TestAppOptions { .systemLanguage = "Spanish" });
