@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libstb-dev
-  libsqlite3-dev libfftw3-dev libcpp-httplib-dev
+  libsqlite3-dev libfftw3-dev libcpp-httplib-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox
   espeak-ng

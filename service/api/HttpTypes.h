@@ -58,6 +58,8 @@ struct Response {
     int status { 200 };
     std::string contentType { "application/json" };
     std::string body;
+    // Besides Content-Type, which the transport writes from `contentType`.
+    HeaderMap headers;
 
     static Response Json(int status, std::string body);
     static Response Text(int status, std::string body);

@@ -29,6 +29,11 @@ void Service::SetDefaultOrigin(std::string origin)
     _state->SetDefaultOrigin(std::move(origin));
 }
 
+std::size_t Service::BodyCap(std::string_view contentType) const
+{
+    return _state->BodyCap(contentType);
+}
+
 const ServiceConfig& Service::Config() const
 {
     return _state->Config();

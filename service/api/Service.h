@@ -3,7 +3,9 @@
 #include "service/api/HttpTypes.h"
 #include "service/api/ServiceConfig.h"
 
+#include <cstddef>
 #include <memory>
+#include <string_view>
 
 namespace service {
 
@@ -23,6 +25,9 @@ public:
     Response Handle(const Request& request);
 
     const ServiceConfig& Config() const;
+    // The largest body the service takes with this Content-Type, so that a
+    // transport can refuse a larger one before reading it.
+    std::size_t BodyCap(std::string_view contentType) const;
 
     // Where picture links point when a request carries no usable "Host"
     // header, e.g. "http://127.0.0.1:40123". The HTTP server sets it when it

@@ -137,12 +137,17 @@ std::string ServiceState::RoutePattern(const Request& request) const
     }
 }
 
+std::size_t ServiceState::BodyCap(std::string_view contentType) const
+{
+    return IsMultipart(contentType) ? _config.maxAudioChunkBytes + multipartOverheadBytes
+                                    : _config.maxJsonBodyBytes;
+}
+
 Response ServiceState::Route(const Request& request)
 {
     const std::string contentType = request.headers.Get("Content-Type").value_or("");
     const bool multipart = IsMultipart(contentType);
-    const std::size_t bodyCap
-        = multipart ? _config.maxAudioChunkBytes + multipartOverheadBytes : _config.maxJsonBodyBytes;
+    const std::size_t bodyCap = BodyCap(contentType);
     if (request.body.size() > bodyCap)
         throw ApiError(413, "Request body too large (limit " + std::to_string(bodyCap) + " bytes)");
 

@@ -32,6 +32,7 @@ public:
 
     Response Handle(const Request& request);
     const ServiceConfig& Config() const { return _config; }
+    std::size_t BodyCap(std::string_view contentType) const;
     void SetDefaultOrigin(std::string origin);
 
 private:

@@ -83,9 +83,19 @@ bool ParseServiceOption(const std::string& option, Arguments& args, Command& com
         server.tlsPrivateKeyFile = args.Value(option);
     else if (option == "--workers")
         server.workerThreads = Number<std::size_t>(option, args.Value(option));
+    else if (option == "--event-threads")
+        server.eventThreads = Number<std::size_t>(option, args.Value(option));
     else if (option == "--timeout")
-        server.readTimeout = server.writeTimeout
+        server.headTimeout = server.writeTimeout
             = std::chrono::seconds(Number<int>(option, args.Value(option)));
+    else if (option == "--keep-alive")
+        server.keepAliveTimeout = std::chrono::seconds(Number<int>(option, args.Value(option)));
+    else if (option == "--min-body-rate")
+        server.minBodyBytesPerSecond = Number<std::size_t>(option, args.Value(option));
+    else if (option == "--max-connections")
+        server.maxConnections = Number<std::size_t>(option, args.Value(option));
+    else if (option == "--max-connections-per-address")
+        server.maxConnectionsPerAddress = Number<std::size_t>(option, args.Value(option));
     else
         return false;
     return true;
@@ -202,8 +212,14 @@ options:
   --demo                    seed the demo catalogue and its soundtracks at first start
   --demo-seed N             seed of the demo catalogue (default 1)
   --soundtrack-seconds S    length of each demo soundtrack (default 180)
-  --workers N               worker threads (default 8)
-  --timeout S               read and write time-out per connection (default 10)
+  --workers N               threads that run requests (default 8)
+  --event-threads N         threads that read requests and write replies (default 2)
+  --timeout S               whole request head, and each reply, within S (default 10)
+  --keep-alive S            idle time allowed between two requests (default 5)
+  --min-body-rate N         bytes a second a body must keep up after 10 s (default 4096)
+  --max-connections N       connections at once; beyond, 503 with Retry-After (default 10000)
+  --max-connections-per-address N
+                            the same per client address (default 256)
   --max-json-bytes N        cap of JSON bodies (default 65536)
   --max-chunk-bytes N       cap of audio chunks (default 4194304)
 

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Load figures of the service's HTTP layer, beside nginx serving a static file
+# of the same size on the same cores as the anchor. Loopback only, every step
+# bounded in time. Needs wrk and nginx (Debian packages; not part of the build):
+#
+#   apt-get install wrk nginx
+#   bench/http/run.sh [build/bin/quorin-service] [seconds per run]
+#
+# Prints requests per second for a cached GET and for POST user_keys at 64 and
+# 1 024 connections with their ratio to nginx, the p99 of normal requests while
+# 1 000 slow or idle connections are held open, and a brute-force login run.
+set -euo pipefail
+
+binary=${1:-build/bin/quorin-service}
+seconds=${2:-5}
+here=$(cd "$(dirname "$0")" && pwd)
+server_cores=${SERVER_CORES:-0-2}
+client_cores=${CLIENT_CORES:-3-6}
+work=$(mktemp -d /tmp/quorin-http-bench.XXXXXX)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+ulimit -n 65536 2>/dev/null || true
+
+port=$((20000 + RANDOM % 20000))
+nginx_port=$((port + 1))
+taskset -c "$server_cores" "$binary" --listen 127.0.0.1:$port --db "$work/service.db" \
+  --data-dir "$work/data" --demo --soundtrack-seconds 0 2>"$work/service.log" &
+pids+=($!)
+for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
+
+base="http://127.0.0.1:$port/wapi"
+json=(-H 'Content-Type: application/json')
+key=$(curl -s "${json[@]}" -d '{"device_id":"bench"}' "$base/user_keys" | python3 -c 'import json,sys; print(json.load(sys.stdin)["guid"])')
+session=$(curl -s "${json[@]}" -d "{\"locale\":\"en_US\",\"user_key\":\"$key\",\"app_version\":\"6.33\"}" \
+  "$base/recognition_sessions" | python3 -c 'import json,sys; print(json.load(sys.stdin)["guid"])')
+get_path="/wapi/l10n_str/1"
+get_size=$(curl -s -H "recognition_session: $session" "http://127.0.0.1:$port$get_path" | wc -c)
+
+head -c "$get_size" /dev/zero | tr '\0' 'x' >"$work/static.json"
+cat >"$work/nginx.conf" <<CONF
+worker_processes 3;
+pid $work/nginx.pid;
+error_log $work/nginx.err;
+events { worker_connections 4096; }
+http {
+  access_log off;
+  server { listen 127.0.0.1:$nginx_port; root $work; location / { default_type application/json; } }
+}
+CONF
+taskset -c "$server_cores" nginx -c "$work/nginx.conf" -g 'daemon off;' &
+pids+=($!)
+sleep 0.5
+
+cat >"$work/post.lua" <<'LUA'
+counter = 0
+request = function()
+  counter = counter + 1
+  return wrk.format("POST", "/wapi/user_keys", { ["Content-Type"] = "application/json" },
+    '{"device_id":"bench-' .. math.random(1, 1000000000) .. '"}')
+end
+LUA
+
+rate() { # url connections [wrk args...]
+  local url=$1 connections=$2; shift 2
+  taskset -c "$client_cores" wrk -t4 -c"$connections" -d"${seconds}s" "$@" "$url" 2>&1 \
+    | awk '/Requests\/sec/ {print $2}'
+}
+p99() { # url connections [wrk args...]
+  local url=$1 connections=$2; shift 2
+  taskset -c "$client_cores" wrk -t2 -c"$connections" -d"${seconds}s" --latency --timeout 30s "$@" "$url" 2>&1 \
+    | awk '/ 99%/ {p = $2} / requests in / {n = $1} END {if (n + 0 == 0) print "no reply"; else print p " (" n " requests)"}'
+}
+
+echo "response of $get_path: $get_size bytes; server and nginx on cores $server_cores, wrk on $client_cores"
+for c in 64 1024; do
+  n=$(rate "http://127.0.0.1:$nginx_port/static.json" $c)
+  g=$(rate "http://127.0.0.1:$port$get_path" $c -H "recognition_session: $session")
+  p=$(rate "http://127.0.0.1:$port/" $c -s "$work/post.lua")
+  printf 'connections %5d: nginx %9s/s  GET %9s/s (%.2f of nginx)  POST user_keys %9s/s (%.2f of nginx)\n' \
+    $c "$n" "$g" "$(echo "$g / $n" | bc -l)" "$p" "$(echo "$p / $n" | bc -l)"
+done
+
+echo "p99 of GET $get_path at 8 connections, alone: $(p99 "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
+for mode in header body idle; do
+  python3 "$here/slow_clients.py" --port $port --connections 1000 --mode $mode --seconds $((seconds + 6)) &
+  holder=$!
+  sleep 3
+  echo "p99 with 1000 $mode clients held open: $(p99 "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
+  wait $holder || true
+done
+
+email="brute@example.org"
+curl -s -o /dev/null "${json[@]}" -H "recognition_session: $session" \
+  -d "{\"email\":\"$email\",\"hpassword\":\"$(printf 'a%.0s' $(seq 40))\"}" "$base/user_profiles"
+python3 "$here/brute_force.py" --port $port --session "$session" --email "$email" --seconds $((seconds * 2)) &
+brute=$!
+sleep 1
+echo "p99 of GET during the brute force: $(p99 "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
+wait $brute || true
