@@ -11,6 +11,7 @@ parser.add_argument("--seconds", type=float, default=20)
 args = parser.parse_args()
 
 counts = collections.Counter()
+before_first_refusal = None
 end = time.time() + args.seconds
 connection = http.client.HTTPConnection("127.0.0.1", args.port, timeout=10)
 body = json.dumps({"hpassword": "0" * 40})
@@ -20,8 +21,10 @@ while time.time() < end:
     response = connection.getresponse()
     response.read()
     counts[response.status] += 1
+    if response.status == 429 and before_first_refusal is None:
+        before_first_refusal = counts[401]
     if response.status == 429:
         time.sleep(0.05)
-per_minute = 60.0 / args.seconds
-print(f"brute_force: {counts[401]} wrong logins answered 401, {counts[429]} refused 429 in {args.seconds:.0f} s "
-      f"({counts[401] * per_minute:.0f} accepted a minute)", flush=True)
+first = "never" if before_first_refusal is None else f"after {before_first_refusal}"
+print(f"brute_force: {counts[401]} wrong logins answered 401 and {counts[429]} refused 429 in {args.seconds:.0f} s; "
+      f"the first 429 came {first}", flush=True)

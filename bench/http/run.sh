@@ -9,6 +9,9 @@
 # Prints requests per second for a cached GET and for POST user_keys at 64 and
 # 1 024 connections with their ratio to nginx, the p99 of normal requests while
 # 1 000 slow or idle connections are held open, and a brute-force login run.
+# Every client here shares 127.0.0.1, so the per-address cap would refuse most
+# of the 1 000; SERVER_ARGS="--max-connections-per-address 5000" lifts it to
+# measure the event loop itself.
 set -euo pipefail
 
 binary=${1:-build/bin/quorin-service}
@@ -29,7 +32,7 @@ ulimit -n 65536 2>/dev/null || true
 port=$((20000 + RANDOM % 20000))
 nginx_port=$((port + 1))
 taskset -c "$server_cores" "$binary" --listen 127.0.0.1:$port --db "$work/service.db" \
-  --data-dir "$work/data" --demo --soundtrack-seconds 0 2>"$work/service.log" &
+  --data-dir "$work/data" --demo --soundtrack-seconds 0 ${SERVER_ARGS:-} 2>"$work/service.log" &
 pids+=($!)
 for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
 
@@ -73,7 +76,8 @@ rate() { # url connections [wrk args...]
 p99() { # url connections [wrk args...]
   local url=$1 connections=$2; shift 2
   taskset -c "$client_cores" wrk -t2 -c"$connections" -d"${seconds}s" --latency --timeout 30s "$@" "$url" 2>&1 \
-    | awk '/ 99%/ {p = $2} / requests in / {n = $1} END {if (n + 0 == 0) print "no reply"; else print p " (" n " requests)"}'
+    | awk '/ 99%/ {p = $2} / requests in / {n = $1} /Non-2xx/ {bad = $NF}
+        END {if (n + 0 == 0) print "no reply"; else print p " (" n " requests, " bad + 0 " not 2xx)"}'
 }
 
 echo "response of $get_path: $get_size bytes; server and nginx on cores $server_cores, wrk on $client_cores"

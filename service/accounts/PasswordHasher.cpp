@@ -58,14 +58,16 @@ std::vector<std::string_view> SplitDollar(std::string_view text)
 
 } // namespace
 
-PasswordHasher::PasswordHasher(int iterations)
+PasswordHasher::PasswordHasher(int iterations, std::size_t running, std::size_t queued)
     : _iterations(iterations < 1 ? 1 : iterations)
+    , _gate(running, queued)
 {
 }
 
 std::string PasswordHasher::Hash(std::string_view clientDigest) const
 {
     const std::string salt = RandomHex(saltBytes);
+    const HashingGate::Turn turn(_gate);
     return std::string(scheme) + "$" + std::to_string(_iterations) + "$" + salt + "$"
         + DeriveKey(clientDigest, salt, _iterations);
 }
@@ -83,6 +85,7 @@ bool PasswordHasher::Verify(std::string_view clientDigest, std::string_view stor
     }
     if (iterations < 1)
         return false;
+    const HashingGate::Turn turn(_gate);
     const std::string expected = DeriveKey(clientDigest, parts[2], iterations);
     return expected.size() == parts[3].size()
         && CRYPTO_memcmp(expected.data(), parts[3].data(), expected.size()) == 0;

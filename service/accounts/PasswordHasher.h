@@ -1,5 +1,8 @@
 #pragma once
 
+#include "service/accounts/HashingGate.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,7 +13,9 @@ namespace service {
 // per-account salt: "pbkdf2_sha256$<iterations>$<salt hex>$<key hex>".
 class PasswordHasher {
 public:
-    explicit PasswordHasher(int iterations);
+    // At most `running` hashes at once and `queued` waiting; beyond, Hash and
+    // Verify throw HashingGate::Busy.
+    explicit PasswordHasher(int iterations, std::size_t running = 2, std::size_t queued = 2);
 
     std::string Hash(std::string_view clientDigest) const;
     // Constant-time comparison; false for a stored text it cannot read.
@@ -21,6 +26,7 @@ public:
 
 private:
     int _iterations;
+    mutable HashingGate _gate;
 };
 
 } // namespace service

@@ -9,6 +9,7 @@
 #include "service/api/RandomId.h"
 #include "service/api/Replies.h"
 #include "service/api/Sha.h"
+#include "service/store/TextFolding.h"
 
 namespace service {
 
@@ -20,6 +21,17 @@ constexpr std::size_t resetTokenBytes = 32;
 constexpr std::string_view unknownBirthday = "1900-01-01";
 constexpr std::string_view defaultGender = "1";
 
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month)
+{
+    constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
 bool IsDate(std::string_view text)
 {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-')
@@ -28,9 +40,10 @@ bool IsDate(std::string_view text)
         if (text[i] < '0' || text[i] > '9')
             return false;
     }
+    const int year = (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
     const int month = (text[5] - '0') * 10 + (text[6] - '0');
     const int day = (text[8] - '0') * 10 + (text[9] - '0');
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 std::string Capped(
@@ -74,6 +87,18 @@ std::string RequireEmail(const std::string& email)
     return email;
 }
 
+// Throttling keys: one per account (by address, compared without case) and
+// one per client address, for each kind of attempt.
+std::string AccountKey(const char* kind, const std::string& email)
+{
+    return std::string(kind) + ":account:" + LowerAscii(email);
+}
+
+std::string AddressKey(const char* kind, const std::string& address)
+{
+    return std::string(kind) + ":address:" + address;
+}
+
 std::string Replace(std::string text, std::string_view placeholder, const std::string& value)
 {
     for (auto at = text.find(placeholder); at != std::string::npos;
@@ -112,6 +137,13 @@ ProfileRecord AccountRoutes::RequireProfile(const std::string& guid) const
     return *profile;
 }
 
+void AccountRoutes::RequireUnthrottled(
+    const std::string& key, const ThrottleRule& rule, std::int64_t now, const std::string& refusal) const
+{
+    if (const auto wait = _throttle.Blocked(key, rule, now))
+        throw ApiError(429, refusal + "; try again in " + std::to_string(*wait) + " seconds", *wait);
+}
+
 std::string AccountRoutes::RequireClientDigest(const JsonInput& body, const char* field) const
 {
     const std::string digest = body.RequiredString(field);
@@ -128,11 +160,15 @@ Response AccountRoutes::Create(RequestContext& context)
     profile.email = RequireEmail(body.RequiredString("email"));
     const std::string digest = RequireClientDigest(body, "hpassword");
     ReadPersonalFields(body, profile);
+    const std::string addressKey = AddressKey("create", context.request.clientAddress);
+    RequireUnthrottled(addressKey, _config.accountsPerAddress, context.NowSeconds(),
+        "Too many new accounts from this address");
     profile.guid = RandomHex();
     profile.creationTime = context.NowSeconds();
     profile.passwordHash = _hasher.Hash(digest);
     if (!_accounts.InsertProfile(profile))
         throw ApiError(409, "A UserProfile with that e-mail already exists");
+    _throttle.Count(addressKey, _config.accountsPerAddress, context.NowSeconds());
     return JsonReply(ProfileJson(profile), 201);
 }
 
@@ -146,13 +182,28 @@ Response AccountRoutes::Authenticate(RequestContext& context)
 {
     const auto body = JsonInput::Parse(context.request.body);
     const std::string digest = RequireClientDigest(body, "hpassword");
+    const std::int64_t now = context.NowSeconds();
+    const std::string accountKey = AccountKey("login", context.Param(0));
+    const std::string addressKey = AddressKey("login", context.request.clientAddress);
+    // Refused before the password is looked at: once throttled, even the right
+    // one waits, or guessing would only slow down.
+    RequireUnthrottled(
+        addressKey, _config.failedLoginsPerAddress, now, "Too many failed logins from this address");
+    RequireUnthrottled(
+        accountKey, _config.failedLoginsPerAccount, now, "Too many failed logins for this account");
     const auto profile = _accounts.FindProfileByEmail(context.Param(0));
-    if (!profile)
+    if (!profile) {
+        _throttle.Count(addressKey, _config.failedLoginsPerAddress, now);
         throw ApiError(404, ErrorText::unknownProfile);
+    }
     // Both texts: the app's pop-up explains a failed login by the first, and
     // its password handling looks for the second.
-    if (!_hasher.Verify(digest, profile->passwordHash))
+    if (!_hasher.Verify(digest, profile->passwordHash)) {
+        _throttle.Count(addressKey, _config.failedLoginsPerAddress, now);
+        _throttle.Count(accountKey, _config.failedLoginsPerAccount, now);
         throw ApiError(401, std::string("Login unsuccessful: ") + ErrorText::wrongPassword);
+    }
+    _throttle.Forget(accountKey);
     _sessions.SetSessionProfile(context.Session().guid, profile->guid);
     return JsonReply(GuidJson(profile->guid));
 }
@@ -162,6 +213,9 @@ Response AccountRoutes::SendForgottenPasswordMail(RequestContext& context)
     const auto profile = _accounts.FindProfileByEmail(context.Param(0));
     if (!profile)
         throw ApiError(404, ErrorText::unknownProfile);
+    const std::string mailKey = AccountKey("reset_mail", profile->email);
+    RequireUnthrottled(
+        mailKey, _config.resetMailsPerAccount, context.NowSeconds(), "Too many reset mails for this account");
     const std::string token = RandomHex(resetTokenBytes);
     const auto validity = _config.passwordResetValidity.count();
     _accounts.InsertPasswordReset(Sha256Hex(token), profile->guid, context.NowSeconds() + validity);
@@ -170,6 +224,7 @@ Response AccountRoutes::SendForgottenPasswordMail(RequestContext& context)
     std::string body = Replace(text.body, "{link}", context.publicBase + "/password_reset/" + token);
     body = Replace(body, "{minutes}", std::to_string(validity / 60));
     _outbox.Write(Mail { _config.mailFrom, profile->email, text.subject, body }, context.now);
+    _throttle.Count(mailKey, _config.resetMailsPerAccount, context.NowSeconds());
     return JsonReply(EndPointReturnJson(200, "Mail sent"));
 }
 

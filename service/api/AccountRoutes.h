@@ -6,6 +6,7 @@
 #include "service/api/ServiceConfig.h"
 #include "service/store/AccountStore.h"
 #include "service/store/SessionStore.h"
+#include "service/store/ThrottleStore.h"
 
 namespace service {
 
@@ -14,10 +15,11 @@ namespace service {
 class AccountRoutes {
 public:
     AccountRoutes(const ServiceConfig& config, AccountStore& accounts, SessionStore& sessions,
-        const PasswordHasher& hasher, const Outbox& outbox)
+        ThrottleStore& throttle, const PasswordHasher& hasher, const Outbox& outbox)
         : _config(config)
         , _accounts(accounts)
         , _sessions(sessions)
+        , _throttle(throttle)
         , _hasher(hasher)
         , _outbox(outbox)
     {
@@ -37,11 +39,15 @@ private:
     Response Reset(RequestContext& context);
 
     ProfileRecord RequireProfile(const std::string& guid) const;
+    // Throws ApiError 429 with Retry-After while `key` has used up `rule`.
+    void RequireUnthrottled(
+        const std::string& key, const ThrottleRule& rule, std::int64_t now, const std::string& refusal) const;
     std::string RequireClientDigest(const class JsonInput& body, const char* field) const;
 
     const ServiceConfig& _config;
     AccountStore& _accounts;
     SessionStore& _sessions;
+    ThrottleStore& _throttle;
     const PasswordHasher& _hasher;
     const Outbox& _outbox;
 };

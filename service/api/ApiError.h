@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -9,15 +11,20 @@ namespace service {
 // says what went wrong. The app reacts to some of these texts word for word.
 class ApiError : public std::runtime_error {
 public:
-    ApiError(int status, const std::string& text)
+    ApiError(
+        int status, const std::string& text, std::optional<std::int64_t> retryAfterSeconds = std::nullopt)
         : std::runtime_error(text)
         , _status(status)
+        , _retryAfter(retryAfterSeconds)
     {
     }
     int Status() const { return _status; }
+    // Sent as Retry-After with a 429 or 503.
+    std::optional<std::int64_t> RetryAfter() const { return _retryAfter; }
 
 private:
     int _status;
+    std::optional<std::int64_t> _retryAfter;
 };
 
 // The texts the app's error handling looks for.

@@ -84,7 +84,14 @@ Response ResetPage(int status, PageKind kind, const std::string& token)
               "autocomplete=\"new-password\"></label></p><p><button type=\"submit\">Save</button></p></form>";
     }
     html += "</body></html>";
-    return Response { status, "text/html; charset=utf-8", html };
+    Response page { status, "text/html; charset=utf-8", html };
+    // The page carries a live reset token: never cached, never framed, never
+    // sniffed as something else, and its address is not handed on.
+    page.headers.Set("Cache-Control", "no-store");
+    page.headers.Set("Content-Security-Policy", "frame-ancestors 'none'");
+    page.headers.Set("X-Content-Type-Options", "nosniff");
+    page.headers.Set("Referrer-Policy", "no-referrer");
+    return page;
 }
 
 } // namespace service

@@ -5,6 +5,7 @@
 #include "service/api/RandomId.h"
 #include "service/api/Replies.h"
 #include "service/recognition/Errors.h"
+#include "service/recognition/Wav.h"
 
 #include <chrono>
 
@@ -130,6 +131,13 @@ Response RecognitionRoutes::AddChunk(RequestContext& context)
         throw ApiError(
             413, "Audio chunk too large (limit " + std::to_string(_config.maxAudioChunkBytes) + " bytes)");
     try {
+        // A valid header over no samples would count as a heard chunk of no
+        // length; decoding once more here is cheap beside fingerprinting.
+        const auto& limits = _recognizer.config();
+        const recognition::WavLimits wav { limits.minInputRate, limits.maxInputRate, 2,
+            limits.maxChunkSeconds };
+        if (recognition::DecodeWav(Bytes(audio->bytes), wav).samples.empty())
+            throw ApiError(400, "The audio chunk holds no samples");
         _recognizer.AddChunk(
             jobId, static_cast<int>(*order), Bytes(audio->bytes), mediaGuid, ToTimePoint(context.now));
     } catch (const recognition::BadAudio& e) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/store/ThrottleStore.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +47,18 @@ struct ServiceConfig {
 
     // PBKDF2 rounds over the client's digest; tests lower it to stay fast.
     int passwordHashIterations { 210000 };
+    // Hashes at once, and waiting; a login beyond them gets 503 at once, so
+    // logins never hold more than these of the request workers.
+    std::size_t passwordHashesAtOnce { 2 };
+    std::size_t passwordHashesQueued { 2 };
+
+    // Beyond these, 429 with Retry-After. Failed logins count per account and
+    // per client address (a right password clears the account's count); reset
+    // mails per account; new accounts per client address.
+    ThrottleRule failedLoginsPerAccount { 5, 60 };
+    ThrottleRule failedLoginsPerAddress { 20, 60 };
+    ThrottleRule resetMailsPerAccount { 3, 3600 };
+    ThrottleRule accountsPerAddress { 10, 3600 };
     std::string mailFrom { "Quorin <no-reply@quorin.invalid>" };
     // A forgotten-password link stays usable this long.
     std::chrono::seconds passwordResetValidity { std::chrono::hours(1) };

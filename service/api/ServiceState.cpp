@@ -59,14 +59,14 @@ ServiceState::ServiceState(ServiceConfig config)
     , _database(OpenDatabase(_config))
     , _stores(_database->Domains())
     , _recognizer(std::make_unique<recognition::Recognizer>(_config.databasePath))
-    , _hasher(_config.passwordHashIterations)
+    , _hasher(_config.passwordHashIterations, _config.passwordHashesAtOnce, _config.passwordHashesQueued)
     , _outbox(std::filesystem::path(_config.dataDirectory) / "outbox")
     , _pictures(_stores.catalogue, std::filesystem::path(_config.dataDirectory) / "pictures")
     , _sessions(_stores.sessions, _config)
     , _identity(_config, _stores.sessions)
     , _media(_stores.catalogue, _stores.views, ListLimits {})
     , _products(_stores.catalogue, _stores.views, _stores.favourites, ListLimits {})
-    , _accounts(_config, _stores.accounts, _stores.sessions, _hasher, _outbox)
+    , _accounts(_config, _stores.accounts, _stores.sessions, _stores.throttle, _hasher, _outbox)
     , _reference(_stores.texts, ListLimits {})
     , _recognition(_config, *_recognizer, _stores.catalogue)
     , _assets(_pictures, _stores.catalogue)
@@ -115,7 +115,14 @@ Response ServiceState::Handle(const Request& request)
     try {
         return Route(request);
     } catch (const ApiError& error) {
-        return Response::Text(error.Status(), error.what());
+        auto response = Response::Text(error.Status(), error.what());
+        if (error.RetryAfter())
+            response.headers.Set("Retry-After", std::to_string(*error.RetryAfter()));
+        return response;
+    } catch (const HashingGate::Busy& busy) {
+        auto response = Response::Text(503, busy.what());
+        response.headers.Set("Retry-After", "1");
+        return response;
     } catch (const std::exception& error) {
         // The route's pattern, not the path: paths can carry reset tokens and addresses.
         Log(std::string("internal error on ") + request.method + " " + RoutePattern(request) + ": "

@@ -17,7 +17,7 @@ SessionRecord SessionGuard::Check(const Request& request, double now) const
     if (now - static_cast<double>(session->creationTime) > _config.sessionHours * 3600.0)
         throw ApiError(401, ErrorText::sessionExpired);
     if (session->clientAddress != request.clientAddress)
-        throw ApiError(401, ErrorText::otherAddress + session->clientAddress);
+        throw ApiError(401, std::string(ErrorText::otherAddress) + "the one this request comes from");
     if (session->mustUpgrade)
         throw ApiError(426, "This app version must be upgraded");
     const auto nowSeconds = static_cast<std::int64_t>(now);

@@ -151,6 +151,13 @@ CREATE TABLE countries (
   name_folded TEXT NOT NULL,
   PRIMARY KEY (code, locale));
 )sql",
+    R"sql(
+CREATE TABLE throttle (
+  key TEXT PRIMARY KEY,
+  window_start INTEGER NOT NULL,
+  attempts INTEGER NOT NULL);
+CREATE INDEX throttle_window ON throttle(window_start);
+)sql",
 };
 
 int CurrentVersion(SqliteConnection& connection)

@@ -13,7 +13,7 @@ SqliteStore::SqliteStore(const std::string& path, std::size_t maxConnections)
 
 Stores SqliteStore::Domains()
 {
-    return Stores { _catalogue, _views, _sessions, _accounts, _favourites, _texts, _settings };
+    return Stores { _catalogue, _views, _sessions, _accounts, _favourites, _texts, _settings, _throttle };
 }
 
 } // namespace service

@@ -7,6 +7,7 @@
 #include "service/store/SqliteSessionStore.h"
 #include "service/store/SqliteSettingStore.h"
 #include "service/store/SqliteTextStore.h"
+#include "service/store/SqliteThrottleStore.h"
 #include "service/store/SqliteViewStore.h"
 #include "service/store/Stores.h"
 
@@ -36,6 +37,7 @@ private:
     SqliteFavouriteStore _favourites { _pool };
     SqliteTextStore _texts { _pool };
     SqliteSettingStore _settings { _pool };
+    SqliteThrottleStore _throttle { _pool };
 };
 
 } // namespace service

@@ -6,6 +6,7 @@
 #include "service/store/SessionStore.h"
 #include "service/store/SettingStore.h"
 #include "service/store/TextStore.h"
+#include "service/store/ThrottleStore.h"
 #include "service/store/ViewStore.h"
 
 namespace service {
@@ -21,6 +22,7 @@ struct Stores {
     FavouriteStore& favourites;
     TextStore& texts;
     SettingStore& settings;
+    ThrottleStore& throttle;
 };
 
 } // namespace service

@@ -168,6 +168,33 @@ TEST_F(Accounts, UpdateChangesOnlyPersonalFields)
     EXPECT_EQ(Json(Call("GET", "/wapi/user_profiles/" + ana, "", session)).at("birthday"), "1990-02-03");
 }
 
+TEST_F(Accounts, BirthdaysAreCalendarDates)
+{
+    const std::string ana = CreateAndLogIn(session, "ana@example.org", digest);
+    const std::vector<std::pair<std::string, int>> dates { { "2023-02-30", 400 }, { "2023-02-29", 400 },
+        { "1900-02-29", 400 }, { "2023-04-31", 400 }, { "2024-02-29", 200 }, { "2000-02-29", 200 },
+        { "2023-12-31", 200 } };
+    for (const auto& [date, status] : dates) {
+        const auto reply
+            = Call("PUT", "/wapi/user_profiles/" + ana, json { { "birthday", date } }.dump(), session);
+        EXPECT_EQ(reply.status, status) << date << ": " << reply.body;
+    }
+}
+
+TEST_F(Accounts, ThePasswordResetPageIsNeitherCachedFramedSniffedNorReferred)
+{
+    const auto page = service->Handle([] {
+        Request request;
+        request.SetTarget("/wapi/password_reset/" + std::string(64, 'a'));
+        return request;
+    }());
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.headers.Get("Cache-Control"), "no-store");
+    EXPECT_EQ(page.headers.Get("Content-Security-Policy"), "frame-ancestors 'none'");
+    EXPECT_EQ(page.headers.Get("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ(page.headers.Get("Referrer-Policy"), "no-referrer");
+}
+
 TEST_F(Accounts, PasswordChangeNeedsTheCurrentOne)
 {
     const std::string ana = CreateAndLogIn(session, "ana@example.org", digest);

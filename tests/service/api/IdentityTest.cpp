@@ -65,13 +65,15 @@ TEST_F(Identity, SessionExpiresAfterTheConfiguredHours)
     EXPECT_EQ(reply.body, "Session expired");
 }
 
-TEST_F(Identity, SessionUsedFromAnotherAddressNamesTheAddressItWasMadeFrom)
+// The app recognises the text; the owner's address is nobody else's business.
+TEST_F(Identity, SessionUsedFromAnotherAddressSaysOnlyThatTheAddressChanged)
 {
     const std::string session = NewSession("es_ES", "10.0.0.5");
     EXPECT_EQ(Call("GET", "/wapi/l10n_str/3", "", session, "10.0.0.5").status, 200);
     const auto reply = Call("GET", "/wapi/l10n_str/3", "", session, "10.0.0.6");
     EXPECT_EQ(reply.status, 401);
-    EXPECT_EQ(reply.body, "Recognition session initiated from IP different than 10.0.0.5");
+    EXPECT_EQ(reply.body.rfind("Recognition session initiated from IP different than", 0), 0u) << reply.body;
+    EXPECT_EQ(reply.body.find("10.0.0"), std::string::npos) << reply.body;
 }
 
 TEST_F(Identity, UnknownSessionReadsAsExpiredSoTheAppRenewsIt)

@@ -1,3 +1,4 @@
+#include "service/recognition/Wav.h"
 #include "service/support/DatabaseSnapshot.h"
 #include "service/support/ServiceFixture.h"
 
@@ -104,8 +105,10 @@ TEST_F(RecognitionRoutes, AJobBelongsToTheSessionThatMadeIt)
 TEST_F(RecognitionRoutes, BadAudioIsRefusedAndTheJobCarriesOn)
 {
     const std::string job = NewJob(session);
+    const auto noSamples = recognition::EncodeWav({}, 44100); // a valid header over nothing
     for (const std::string& bad :
-        { std::string("not a wav at all"), std::string("RIFF\x10\0\0\0WAVEfmt ", 16), std::string() }) {
+        { std::string("not a wav at all"), std::string("RIFF\x10\0\0\0WAVEfmt ", 16), std::string(),
+            std::string(noSamples.begin(), noSamples.end()) }) {
         const auto reply = PostChunk(job, 0, bad, session);
         EXPECT_EQ(reply.status, 400) << reply.body;
         EXPECT_FALSE(reply.body.empty());

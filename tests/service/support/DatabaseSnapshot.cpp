@@ -17,6 +17,9 @@ std::string DatabaseSnapshot(const std::string& path)
     }
     std::string snapshot;
     for (const auto& table : tables) {
+        // Refused attempts are counted there on purpose: that is the throttling.
+        if (table == "throttle")
+            continue;
         snapshot += "[" + table + "]\n";
         // Table names come from the schema itself, not from outside input.
         auto cursor = db.Query("SELECT * FROM \"" + table + "\"");
