@@ -96,12 +96,14 @@ engine::Task<void> TextSearch::AskForTitles(engine::Handle<TextSearch> self, std
     self->InstantiateResults(reply ? std::move(*reply) : std::vector<MediaData> {});
 }
 
+// Typed text may have taken the view over while this waited: its cards are
+// a reply, not something loading, and no skeleton goes over them.
 engine::Routine TextSearch::enableSkeleton()
 {
     SetShown(searchSkeleton, false);
     co_await engine::WaitSeconds { skeletonDelaySeconds };
     const engine::Node* container = resultsContainer.getIfAlive();
-    if (container && container->childCount() <= 1)
+    if (showSuggestionMenu && container && container->childCount() <= 1)
         SetShown(searchSkeleton, true);
 }
 

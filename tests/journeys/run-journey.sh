@@ -13,4 +13,8 @@ journey=$2
 data=$3
 rm -rf "$data"
 mkdir -p "$data"
-exec env LC_ALL=es_ES.UTF-8 "$quorin" --headless --data-dir "$data" --script "$journey"
+# A journey that needs options of the app's own (the microphone it hears,
+# for one) names them on lines of its own that start with "#:".
+options=$(sed -n 's/^#: *//p' "$journey" | tr '\n' ' ')
+# shellcheck disable=SC2086 # the options are words, split as written
+exec env LC_ALL=es_ES.UTF-8 "$quorin" --headless --data-dir "$data" $options --script "$journey"

@@ -258,3 +258,18 @@ TEST(TitleOrder, CaseAndAccentsCountOnlyBetweenOtherwiseEqualTitles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextSearchTest, TextTypedWhileTheSuggestionsLoadGetsNoSkeletonOverItsCards)
+{
+    const auto films = All(service::MediaType::Film);
+    app.service().ReplyTo("/findByMostViewed", 503, "Service Unavailable");
+    search->OnInputfieldFocus();
+    TypeWithReply("verano", ListJson({ films[0] }));
+    ASSERT_EQ(Cards().size(), 1u);
+    app.Run(TextSearch::skeletonDelaySeconds + 0.1);
+    EXPECT_FALSE(skeleton->activeSelf());
+}
+
+} // namespace
