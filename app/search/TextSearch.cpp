@@ -53,6 +53,7 @@ void TextSearch::OnTextChanged(const std::string& value)
 {
     showSuggestionMenu = value.empty();
     if (!value.empty()) {
+        DropLoadingSuggestions();
         AskToApi(value);
         return;
     }
@@ -178,6 +179,9 @@ void TextSearch::ShowSortedSuggestions(std::vector<Suggestion> suggestions)
     for (const Suggestion& suggestion : suggestions)
         if (MediaCard* card = suggestion.card.getIfAlive())
             card->node().Destroy();
+    // Text typed while the titles came in has the view now.
+    if (!showSuggestionMenu)
+        return;
     engine::Node* results = resultsContainer.getIfAlive();
     if (!results || !cardTemplate)
         return;
@@ -208,6 +212,20 @@ void TextSearch::Clear()
         if (engine::Node* alive = node.getIfAlive())
             alive->Destroy();
     resultNodes.clear();
+}
+
+// Suggestions still waiting for their titles would otherwise count as
+// shown, and keep a typed result they share a media with from its card.
+void TextSearch::DropLoadingSuggestions()
+{
+    const engine::Node* temporary = temporaryContainer.getIfAlive();
+    std::erase_if(resultNodes, [temporary](const auto& entry) {
+        engine::Node* node = entry.second.getIfAlive();
+        if (!node || node->parent() != temporary)
+            return false;
+        node->Destroy();
+        return true;
+    });
 }
 
 // Cards can be taken away from outside (the field's clear control); their

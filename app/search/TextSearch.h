@@ -79,6 +79,7 @@ private:
     engine::Routine sortResultsForSuggestionMenu(std::function<void()> OnResultsReady);
     void ShowSortedSuggestions(std::vector<Suggestion> suggestions);
     void ForgetDestroyedCards();
+    void DropLoadingSuggestions();
     std::string FieldText() const;
 
     static engine::Task<void> AskForTitles(engine::Handle<TextSearch> self, std::string t);

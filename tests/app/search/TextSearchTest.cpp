@@ -273,3 +273,24 @@ TEST_F(TextSearchTest, TextTypedWhileTheSuggestionsLoadGetsNoSkeletonOverItsCard
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextSearchTest, TextTypedWhileSuggestionsWaitForTitlesShowsItsOwnCards)
+{
+    const auto films = All(service::MediaType::Film);
+    app.service().ReplyTo("/findByMostViewed", 200, ListJson({ films[0], films[1] }));
+    // One suggestion's title never comes, so the suggestions wait unsorted.
+    app.service().ReplyTo("/films/" + films[1]->guid, 503, "Service Unavailable");
+    search->OnInputfieldFocus();
+    ASSERT_TRUE(app.RunUntil([&] { return temporary->childCount() == 2; }, 2));
+    app.Run(0.5);
+    ASSERT_TRUE(Cards().empty());
+
+    TypeWithReply("ciudad", ListJson({ films[1] }));
+    EXPECT_THAT(ShownGuids(), ElementsAre(films[1]->guid));
+    app.RunFrames(1);
+    EXPECT_TRUE(temporary->children().empty());
+}
+
+} // namespace
