@@ -17,9 +17,11 @@ using namespace layout;
 
 constexpr int notRecognisedText = 38;
 constexpr int tryAgainText = 39;
+constexpr int closeText = 8;
 
 constexpr float popUpWidth = theme::canvasWidth - 2 * theme::safeMargin;
 constexpr float popUpIconSize = theme::Units(5);
+constexpr float popUpButtonHeight = theme::Units(2.5f);
 // Shown a margin below the top edge; hidden above it, out of sight.
 constexpr engine::Vec2 shownOffset { 0, -theme::safeMargin };
 constexpr engine::Vec2 hiddenOffset { 0, theme::smallPopUpHeight + theme::safeMargin };
@@ -45,9 +47,11 @@ Element ResyncFailsView(const std::string& name, engine::Handle<ResyncFailsPopUp
         Icon(icons::NotRecognised, popUpIconSize).color(theme::accent),
         Column().grow().spacing(theme::Units(0.5f))(
             Text(notRecognisedText, theme::text::caption).fillWidth(),
-            TextButton(tryAgainText).name("retry_button").height(theme::Units(2.5f)).padding(0, 0)
-                .alignSelf(Align::Left).onClick([&view] { view->Retry(); })),
-        IconButton(icons::Close).name("popup_close").onClick([&view] { view->Hide(); }));
+            Row().spacing(theme::Units(3))(
+                TextButton(tryAgainText).name("retry_button").height(popUpButtonHeight).padding(0, 0)
+                    .onClick([&view] { view->Retry(); }),
+                TextButton(closeText).name("popup_close").height(popUpButtonHeight).padding(0, 0)
+                    .color(theme::textSecondary).onClick([&view] { view->Hide(); }))));
     // clang-format on
 }
 

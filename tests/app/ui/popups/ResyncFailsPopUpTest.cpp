@@ -78,7 +78,7 @@ TEST_F(ResyncFailsPopUpTest, ASearchThatHearsNothingSlidesThePopUpInAndItsRetryL
     EXPECT_FALSE(app.Find("Search/audioSearch/listening/logo/rings")->GetComponent<quorin::PulseAnimation>()->enabled())
         << "the logo no longer looks as if it listened";
 
-    app.Tap("Foreground/resync_fails_normal/column/retry_button");
+    app.Tap("Foreground/resync_fails_normal/column/row/retry_button");
     ASSERT_TRUE(RunUntil([this] { return audioSearch().isSearching(); }, 1));
     EXPECT_TRUE(app.IsShown("Search/audioSearch"));
     Run(ResyncFailsPopUp::slideSeconds);
@@ -93,7 +93,7 @@ TEST_F(ResyncFailsPopUpTest, ClosingThePopUpTakesTheSearchScreenHome)
     ASSERT_TRUE(view.isShown());
     ASSERT_TRUE(app.IsShown("Search/audioSearch"));
 
-    app.Tap("Foreground/resync_fails_normal/popup_close");
+    app.Tap("Foreground/resync_fails_normal/column/row/popup_close");
     Run(ResyncFailsPopUp::slideSeconds);
     EXPECT_TRUE(OutOfSight(view));
     EXPECT_TRUE(app.IsShown("Search/home/listen_button"));
