@@ -28,6 +28,8 @@ public:
     // Loads the media's record and fills the card from it; started, not
     // awaited. A failure ends the fill quietly and keeps what was set.
     void Fill(DataSchemes::MediaData mediaData);
+    // A card shown again for another media fills the same way.
+    void Modify(DataSchemes::MediaData mediaData) { Fill(std::move(mediaData)); }
     void Fill(const DataSchemes::FilmData& data);
     void Fill(const DataSchemes::TVSeriesData& data);
     // An episode always opens its timeline.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/BottomBarController.h"
 #include "app/search/AudioSearchController.h"
 #include "app/search/SearchCleaner.h"
 #include "app/search/SearchEngine.h"
@@ -15,6 +14,8 @@
 #include "engine/ui/InputField.h"
 
 namespace quorin {
+
+class BottomBarController;
 
 // The search screen: a home view with the listening button and the search
 // field, the audio-search view with the searching logo, its messages and
