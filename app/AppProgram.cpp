@@ -16,6 +16,7 @@
 #include "engine/input/InputRouter.h"
 #include "engine/ui/Screen.h"
 
+#include "platform/audio/CurrentMicrophone.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/Window.h"
 
@@ -71,11 +72,14 @@ void saveScreenshot(const std::filesystem::path& file)
 class Journey {
 public:
     Journey(Script script, engine::InputRouter& input)
-        : m_runner(std::move(script), { input, CurrentScreenName, [this](const std::filesystem::path& file) {
-                                           Save(file);
-                                       } })
+        : m_runner(std::move(script),
+              { input, CurrentScreenName, [this](const std::filesystem::path& file) { Save(file); },
+                  [this](const std::string& spec) { ChangeMicrophone(spec); } })
     {
     }
+
+    // How the journey's mic command makes a microphone, once the app has one.
+    std::function<void(const std::string&)> makeMicrophone;
 
     // Between frames: whether the run should stop because the journey is over.
     bool Advance() { return m_runner.Advance() != ScriptRunner::State::Running; }
@@ -96,6 +100,13 @@ public:
     }
 
 private:
+    void ChangeMicrophone(const std::string& spec)
+    {
+        if (!makeMicrophone)
+            throw std::runtime_error("the app has no microphone yet");
+        makeMicrophone(spec);
+    }
+
     void Save(const std::filesystem::path& file)
     {
         if (file.has_parent_path())
@@ -140,6 +151,14 @@ int runApp(const AppOptions& options, const ProgramContext& context)
         options, app.services().dataDirectory, app.engine().mainThreadQueue());
     app.services().microphone = MakeAppMicrophone(
         options, context.clock, ServiceConnection::Current(), serviceConnection.baseUrl());
+    if (journey)
+        journey->makeMicrophone = [&app, &options, &context, &serviceConnection](const std::string& spec) {
+            AppOptions changed = options;
+            changed.mic = spec;
+            app.services().microphone = MakeAppMicrophone(
+                changed, context.clock, ServiceConnection::Current(), serviceConnection.baseUrl());
+            platform::SetCurrentMicrophone(app.services().microphone);
+        };
     app.Start();
     if (events)
         engine::Scenes::CreateKeptNode("eventStream").AddComponent<EventReporter>(*events);

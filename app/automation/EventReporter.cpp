@@ -5,10 +5,48 @@
 #include "app/base/PopUpsController.h"
 #include "app/core/QuorinManager.h"
 #include "app/core/QuorinManagerAccess.h"
+#include "app/timeline/TimelineProgress.h"
+
+#include "platform/audio/CurrentMicrophone.h"
 
 #include "engine/Handle.h"
 
 namespace quorin {
+namespace {
+
+// The second a file or media microphone is playing: the truth the
+// timeline's time is compared with. Absent for a real microphone.
+void AddMicrophonePosition(nlohmann::ordered_json& event)
+{
+    try {
+        if (const std::optional<double> position = platform::CurrentMicrophone().playingPosition())
+            event["mic_position"] = *position;
+    } catch (const std::logic_error&) {
+        // No microphone installed: nothing is playing.
+    }
+}
+
+} // namespace
+
+void EventReporter::Awake()
+{
+    const engine::Handle<EventReporter> self(this);
+    m_timelineProduct = TimelineProgress::onProduct().Add([self](std::string product, float time) {
+        nlohmann::ordered_json event;
+        event["event"] = "timeline_product";
+        event["product"] = product;
+        event["time"] = time;
+        AddMicrophonePosition(event);
+        self->m_stream.Write(event);
+    });
+    m_timelineTick = TimelineProgress::onTick().Add([self](float time) {
+        nlohmann::ordered_json event;
+        event["event"] = "timeline_tick";
+        event["time"] = time;
+        AddMicrophonePosition(event);
+        self->m_stream.Write(event);
+    });
+}
 
 void EventReporter::Update()
 {
@@ -62,6 +100,8 @@ void EventReporter::ReportScreen()
 // The manager and its hub outlive this component.
 void EventReporter::OnDestroy()
 {
+    TimelineProgress::onProduct().Remove(m_timelineProduct);
+    TimelineProgress::onTick().Remove(m_timelineTick);
     if (!QuorinManager::HasInstance())
         return;
     QuorinManager& manager = QuorinManager::Instance();

@@ -21,6 +21,7 @@ public:
     }
 
 protected:
+    void Awake() override;
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -38,6 +39,8 @@ private:
     engine::Subscription m_generic;
     engine::Subscription m_popUp;
     engine::Subscription m_contextChanged;
+    engine::Subscription m_timelineProduct;
+    engine::Subscription m_timelineTick;
 };
 
 } // namespace quorin

@@ -19,7 +19,7 @@ struct CommandSpec {
     std::size_t optional;
 };
 
-constexpr std::array<CommandSpec, 12> commandSpecs { {
+constexpr std::array<CommandSpec, 13> commandSpecs { {
     { "wait-screen", ScriptVerb::WaitScreen, "NAME [SECONDS]", 1, 1 },
     { "wait-text", ScriptVerb::WaitText, "TEXT [SECONDS]", 1, 1 },
     { "expect-text", ScriptVerb::ExpectText, "TEXT", 1, 0 },
@@ -31,6 +31,7 @@ constexpr std::array<CommandSpec, 12> commandSpecs { {
     { "wait", ScriptVerb::Wait, "SECONDS", 1, 0 },
     { "drag", ScriptVerb::Drag, "X1 Y1 X2 Y2 [SECONDS]", 4, 1 },
     { "screenshot", ScriptVerb::Screenshot, "FILE", 1, 0 },
+    { "mic", ScriptVerb::Microphone, "SPEC", 1, 0 },
     { "quit", ScriptVerb::Quit, "", 0, 0 },
 } };
 
@@ -76,6 +77,7 @@ public:
         case ScriptVerb::TapNode:
         case ScriptVerb::Type:
         case ScriptVerb::Screenshot:
+        case ScriptVerb::Microphone:
             command.text = Text(1);
             break;
         case ScriptVerb::Wait:

@@ -154,6 +154,11 @@ ScriptRunner::Progress ScriptRunner::Play(const ScriptCommand& command)
     case ScriptVerb::Screenshot:
         m_host.screenshot(command.text);
         return Progress::Done;
+    case ScriptVerb::Microphone:
+        if (!m_host.microphone)
+            throw std::runtime_error("this run cannot change its microphone");
+        m_host.microphone(command.text);
+        return Progress::Done;
     case ScriptVerb::Quit:
         m_state = State::Finished;
         return Progress::Done;

@@ -24,6 +24,9 @@ struct ScriptHost {
     // Saves what the screen shows as a PNG; throws std::runtime_error when
     // it cannot.
     std::function<void(const std::filesystem::path&)> screenshot;
+    // Puts another microphone in place (a --mic SPEC); throws
+    // std::invalid_argument or std::runtime_error saying why it cannot.
+    std::function<void(const std::string&)> microphone;
 };
 
 // Plays a script between the frames of a running app, on the engine's real

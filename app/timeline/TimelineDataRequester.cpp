@@ -71,7 +71,10 @@ engine::Task<std::optional<TimelineDataRequester::Items>> TimelineDataRequester:
                 kept.push_back(std::move(item));
         }
     }
-    if (static_cast<int>(kept.size()) < productsByPage) {
+    // A page shorter than asked for is the last. Counted in entries, not in
+    // kept items: an entry without a product on a full page does not end
+    // the timeline there.
+    if (!entries || static_cast<int>(entries->size()) < productsByPage) {
         scroll->EndOfServerRequest();
         kept.push_back(EndMarker(scroll.get()));
     }
@@ -90,7 +93,10 @@ engine::Task<std::optional<TimelineDataRequester::Items>> TimelineDataRequester:
     bool doOnce = true;
     scrollTo = true;
     page = 0;
-    while (static_cast<int>(results.size()) == productsByPage || doOnce) {
+    // Entries of the last page received: a full page asks for the next one,
+    // however many of its entries had no product.
+    int received = 0;
+    while (received == productsByPage || doOnce) {
         results.clear();
         doOnce = false;
         const int requested = page++;
@@ -100,6 +106,7 @@ engine::Task<std::optional<TimelineDataRequester::Items>> TimelineDataRequester:
             co_return std::nullopt;
         if (!entries)
             break;
+        received = static_cast<int>(entries->size());
         // Within one page the entries stop counting once one is after the
         // desired time; the next page starts counting again.
         bool notYetAfter = true;
@@ -109,16 +116,18 @@ engine::Task<std::optional<TimelineDataRequester::Items>> TimelineDataRequester:
             if (d < 0) {
                 notYetAfter = false;
                 timeline.timelineByTime = false;
-            } else if (d < minDist && notYetAfter) {
+            } else if (d < minDist && notYetAfter && !item.product_guid.empty()) {
                 minDist = d;
                 targetIndexByTime = currentItemIndex;
                 engine::Spawn(scroll->SetCurrent(currentItemIndex));
             }
+            // The index is the item's place in the list, which holds only
+            // entries with a product.
             if (!item.product_guid.empty()) {
                 results.push_back(item);
                 allResults.push_back(std::move(item));
+                ++currentItemIndex;
             }
-            ++currentItemIndex;
         }
     }
     scroll->EndOfServerRequest();
