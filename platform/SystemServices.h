@@ -32,6 +32,8 @@ public:
     // refused with a log line, since a link comes from the service.
     virtual void OpenURL(std::string_view url) = 0;
     virtual void Share(const ShareRequest& request) = 0;
+    // What "copy link" puts on the system's clipboard.
+    virtual void SetClipboardText(std::string_view text) = 0;
 
     // Asks the app to end: the frame loop stops after the current frame and
     // the program exits cleanly.

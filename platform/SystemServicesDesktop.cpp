@@ -91,6 +91,18 @@ void SystemServicesDesktop::ReapHelpers()
     });
 }
 
+void SystemServicesDesktop::SetClipboardText(std::string_view text)
+{
+    // The clipboard belongs to the window system: without a window there is
+    // none to write to.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        engine::LogWarning("no clipboard without a window: the link was not copied");
+        return;
+    }
+    if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
+        engine::LogError(std::string("copying the link failed: ") + SDL_GetError());
+}
+
 void SystemServicesDesktop::SetKeepScreenAwake(bool keepAwake)
 {
     m_keepScreenAwake = keepAwake;

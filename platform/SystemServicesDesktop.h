@@ -34,6 +34,7 @@ public:
     ~SystemServicesDesktop() override;
 
     void OpenURL(std::string_view url) override;
+    void SetClipboardText(std::string_view text) override;
     void Share(const ShareRequest& request) override;
     void Quit() override { m_quitRequested = true; }
     bool quitRequested() const override { return m_quitRequested; }

@@ -17,6 +17,8 @@ public:
 
     void OpenURL(std::string_view url) override;
     void Share(const ShareRequest& request) override;
+    void SetClipboardText(std::string_view text) override { m_clipboardText = std::string(text); }
+    const std::string& clipboardText() const { return m_clipboardText; }
     void Quit() override { m_quitRequested = true; }
     bool quitRequested() const override { return m_quitRequested; }
     void SetKeepScreenAwake(bool keepAwake) override { m_keepScreenAwake = keepAwake; }
@@ -24,6 +26,7 @@ public:
     bool keepScreenAwake() const { return m_keepScreenAwake; }
 
 private:
+    std::string m_clipboardText;
     SystemServicesListener m_listener;
     bool m_quitRequested { false };
     bool m_keepScreenAwake { false };

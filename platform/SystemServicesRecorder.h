@@ -12,6 +12,8 @@ class SystemServicesRecorder final : public SystemServices {
 public:
     void OpenURL(std::string_view url) override;
     void Share(const ShareRequest& request) override;
+    void SetClipboardText(std::string_view text) override { m_clipboardText = std::string(text); }
+    const std::string& clipboardText() const { return m_clipboardText; }
     void Quit() override { ++m_quitCount; }
     bool quitRequested() const override { return m_quitCount > 0; }
     void SetKeepScreenAwake(bool keepAwake) override { m_keepScreenAwake = keepAwake; }
@@ -23,6 +25,7 @@ public:
     bool keepScreenAwake() const { return m_keepScreenAwake; }
 
 private:
+    std::string m_clipboardText;
     std::vector<std::string> m_openedUrls;
     std::vector<std::string> m_refusedUrls;
     std::vector<ShareRequest> m_shares;

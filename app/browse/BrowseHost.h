@@ -38,6 +38,14 @@ public:
     virtual void SetMediaInfoMedia(DataSchemes::BaseMediaData media) = 0;
     virtual engine::Task<void> SetCatalogueMedia(DataSchemes::BaseMediaData media) = 0;
     virtual void SetMediaTitle(std::string title) = 0;
+
+    // The browsing screens: their input, the manager's back (which closes
+    // an overlay first) and the bottom bar an overlay covers.
+    virtual DataSchemes::ProductData ProductPageProduct() = 0;
+    virtual std::string NoProductsPageTitle() = 0;
+    virtual std::string NoProductsPageImageUrl() = 0;
+    virtual void Back() = 0;
+    virtual void SetBottomBarShown(bool shown) = 0;
 };
 
 } // namespace quorin

@@ -2,6 +2,7 @@
 
 #include "app/api/NetworkController.h"
 #include "app/base/PopUpsController.h"
+#include "app/core/BottomBarController.h"
 #include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
 #include "app/core/contexts/Catalogue.h"
@@ -72,6 +73,37 @@ engine::Task<void> SubsystemHosts::SetCatalogueMedia(DataSchemes::BaseMediaData 
 void SubsystemHosts::SetMediaTitle(std::string title)
 {
     m_manager.contexts_controller->setMediaTitle(std::move(title));
+}
+
+DataSchemes::ProductData SubsystemHosts::ProductPageProduct()
+{
+    return m_manager.contexts_controller->GetContext<ProductPage>("ProductPage").productData;
+}
+
+std::string SubsystemHosts::NoProductsPageTitle()
+{
+    return m_manager.contexts_controller->GetContext<NoProductsPage>("NoProductsPage").title;
+}
+
+std::string SubsystemHosts::NoProductsPageImageUrl()
+{
+    return m_manager.contexts_controller->GetContext<NoProductsPage>("NoProductsPage").imageUrl;
+}
+
+void SubsystemHosts::Back()
+{
+    m_manager.Back();
+}
+
+void SubsystemHosts::SetBottomBarShown(bool shown)
+{
+    BottomBarController* bar = m_manager.bottom_bar.getIfAlive();
+    if (!bar)
+        return;
+    if (shown)
+        bar->Display();
+    else
+        bar->Hide();
 }
 
 TimelineFields& SubsystemHosts::timeline()

@@ -25,6 +25,11 @@ public:
     void SetMediaInfoMedia(DataSchemes::BaseMediaData media) override;
     engine::Task<void> SetCatalogueMedia(DataSchemes::BaseMediaData media) override;
     void SetMediaTitle(std::string title) override;
+    DataSchemes::ProductData ProductPageProduct() override;
+    std::string NoProductsPageTitle() override;
+    std::string NoProductsPageImageUrl() override;
+    void Back() override;
+    void SetBottomBarShown(bool shown) override;
 
     TimelineFields& timeline() override;
     SearchEngine* searchEngine() override;

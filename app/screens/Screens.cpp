@@ -1,9 +1,12 @@
 #include "app/screens/Screens.h"
 
 #include "app/base/ScreenNames.h"
+#include "app/screens/DescubreScreen.h"
 #include "app/screens/ForegroundScreen.h"
 #include "app/screens/MainScreen.h"
+#include "app/screens/NoProductsPageScreen.h"
 #include "app/screens/PlaceholderScreen.h"
+#include "app/screens/ProductPageScreen.h"
 #include "app/screens/SearchInitializerScreen.h"
 #include "app/screens/SearchScreen.h"
 #include "app/screens/TimelineScreen.h"
@@ -26,6 +29,9 @@ void RegisterScreens(engine::SceneManager& scenes)
     scenes.Register("Search", BuildSearchScreen);
     scenes.Register("Tutorial", BuildTutorialScreen);
     scenes.Register("Timeline", BuildTimelineScreen);
+    scenes.Register("Descubre", BuildDescubreScreen);
+    scenes.Register("ProductPage", BuildProductPageScreen);
+    scenes.Register("NoProductsPage", BuildNoProductsPageScreen);
 }
 
 } // namespace quorin

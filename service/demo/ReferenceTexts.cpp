@@ -182,6 +182,18 @@ constexpr std::array texts {
         "S'ha desincronitzat? Toca per tornar a escoltar", "Out of step? Tap to listen again" }, // resync hint
     Trilingual { 401, "Sincronizando con lo que suena…", "Sincronitzant amb el que sona…",
         "Syncing with what is playing…" }, // resync overlay
+    // Product page, media info, seasons and episodes, catalogue, 500 to 599
+    Trilingual { 500, "Comprar en", "Compra a", "Buy at" }, // purchase button, before the retailer
+    Trilingual { 501, "Compartir", "Comparteix", "Share" }, // share button
+    Trilingual { 502, "Copiar enlace", "Copia l'enllaç", "Copy link" }, // share panel
+    Trilingual { 503, "Enlace copiado", "Enllaç copiat", "Link copied" },
+    Trilingual { 504, "Descripción", "Descripció", "Description" }, // product page heading
+    Trilingual { 505, "Ver catálogo", "Mostra el catàleg", "See the catalogue" }, // media info button
+    Trilingual { 506, "Episodios", "Episodis", "Episodes" }, // media info heading
+    Trilingual { 507, "Productos más vistos", "Productes més vistos", "Most seen products" },
+    Trilingual { 508, "No disponible", "No disponible", "Not available" }, // a season without episodes
+    Trilingual { 509, "Reintentar", "Torna-ho a provar", "Try again" }, // a season that failed to load
+    Trilingual { 510, "Volver a buscar", "Torna a cercar", "Search again" }, // no-products page
 };
 
 } // namespace

@@ -1,0 +1,128 @@
+#include "app/browse/ProductPageAccess.h"
+
+#include "app/api/NetworkController.h"
+#include "app/browse/BrowseHost.h"
+#include "app/browse/ProductLink.h"
+#include "app/browse/ShareProductButton.h"
+#include "app/l10n/TranslationManager.h"
+#include "app/ui/widgets/FormatExtensions.h"
+
+#include "engine/Spawn.h"
+#include "engine/Template.h"
+
+#include <utility>
+
+namespace quorin {
+namespace {
+
+void SetText(const engine::Handle<engine::Text>& label, std::string text)
+{
+    if (engine::Text* target = label.getIfAlive())
+        target->text = std::move(text);
+}
+
+} // namespace
+
+void ProductPageAccess::Start()
+{
+    Fill(BrowseHost::Current().ProductPageProduct());
+    BrowseHost::Current().SetBottomBarShown(false);
+}
+
+void ProductPageAccess::Fill(DataSchemes::ProductData productData)
+{
+    _productData = std::move(productData);
+    const std::string guid = _productData.guid.value_or("");
+    if (FavouriteButton* heart = favouriteButton.getIfAlive())
+        heart->productGuid = guid;
+    CheckFavourite();
+    LoadProductImage();
+    SetText(productName, _productData.name.value_or(""));
+    SetText(description, _productData.description.value_or(""));
+    engine::Spawn(FillFromService(this));
+}
+
+engine::Task<void> ProductPageAccess::FillFromService(engine::Handle<ProductPageAccess> page)
+{
+    NetworkController& network = BrowseHost::Current().network();
+    const DataSchemes::ProductData product = page->_productData;
+    auto brand = co_await network.GetBrand(product.brand_guid.value_or(""));
+    const std::string brandName = brand.name.value_or("");
+    if (brandName != "None")
+        SetText(page->brandName, brandName);
+    auto links = co_await network.GetPurchaseLinks(product.guid.value_or(""));
+    if (!links || links->empty())
+        co_return;
+    page->_purchaseLinksData = std::move(*links);
+    const DataSchemes::PurchaseLinkData first = page->_purchaseLinksData.front();
+    if (engine::Text* label = page->price.getIfAlive())
+        label->text = FormatExtensions::ToEuros(first.price, *label);
+    page->SetLinkParameters();
+    page->_retailerData = co_await network.GetRetailerData(first.retailer_guid.value_or(""));
+    SetText(page->retailerName, page->_retailerData.name.value_or(""));
+    page->LoadRetailerImage();
+}
+
+void ProductPageAccess::CheckFavourite()
+{
+    engine::Spawn(AskFavourite(this, _productData.guid.value_or("")));
+}
+
+engine::Task<void> ProductPageAccess::AskFavourite(engine::Handle<ProductPageAccess> page, std::string productGuid)
+{
+    const bool favourite = co_await BrowseHost::Current().GetFavourite(productGuid);
+    if (FavouriteButton* heart = page->favouriteButton.getIfAlive())
+        heart->UpdateLocalFavourite(favourite);
+}
+
+void ProductPageAccess::LoadProductImage()
+{
+    if (productImage)
+        productImage(_productData.icon_url.value_or(""));
+}
+
+void ProductPageAccess::LoadRetailerImage()
+{
+    if (retailerImage)
+        retailerImage(_retailerData.image_url.value_or(""));
+}
+
+void ProductPageAccess::SetLinkParameters()
+{
+    engine::Node* content = purchaseLinks_content.getIfAlive();
+    if (!content || !purchaseButtonTemplate)
+        return;
+    const std::string productGuid = _productData.guid.value_or("");
+    for (const DataSchemes::PurchaseLinkData& link : _purchaseLinksData) {
+        engine::Node& button = engine::Instantiate(purchaseButtonTemplate, *content);
+        auto* opener = button.GetComponent<ProductLink>();
+        opener->url = link.url.value_or("");
+        opener->link_guid = link.guid.value_or("");
+        opener->product_guid = productGuid;
+        if (engine::Node* label = button.Find("label")) {
+            engine::Handle<engine::Text> text(*label->GetComponent<engine::Text>());
+            engine::Spawn(NameRetailer(text, purchaseButtonText, link.retailer_guid.value_or("")));
+        }
+    }
+    if (ShareProductButton* share = shareButton.getIfAlive()) {
+        share->productUrl = _purchaseLinksData.front().url.value_or("");
+        share->node().SetActive(true);
+    }
+}
+
+// Each button names its retailer after the design's words ("Comprar en").
+engine::Task<void> ProductPageAccess::NameRetailer(
+    engine::Handle<engine::Text> label, int purchaseText, std::string retailerGuid)
+{
+    const std::string words = co_await TranslationManager::GetTextAsync(purchaseText);
+    auto retailer = co_await BrowseHost::Current().network().GetRetailerData(std::move(retailerGuid));
+    if (engine::Text* text = label.getIfAlive())
+        text->text = words + " " + retailer.name.value_or("");
+}
+
+void ProductPageAccess::Back()
+{
+    BrowseHost::Current().Back();
+}
+
+} // namespace quorin
