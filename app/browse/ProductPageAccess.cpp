@@ -39,6 +39,9 @@ void ProductPageAccess::Fill(DataSchemes::ProductData productData)
     LoadProductImage();
     SetText(productName, _productData.name.value_or(""));
     SetText(description, _productData.description.value_or(""));
+    // A page opened without a product has nothing to ask the service for.
+    if (guid.empty())
+        return;
     engine::Spawn(FillFromService(this));
 }
 
@@ -65,6 +68,8 @@ engine::Task<void> ProductPageAccess::FillFromService(engine::Handle<ProductPage
 
 void ProductPageAccess::CheckFavourite()
 {
+    if (_productData.guid.value_or("").empty())
+        return;
     engine::Spawn(AskFavourite(this, _productData.guid.value_or("")));
 }
 

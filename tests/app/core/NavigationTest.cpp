@@ -166,6 +166,11 @@ TEST_F(Navigation, ClosingTheProductPageShowsTheBarAgainOnlyOverDiscoverOrProfil
         const char* screen;
         bool barShown;
     };
+    // The made-up login is one the service does not know: the discover
+    // screen's requests, answered with it, would log the user out.
+    for (const char* list : { "media/findByMostRecentlyAdded", "media/findByMyViewHistory", "media/findByMostViewed" })
+        app.service().ReplyTo(list, 200, "[]");
+    app.Run(1);
     quorin::EnvironmentDataManager::logInUser("profile-1");
     for (const Case& c : { Case { "Descubre", true }, Case { "Profile", true }, Case { "Search", false } }) {
         if (app.currentScreen() != c.screen)
