@@ -27,11 +27,12 @@ bool Looks(const std::array<std::uint8_t, 4>& pixel, engine::Color colour)
 
 // Canvas points (0,0 at the bottom left) inside the bar: the discover tab's
 // marker on its top edge, the search tab's marker place, a point of the bar
-// between two tabs' drawings, and a point well above it.
+// between two tabs' drawings, and a point well above it in the screen's
+// margin, clear of its cards.
 constexpr engine::Vec2 discoverMarker { 65, 62 };
 constexpr engine::Vec2 searchMarker { 195, 62 };
 constexpr engine::Vec2 barMiddle { 112, 40 };
-constexpr engine::Vec2 aboveTheBar { 195, 400 };
+constexpr engine::Vec2 aboveTheBar { 8, 400 };
 
 TEST(ForegroundLook, TheBarShowsItsSelectedTabInTheAccentColour)
 {

@@ -25,8 +25,13 @@ class TutorialScreen : public ::testing::Test {
 protected:
     void Open(bool loggedIn = false)
     {
-        if (loggedIn)
+        if (loggedIn) {
             quorin::EnvironmentDataManager::logInUser("profile-1");
+            // The service does not know the made-up login: the discover
+            // screen's history and hearts would log it out.
+            app.service().ReplyTo("media/findByMyViewHistory", 200, "[]");
+            app.service().ReplyTo("favorite_status", 200, R"({"code":0})");
+        }
         app.StartUp();
         app.Run(0.2);
         ASSERT_EQ(app.currentScreen(), "Tutorial");
