@@ -6,7 +6,23 @@
 
 #include "engine/Log.h"
 
+#include <fstream>
+#include <stdexcept>
+
 namespace quorin {
+
+namespace {
+
+int LastPort(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    int port = 0;
+    if (!(in >> port) || port < 1024 || port > 65535)
+        return 0;
+    return port;
+}
+
+} // namespace
 
 EmbeddedService::EmbeddedService(const std::filesystem::path& folder)
 {
@@ -23,11 +39,27 @@ EmbeddedService::EmbeddedService(const std::filesystem::path& folder)
 
     service::HttpServerConfig server;
     server.host = "127.0.0.1";
-    server.port = 0;
     server.tlsCertificateFile = certificate.certificate.string();
     server.tlsPrivateKeyFile = certificate.privateKey.string();
-    m_server = std::make_unique<service::HttpServer>(*m_service, std::move(server));
-    m_server->Start();
+    // The same port as last time when it is free: the response cache and its
+    // bookkeeping are keyed by URL, and a new port each start never hits.
+    const std::filesystem::path portFile = folder / "port";
+    server.port = LastPort(portFile);
+    if (server.port != 0) {
+        m_server = std::make_unique<service::HttpServer>(*m_service, server);
+        try {
+            m_server->Start();
+        } catch (const std::runtime_error& busy) {
+            engine::LogInfo(std::string("embedded service: the last port is taken (") + busy.what() + ")");
+            m_server.reset();
+        }
+    }
+    if (!m_server) {
+        server.port = 0;
+        m_server = std::make_unique<service::HttpServer>(*m_service, std::move(server));
+        m_server->Start();
+    }
+    std::ofstream(portFile) << m_server->Port() << '\n';
     engine::LogInfo("embedded service at " + BaseUrl());
 }
 

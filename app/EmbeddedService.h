@@ -13,8 +13,9 @@ namespace quorin {
 
 // The demo service that `quorin` brings along when no --service is given:
 // the service library with its own database and the demo catalogue under
-// `folder`, served over HTTPS on a free loopback port with a certificate
-// made for it at each start, which the app then trusts (and only there).
+// `folder`, served over HTTPS on a loopback port with a certificate made for
+// it at each start, which the app then trusts (and only there). The port is
+// the one of the last start when it is free, a free one otherwise.
 class EmbeddedService {
 public:
     // Throws std::runtime_error when the service cannot start.

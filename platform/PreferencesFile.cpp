@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -88,25 +89,38 @@ std::string serialise(const PreferenceMap& values)
     }
 }
 
-std::optional<PreferenceMap> parse(const std::string& text)
+struct Parsed {
+    PreferenceMap values;
+    std::vector<std::string> unreadable; // keys whose value is neither a string nor an int
+};
+
+std::optional<Parsed> parse(const std::string& text)
 {
     nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object())
         return std::nullopt;
-    PreferenceMap values;
+    Parsed parsed;
     for (const auto& [key, value] : document.items()) {
         if (value.is_string()) {
-            values.emplace(key, value.get<std::string>());
+            parsed.values.emplace(key, value.get<std::string>());
         } else if (value.is_number_integer() && !value.is_number_unsigned()
             && value.get<long long>() >= INT_MIN && value.get<long long>() <= INT_MAX) {
-            values.emplace(key, static_cast<int>(value.get<long long>()));
+            parsed.values.emplace(key, static_cast<int>(value.get<long long>()));
         } else if (value.is_number_unsigned() && value.get<unsigned long long>() <= INT_MAX) {
-            values.emplace(key, static_cast<int>(value.get<unsigned long long>()));
+            parsed.values.emplace(key, static_cast<int>(value.get<unsigned long long>()));
         } else {
-            return std::nullopt;
+            parsed.unreadable.push_back(key);
         }
     }
-    return values;
+    return parsed;
+}
+
+std::string joined(const std::vector<std::string>& keys)
+{
+    std::string text;
+    for (const auto& key : keys)
+        text += (text.empty() ? "\"" : ", \"") + key + "\"";
+    return text;
 }
 
 std::string utcStamp()
@@ -145,6 +159,14 @@ PreferenceMap PreferencesFile::Load()
     if (error || status.type() != std::filesystem::file_type::regular)
         throw std::runtime_error("cannot read the preferences file " + m_path.string() + ": "
             + (error ? error.message() : "it is not a regular file"));
+    if (std::filesystem::file_size(m_path, error) > maxFileBytes && !error) {
+        std::filesystem::path aside = MoveAside();
+        engine::LogWarning("preferences: " + m_path.string() + " is larger than "
+            + std::to_string(maxFileBytes / (1024 * 1024))
+            + " MB, far more than preferences ever need; moved it to " + aside.string()
+            + " and started with empty preferences");
+        return {};
+    }
     std::ifstream in(m_path, std::ios::binary);
     if (!in) {
         const int code = errno;
@@ -156,15 +178,24 @@ PreferenceMap PreferencesFile::Load()
     if (in.bad())
         throw std::runtime_error("cannot read the preferences file " + m_path.string());
 
-    if (auto values = parse(text.str()))
-        return std::move(*values);
+    if (auto parsed = parse(text.str())) {
+        if (!parsed->unreadable.empty()) {
+            // The readable keys stay; the file as it was is kept for whoever
+            // wants the others back, since the next change rewrites it.
+            std::filesystem::path aside = CopyAside();
+            engine::LogWarning("preferences: " + joined(parsed->unreadable) + " in " + m_path.string()
+                + " hold neither a text nor a whole number and were dropped; kept the other "
+                + std::to_string(parsed->values.size()) + "; the file as it was is at " + aside.string());
+        }
+        return std::move(parsed->values);
+    }
     std::filesystem::path aside = MoveAside();
     engine::LogWarning("preferences: " + m_path.string() + " is not a valid preferences file; moved it to "
         + aside.string() + " and started with empty preferences");
     return {};
 }
 
-std::filesystem::path PreferencesFile::MoveAside() const
+std::filesystem::path PreferencesFile::AsidePath() const
 {
     std::filesystem::path base = m_path;
     base += ".corrupt-" + utcStamp();
@@ -173,6 +204,19 @@ std::filesystem::path PreferencesFile::MoveAside() const
         aside = base;
         aside += "-" + std::to_string(attempt);
     }
+    return aside;
+}
+
+std::filesystem::path PreferencesFile::CopyAside() const
+{
+    const std::filesystem::path aside = AsidePath();
+    std::filesystem::copy_file(m_path, aside);
+    return aside;
+}
+
+std::filesystem::path PreferencesFile::MoveAside() const
+{
+    const std::filesystem::path aside = AsidePath();
     std::filesystem::rename(m_path, aside);
     return aside;
 }

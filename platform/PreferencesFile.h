@@ -2,6 +2,7 @@
 
 #include "platform/PreferencesMemoryStore.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -18,9 +19,15 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path temporaryPath() const;
 
+    // Preferences are a few kilobytes; a file past this is refused.
+    static constexpr std::uintmax_t maxFileBytes = 8 * 1024 * 1024;
+
     // The stored values; none when there is no file yet. A file that is not
-    // a preferences object is moved aside (its name gets ".corrupt-<UTC time>")
-    // with a warning in the log, and gives none. A left-over temporary file of
+    // a preferences object, or is larger than maxFileBytes, is moved aside
+    // (its name gets ".corrupt-<UTC time>") with a warning in the log, and
+    // gives none. Keys whose value is neither a text nor an int are dropped
+    // with a warning naming them; the others are kept, and a copy of the file
+    // as it was is left beside it. A left-over temporary file of
     // an interrupted write is removed. Throws std::runtime_error when the file
     // exists but cannot be read, rather than overwrite what it may hold.
     PreferenceMap Load();
@@ -33,7 +40,9 @@ public:
     std::function<void()> beforeReplace;
 
 private:
+    std::filesystem::path AsidePath() const;
     std::filesystem::path MoveAside() const;
+    std::filesystem::path CopyAside() const;
 
     std::filesystem::path m_path;
 };

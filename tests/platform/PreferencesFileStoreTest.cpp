@@ -141,10 +141,6 @@ TEST_F(PreferencesFileStoreTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty
         "{\"tl\": 2, \"envSettings\": \"{\\\"environ", // cut off mid-write
         "", // created, never filled
         "[1, 2, 3]", // not an object
-        "{\"price\": 1.5}", // a number that is not an int
-        "{\"flag\": true}",
-        "{\"nested\": {\"a\": 1}}",
-        "{\"big\": 4294967296}", // outside int
         "\x89PNG\r\n",
     };
     for (const std::string& content : damaged) {
@@ -165,6 +161,55 @@ TEST_F(PreferencesFileStoreTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty
         store.SetInt("tl", 1);
         EXPECT_EQ(PreferencesFileStore(directory()).GetInt("tl"), 1);
     }
+}
+
+// One unreadable value costs that key, not every preference.
+TEST_F(PreferencesFileStoreTest, AWrongTypedKeyIsDroppedAndTheOthersKept)
+{
+    const std::string wrong[] = {
+        "1.5", // a number that is not an int
+        "true",
+        "{\"a\": 1}",
+        "4294967296", // outside int
+        "null",
+    };
+    for (const std::string& value : wrong) {
+        SCOPED_TRACE(value);
+        std::filesystem::remove_all(dataPath());
+        std::filesystem::create_directories(dataPath());
+        const std::string content = "{\"tl\": 2, \"bad\": " + value + ", \"currentLocale\": \"es_ES\"}";
+        WriteFile(filePath(), content);
+        log.recorder().Clear();
+
+        PreferencesFileStore store(directory());
+        EXPECT_EQ(store.GetInt("tl"), 2);
+        EXPECT_EQ(store.GetString("currentLocale"), "es_ES");
+        EXPECT_FALSE(store.HasKey("bad"));
+        const auto copies = corruptCopies();
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies.front()), content);
+        EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Warning, "\"bad\""));
+        EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Warning, copies.front().string()));
+
+        store.SetInt("tl", 3);
+        PreferencesFileStore reopened(directory());
+        EXPECT_EQ(reopened.GetInt("tl"), 3);
+        EXPECT_EQ(reopened.GetString("currentLocale"), "es_ES");
+    }
+}
+
+TEST_F(PreferencesFileStoreTest, AFileFarLargerThanPreferencesNeedIsRefused)
+{
+    std::filesystem::create_directories(dataPath());
+    const std::string huge
+        = "{\"tl\": 1, \"junk\": \"" + std::string(platform::PreferencesFile::maxFileBytes, 'x') + "\"}";
+    WriteFile(filePath(), huge);
+
+    PreferencesFileStore store(directory());
+    EXPECT_FALSE(store.HasKey("tl"));
+    EXPECT_FALSE(std::filesystem::exists(filePath()));
+    ASSERT_EQ(corruptCopies().size(), 1u);
+    EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Warning, "larger than"));
 }
 
 TEST_F(PreferencesFileStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy)

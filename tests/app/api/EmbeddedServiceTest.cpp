@@ -1,11 +1,14 @@
 #include "app/TestApp.h"
 
 #include "app/AppServiceConnection.h"
+#include "app/EmbeddedService.h"
 #include "app/api/NetworkController.h"
 #include "app/api/QuorinEndPoints.h"
 #include "app/base/EnvironmentDataManager.h"
 
 #include "engine/Spawn.h"
+
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,27 @@ bool RunWithRealTimeUntil(TestApp& app, const std::function<bool()>& condition)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// The response cache is keyed by URL: a new port at every start would never
+// hit it and would leave a key behind each time.
+TEST(EmbeddedService, KeepsItsPortAcrossStartsWhileTheLastOneIsFree)
+{
+    testing_support::TempFolder folder;
+    std::string first;
+    {
+        const quorin::EmbeddedService service(folder.path());
+        first = service.BaseUrl();
+    }
+    const quorin::EmbeddedService again(folder.path());
+    EXPECT_EQ(again.BaseUrl(), first);
+
+    // Another service whose last port is now taken starts on a free one.
+    testing_support::TempFolder other;
+    std::filesystem::copy_file(folder.path() / "port", other.path() / "port");
+    const quorin::EmbeddedService elsewhere(other.path());
+    EXPECT_NE(elsewhere.BaseUrl(), first);
+    EXPECT_TRUE(elsewhere.BaseUrl().starts_with("https://127.0.0.1:"));
 }
 
 TEST(EmbeddedService, WithoutAServiceGivenTheAppStartsItsOwnAndTalksToItOverHttps)
