@@ -27,6 +27,9 @@ constexpr int copyLinkText = 502;
 constexpr float pictureSize = theme::canvasWidth - 2 * theme::safeMargin;
 constexpr float retailerLogoSize = theme::Units(4);
 constexpr float topBarHeight = theme::iconButtonSize;
+// The share sheet rises over the page, which dims behind it.
+constexpr engine::Color shareVeil { 0, 0, 0, 0.6f };
+constexpr engine::Padding sheetPadding { theme::safeMargin, theme::safeMargin, theme::Units(3), theme::Units(4) };
 constexpr engine::Padding bodyPadding { theme::safeMargin, theme::safeMargin, theme::Units(1), theme::Units(4) };
 
 // The picture view's own loader takes the address the page hands it.
@@ -95,13 +98,15 @@ void BuildProductPageScreen(engine::Node& root)
 
     const engine::Handle<ShareProductButton> sharer(*share);
     Build(root,
-        Column().name("share_panel").fillWidth().alignSelf(Align::Bottom)
-                .padding(theme::safeMargin, theme::Units(3)).spacing(theme::Units(2))
-                .background(theme::raisedSurface).hidden().bind(share->sharePanel)(
-            Text(shareText, theme::text::heading).fillWidth(),
-            Text("", theme::text::captionSecondary).name("url").fillWidth().bind(share->sharedUrl),
-            PrimaryButton(copyLinkText).name("copy_link_button").onClick([sharer] { sharer->CopyLink(); }),
-            TextButton(closeText).name("close_share_button").onClick([sharer] { sharer->ClosePanel(); })));
+        Column().name("share_panel").fill().background(shareVeil).hidden().bind(share->sharePanel)(
+            Spacer(),
+            Column().name("sheet").fillWidth().padding(sheetPadding).spacing(theme::Units(2))
+                    .background(theme::raisedSurface)(
+                Text(shareText, theme::text::heading).fillWidth(),
+                Text("", theme::text::captionSecondary).name("url").fillWidth().bind(share->sharedUrl),
+                PrimaryButton(copyLinkText).name("copy_link_button").onClick([sharer] { sharer->CopyLink(); }),
+                TextButton(closeText).name("close_share_button").alignSelf(Align::Center)
+                    .onClick([sharer] { sharer->ClosePanel(); }))));
     // clang-format on
 }
 
