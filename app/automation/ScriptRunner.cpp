@@ -138,11 +138,11 @@ ScriptRunner::Progress ScriptRunner::Play(const ScriptCommand& command)
         return Progress::Done;
     case ScriptVerb::Tap:
     case ScriptVerb::TapNode:
-        if (m_phase == 0) {
-            const std::optional<engine::Vec2> target = TapTarget(command);
-            return target ? Tap(*target) : Progress::Waiting;
-        }
-        return Tap(m_point);
+        if (m_phase > 0)
+            return Progress::Done;
+        if (const std::optional<engine::Vec2> target = TapTarget(command))
+            return Tap(*target);
+        return Progress::Waiting;
     case ScriptVerb::Type:
         return Type(command);
     case ScriptVerb::Back:
@@ -222,22 +222,17 @@ std::optional<engine::Vec2> ScriptRunner::TapTarget(const ScriptCommand& command
         + " " + ScreenQuery::Explain(matches.front()) };
 }
 
-// Pressed on one frame, released on the next, then one frame for the click
+// Pressed and released between the same two frames, as the headless input
+// driver taps: what is sliding in (a pop-up, the bottom bar) cannot move
+// away from under the finger between the two, then one frame for the click
 // to take effect.
 ScriptRunner::Progress ScriptRunner::Tap(engine::Vec2 point)
 {
-    switch (m_phase++) {
-    case 0:
-        m_point = point;
-        m_host.input.PointerDown(point);
-        return Progress::Waiting;
-    case 1:
-        m_host.input.PointerUp(point);
-        m_delivered = true;
-        return Progress::Waiting;
-    default:
-        return Progress::Done;
-    }
+    m_phase = 1;
+    m_host.input.PointerDown(point);
+    m_host.input.PointerUp(point);
+    m_delivered = true;
+    return Progress::Waiting;
 }
 
 ScriptRunner::Progress ScriptRunner::Type(const ScriptCommand& command)

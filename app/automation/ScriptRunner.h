@@ -32,9 +32,9 @@ struct ScriptHost {
 // Plays a script between the frames of a running app, on the engine's real
 // time, so the app runs as it does for a user while the script waits. A tap
 // waits, as a user would, up to 10 s for what it taps to show. Input
-// commands hand their gesture over a frame or more (a tap is pressed on one
-// and released on the next) and let one more frame pass before the next
-// command, so that what follows sees their effect.
+// commands hand their gesture over between frames (a drag over the frames
+// its seconds last) and let one more frame pass before the next command,
+// so that what follows sees their effect.
 //
 // A command that fails ends the run: failure() says
 // "script line N: <command>: <why>" and a picture of the screen is saved
@@ -90,7 +90,6 @@ private:
     int m_phase { 0 };
     // The step's input was handed over; only its frame to take effect is left.
     bool m_delivered { false };
-    engine::Vec2 m_point {};
     std::string m_failure;
     std::filesystem::path m_failureScreenshot;
 };
