@@ -33,7 +33,19 @@ double Job::SecondsBefore(int order) const
     return seconds;
 }
 
-std::vector<Landmark> Job::CombinedQuery(double speed) const
+std::vector<Landmark> Job::CombinedQuery() const
+{
+    const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
+    std::vector<Landmark> query;
+    for (const auto& [order, chunk] : chunks_) {
+        const auto shift = static_cast<std::uint32_t>(std::llround(SecondsBefore(order) * framesPerSecond));
+        for (const Landmark& landmark : chunk.landmarks)
+            query.push_back({ landmark.hash, landmark.frame + shift });
+    }
+    return query;
+}
+
+std::vector<Landmark> Job::CombinedCloseQuery(double speed) const
 {
     const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
     const Landmarks pairing(config_);
@@ -43,7 +55,7 @@ std::vector<Landmark> Job::CombinedQuery(double speed) const
             = static_cast<std::uint32_t>(std::llround(SecondsBefore(order) * framesPerSecond * speed));
         const std::vector<Landmark> moved
             = speed == 1.0 ? std::vector<Landmark> {} : pairing.PairAtSpeed(chunk.peaks, speed);
-        for (const Landmark& landmark : speed == 1.0 ? chunk.landmarks : moved)
+        for (const Landmark& landmark : speed == 1.0 ? chunk.closeLandmarks : moved)
             query.push_back({ landmark.hash, landmark.frame + shift });
     }
     return query;

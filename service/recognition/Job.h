@@ -18,8 +18,9 @@ namespace service::recognition {
 // this exists.
 struct ChunkEvidence {
     double seconds { 0.0 };
-    std::vector<Landmark> landmarks; // frames counted from the chunk's own start
-    std::vector<Peak> peaks; // the same, before pairing: for a look at another speed
+    std::vector<Landmark> landmarks; // at the index's density; frames from the chunk's own start
+    std::vector<Landmark> closeLandmarks; // at the query's density, for a closer look
+    std::vector<Peak> peaks; // the query's peaks before pairing: for a look at another speed
     TimePoint arrival {};
 };
 
@@ -41,10 +42,13 @@ public:
     void Restrict(const std::string& mediaGuid) { restriction_ = mediaGuid; }
     TimePoint lastActivity() const { return lastActivity_; }
 
-    // Every landmark received so far, with frames counted from the start of chunk 0. At another
-    // speed, the landmarks the job's audio would have had at its original speed, had it been
-    // played `speed` times as fast, with frames on the original's grid.
-    std::vector<Landmark> CombinedQuery(double speed = 1.0) const;
+    // Every landmark received so far at the index's density, with frames counted from the start
+    // of chunk 0.
+    std::vector<Landmark> CombinedQuery() const;
+    // The same at the query's density. At another speed, the landmarks the job's audio would
+    // have had at its original speed, had it been played `speed` times as fast, with frames on
+    // the original's grid.
+    std::vector<Landmark> CombinedCloseQuery(double speed = 1.0) const;
     // The audio the job has heard, from the start of chunk 0 to the end of the last chunk; a chunk
     // that never arrived counts as long as the chunk after it.
     double AudioSeconds() const;

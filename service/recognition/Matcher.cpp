@@ -16,18 +16,17 @@ Matcher::Matcher(const Index& index, const RecognitionConfig& config)
     , timeBits_(config.targetTimeBits)
     , minFrames_(config.targetMinFrames)
     , maxFrames_(config.targetMaxFrames)
-    , spread_(config.queryFrameSpread)
 {
 }
 
-std::vector<Landmark> Matcher::Spread(std::span<const Landmark> query) const
+std::vector<Landmark> Matcher::Spread(std::span<const Landmark> query, int frameSpread) const
 {
     const std::uint32_t mask = (1u << timeBits_) - 1;
     std::vector<Landmark> spread;
-    spread.reserve(query.size() * static_cast<std::size_t>(2 * spread_ + 1));
+    spread.reserve(query.size() * static_cast<std::size_t>(2 * frameSpread + 1));
     for (const Landmark& landmark : query) {
         const int frames = static_cast<int>(landmark.hash & mask);
-        for (int delta = -spread_; delta <= spread_; ++delta)
+        for (int delta = -frameSpread; delta <= frameSpread; ++delta)
             if (frames + delta >= minFrames_ && frames + delta <= maxFrames_)
                 spread.push_back(
                     { (landmark.hash & ~mask) | static_cast<std::uint32_t>(frames + delta), landmark.frame });
@@ -73,8 +72,8 @@ std::vector<OffsetVotes> Matcher::CountOffsets(std::vector<std::uint32_t>& offse
     return votes;
 }
 
-std::vector<OffsetVotes> Matcher::Vote(
-    std::span<const Landmark> query, const IndexedMedia* restriction, std::size_t postingsBudget) const
+std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const IndexedMedia* restriction,
+    std::size_t postingsBudget, int frameSpread) const
 {
     std::int64_t low = 0;
     std::int64_t high = std::numeric_limits<std::uint32_t>::max();
@@ -83,8 +82,9 @@ std::vector<OffsetVotes> Matcher::Vote(
         low = static_cast<std::int64_t>(restriction->firstFrame) - distinctFrames_;
         high = static_cast<std::int64_t>(restriction->firstFrame) + restriction->frameCount;
     }
-    const std::vector<Landmark> spread = Spread(query);
-    query = spread;
+    const std::vector<Landmark> spread = frameSpread > 0 ? Spread(query, frameSpread) : std::vector<Landmark> {};
+    if (frameSpread > 0)
+        query = spread;
     std::vector<std::pair<std::size_t, std::size_t>> lookups; // postings, landmark
     lookups.reserve(query.size());
     for (std::size_t i = 0; i < query.size(); ++i)

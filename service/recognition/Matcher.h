@@ -34,8 +34,10 @@ public:
     // restriction, only offsets inside that media count. Landmarks are looked up rarest hash
     // first until postingsBudget postings have been read: common hashes say least about where
     // the query is and cost the most, so this bounds the time a match takes at any index size.
-    std::vector<OffsetVotes> Vote(
-        std::span<const Landmark> query, const IndexedMedia* restriction, std::size_t postingsBudget) const;
+    // With a frame spread, every landmark is also looked up with its frame difference up to that
+    // many frames less and more.
+    std::vector<OffsetVotes> Vote(std::span<const Landmark> query, const IndexedMedia* restriction,
+        std::size_t postingsBudget, int frameSpread = 0) const;
 
     // Scores alignments of votes (in offset order, offsets distinct) and ranks the media.
     Ranking Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
@@ -52,10 +54,9 @@ private:
     int timeBits_ { 0 };
     int minFrames_ { 0 };
     int maxFrames_ { 0 };
-    int spread_ { 0 };
 
-    // The query's landmarks with every frame difference within ± spread_ of their own.
-    std::vector<Landmark> Spread(std::span<const Landmark> query) const;
+    // The query's landmarks with every frame difference within ± frameSpread of their own.
+    std::vector<Landmark> Spread(std::span<const Landmark> query, int frameSpread) const;
 };
 
 } // namespace service::recognition

@@ -119,6 +119,31 @@ std::vector<Peak> PeakPicker::Pick(const Spectrogram& spectrogram, int fromFrame
     return peaks;
 }
 
+std::vector<Peak> PeakPicker::Thin(std::span<const Peak> peaks) const
+{
+    std::vector<Peak> kept;
+    std::vector<Peak> window;
+    auto flush = [&] {
+        if (static_cast<int>(window.size()) > peaksPerWindow_) {
+            std::nth_element(window.begin(), window.begin() + peaksPerWindow_, window.end(),
+                [](const Peak& a, const Peak& b) { return a.prominence > b.prominence; });
+            window.resize(static_cast<std::size_t>(peaksPerWindow_));
+            std::sort(window.begin(), window.end(), [](const Peak& a, const Peak& b) {
+                return a.frame != b.frame ? a.frame < b.frame : a.bin < b.bin;
+            });
+        }
+        kept.insert(kept.end(), window.begin(), window.end());
+        window.clear();
+    };
+    for (const Peak& peak : peaks) {
+        if (!window.empty() && peak.frame / windowFrames_ != window.front().frame / windowFrames_)
+            flush();
+        window.push_back(peak);
+    }
+    flush();
+    return kept;
+}
+
 float PeakPicker::BinOffset(const float* row, int index, int bins)
 {
     if (index == 0 || index + 1 >= bins)

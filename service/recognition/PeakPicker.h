@@ -4,6 +4,7 @@
 #include "service/recognition/RecognitionConfig.h"
 #include "service/recognition/Spectrogram.h"
 
+#include <span>
 #include <vector>
 
 namespace service::recognition {
@@ -22,6 +23,10 @@ public:
     std::vector<Peak> Pick(const Spectrogram& spectrogram, int fromFrame, int toFrame) const;
 
     int PeaksPerWindow() const { return peaksPerWindow_; }
+
+    // Of peaks picked at a higher density (ordered by frame then bin, windows from frame 0), the
+    // ones this picker would have kept: the most prominent of each rate window.
+    std::vector<Peak> Thin(std::span<const Peak> peaks) const;
 
 private:
     int neighbourhoodBins_ { 0 };

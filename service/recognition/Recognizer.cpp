@@ -4,7 +4,9 @@
 #include "service/recognition/Fingerprinter.h"
 #include "service/recognition/Index.h"
 #include "service/recognition/Job.h"
+#include "service/recognition/Landmarks.h"
 #include "service/recognition/Matcher.h"
+#include "service/recognition/PeakPicker.h"
 #include "service/recognition/RecognitionStore.h"
 #include "service/recognition/Wav.h"
 
@@ -59,6 +61,8 @@ struct Recognizer::State {
     const RecognitionConfig queryConfig; // the config with the query's peak density and fan-out
     const Fingerprinter fingerprinter;
     const Fingerprinter queryFingerprinter;
+    const PeakPicker indexPicker; // thins a query's peaks to the index's density
+    const Landmarks indexPairing;
     RecognitionStore store;
 
     mutable std::shared_mutex indexMutex;
@@ -72,6 +76,8 @@ struct Recognizer::State {
         , queryConfig(QueryConfig(config))
         , fingerprinter(config)
         , queryFingerprinter(queryConfig)
+        , indexPicker(config)
+        , indexPairing(config)
         , store(databasePath, Fingerprinter::SettingsSignature(config))
         , index(config)
     {
@@ -104,17 +110,26 @@ struct Recognizer::State {
         return read;
     }
 
-    // The first look at the normal speed, then, unless it is an exact match, the trial speeds
-    // nearest the normal one first. The first trial that is an exact match by the wider margin
-    // is refined over its neighbouring trials; the one with the most votes wins.
+    // Looks closer and closer until one is an exact match. First the query as the index was
+    // made, the cheapest and the strictest against chance; then at the query's density with
+    // frame differences spread; then the trial speeds nearest the normal one first, where the
+    // first clearly exact trial is refined over its neighbours and the one with the most votes
+    // wins. Without an exact match the better of the first two looks is the answer.
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
         const Matcher matcher(index, config);
         const double budget = config.postingsPerQuerySecond * job.HeardSeconds();
         Ranking first = matcher.Rank(
             matcher.Vote(job.CombinedQuery(), restriction, static_cast<std::size_t>(budget)), restriction);
-        if (job.Status(first) >= Job::kExactMatch)
+        const int firstStatus = job.Status(first);
+        if (firstStatus >= Job::kExactMatch)
             return first;
+        Ranking close = matcher.Rank(matcher.Vote(job.CombinedCloseQuery(), restriction,
+                                         static_cast<std::size_t>(budget), config.queryFrameSpread),
+            restriction);
+        const int closeStatus = job.Status(close);
+        if (closeStatus >= Job::kExactMatch)
+            return close;
         const auto trialBudget = static_cast<std::size_t>(budget * config.speedPostingsShare);
         const double reach = config.speedRefineSteps * config.speedSearchStep + 1e-9;
         std::optional<Ranking> found;
@@ -123,13 +138,16 @@ struct Recognizer::State {
                 break;
             if (found && std::abs(speed - found->speed) > reach)
                 continue;
-            Ranking trial
-                = matcher.Rank(matcher.Vote(job.CombinedQuery(speed), restriction, trialBudget), restriction);
+            Ranking trial = matcher.Rank(
+                matcher.Vote(job.CombinedCloseQuery(speed), restriction, trialBudget, config.queryFrameSpread),
+                restriction);
             trial.speed = speed;
             if (ClearlyExact(trial) && (!found || trial.candidates.front().votes > found->candidates.front().votes))
                 found = std::move(trial);
         }
-        return found ? std::move(*found) : first;
+        if (found)
+            return std::move(*found);
+        return closeStatus > firstStatus ? close : first;
     }
 
     bool ClearlyExact(const Ranking& ranking) const
@@ -242,7 +260,9 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
         Fingerprint fingerprint = state_->queryFingerprinter.Make(audio.samples, audio.sampleRate, true);
         audio.samples = {}; // the audio is not kept a moment longer than its fingerprint needs it
         evidence.seconds = fingerprint.seconds;
-        evidence.landmarks = std::move(fingerprint.landmarks);
+        evidence.landmarks
+            = state_->indexPairing.Pair(state_->indexPicker.Thin(fingerprint.peaks), 0, fingerprint.frameCount);
+        evidence.closeLandmarks = std::move(fingerprint.landmarks);
         evidence.peaks = std::move(fingerprint.peaks);
     }
 
