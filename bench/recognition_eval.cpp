@@ -622,7 +622,7 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
     std::printf("%-17s", "condition");
     for (double length : kQueryLengths)
         std::printf(" %8.0f s id / exact", length);
-    std::printf(" %11s %10s %12s\n", "false exact", "t.err p95", "latency p95");
+    std::printf(" %11s %10s %12s %9s\n", "false exact", "t.err p95", "latency med", "p95");
     for (std::size_t c = 0; c < kConditions.size(); ++c) {
         if (!Selected(options, kConditions[c]))
             continue;
@@ -636,8 +636,8 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
             row.insert(row.end(), cell.outcomes.begin(), cell.outcomes.end());
         }
         const Rates all = Summarise(row);
-        std::printf(" %11d %8.3f s %9.2f ms\n", all.falseExact, Percentile(all.errors, 0.95),
-            Percentile(all.latencies, 0.95));
+        std::printf(" %11d %8.3f s %9.2f ms %6.2f ms\n", all.falseExact, Percentile(all.errors, 0.95),
+            Percentile(all.latencies, 0.5), Percentile(all.latencies, 0.95));
     }
     std::vector<Outcome> fiveSeconds;
     for (const Cell& cell : cells)
