@@ -5,6 +5,7 @@
 #include "engine/Template.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quorin {
 
@@ -13,8 +14,11 @@ void MediaCardList::Fill(std::vector<DataSchemes::MediaData> mediaDataList, std:
     _mediaDataList = std::move(mediaDataList);
     SetTitle(std::move(title));
     engine::Node* container = content.getIfAlive();
-    if (!container || !cardTemplate)
+    if (!container)
         return;
+    // A row without its card is a design that forgot to set it.
+    if (!cardTemplate)
+        throw std::logic_error("MediaCardList: the row's design set no card template");
     const std::size_t shown = std::min(_mediaDataList.size(), maxCards);
     for (std::size_t i = 0; i < shown; ++i)
         engine::Instantiate(cardTemplate, *container).GetComponent<MediaCard>()->Fill(_mediaDataList[i]);

@@ -31,7 +31,7 @@ public:
     // Set by the row's design.
     engine::Handle<engine::Text> listTitle;
     engine::Handle<engine::Node> content;
-    // The media card the row is made of.
+    // The media card the row is made of; a row without one is an error.
     engine::Template cardTemplate;
 
 private:

@@ -12,6 +12,7 @@
 #include "engine/WaitSeconds.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quorin {
 namespace {
@@ -130,8 +131,10 @@ void TextSearch::InstantiateResults(std::vector<MediaData> listResults)
     engine::Node* results = resultsContainer.getIfAlive();
     engine::Node* temporary = temporaryContainer.getIfAlive();
     engine::Node* parent = showSuggestionMenu ? temporary : results;
-    if (!parent || !cardTemplate)
+    if (!parent)
         return;
+    if (!cardTemplate)
+        throw std::logic_error("TextSearch: the view's design set no card template");
     std::vector<Suggestion> suggestions;
     for (const MediaData& media : newResultsList) {
         if (IsEpisode(media) || resultNodes.contains(media))

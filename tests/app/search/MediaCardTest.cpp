@@ -171,6 +171,13 @@ TEST_F(MediaCardListTest, ARowShowsAtMostEightCardsInOrderAndKeepsEveryEntry)
     }
 }
 
+TEST_F(MediaCardListTest, ARowWhoseDesignSetNoCardIsAnError)
+{
+    MediaCardList& list = NewList("Most seen");
+    list.cardTemplate = nullptr;
+    EXPECT_THROW(list.Fill(Media(2), std::nullopt), std::logic_error);
+}
+
 TEST_F(MediaCardListTest, NoTitleKeepsTheOneThereIs)
 {
     MediaCardList& list = NewList("Most seen");
