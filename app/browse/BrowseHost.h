@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/records/BaseMediaData.h"
+#include "app/records/MediaData.h"
 #include "app/records/ProductData.h"
+#include "app/records/TVSeriesChapterData.h"
+#include "app/records/TVSeriesData.h"
 
 #include "engine/Task.h"
 
 #include <string>
+#include <vector>
 
 namespace quorin {
 
@@ -46,6 +50,12 @@ public:
     virtual std::string NoProductsPageImageUrl() = 0;
     virtual void Back() = 0;
     virtual void SetBottomBarShown(bool shown) = 0;
+    virtual DataSchemes::TVSeriesData SelectSeasonSeries() = 0;
+    virtual void SetSelectEpisode(std::vector<DataSchemes::MediaData> chapters, std::string title) = 0;
+    virtual std::vector<DataSchemes::MediaData> SelectEpisodeChapters() = 0;
+    virtual std::string SelectEpisodeTitle() = 0;
+    // The episode's timeline from its start, browsed by hand.
+    virtual void OpenEpisodeTimeline(DataSchemes::TVSeriesChapterData episode) = 0;
 };
 
 } // namespace quorin

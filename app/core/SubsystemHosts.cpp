@@ -9,7 +9,9 @@
 #include "app/core/contexts/MediaInfo.h"
 #include "app/core/contexts/NoProductsPage.h"
 #include "app/core/contexts/ProductPage.h"
+#include "app/core/contexts/SelectEpisode.h"
 #include "app/core/contexts/SelectSeason.h"
+#include "app/records/MediaType.h"
 #include "app/core/contexts/Timeline.h"
 #include "app/search/SearchEngine.h"
 
@@ -104,6 +106,40 @@ void SubsystemHosts::SetBottomBarShown(bool shown)
         bar->Display();
     else
         bar->Hide();
+}
+
+DataSchemes::TVSeriesData SubsystemHosts::SelectSeasonSeries()
+{
+    return m_manager.contexts_controller->GetContext<SelectSeason>("SelectSeason").tvSerieData;
+}
+
+void SubsystemHosts::SetSelectEpisode(std::vector<DataSchemes::MediaData> chapters, std::string title)
+{
+    auto& page = m_manager.contexts_controller->GetContext<SelectEpisode>("SelectEpisode");
+    page.chaptersList = std::move(chapters);
+    page.title = std::move(title);
+}
+
+std::vector<DataSchemes::MediaData> SubsystemHosts::SelectEpisodeChapters()
+{
+    return m_manager.contexts_controller->GetContext<SelectEpisode>("SelectEpisode").chaptersList;
+}
+
+std::string SubsystemHosts::SelectEpisodeTitle()
+{
+    return m_manager.contexts_controller->GetContext<SelectEpisode>("SelectEpisode").title;
+}
+
+void SubsystemHosts::OpenEpisodeTimeline(DataSchemes::TVSeriesChapterData episode)
+{
+    auto& fields = timeline();
+    fields.mediaGUID = episode.guid.value_or("");
+    fields.mediaType = DataSchemes::MediaType::EPISODE;
+    fields.timelineByTime = false;
+    fields.timelineTime = 0;
+    fields.genericMediaData = episode;
+    SetMediaInfoMedia(episode);
+    m_manager.ChangeContext("Timeline");
 }
 
 TimelineFields& SubsystemHosts::timeline()

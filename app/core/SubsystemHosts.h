@@ -30,6 +30,11 @@ public:
     std::string NoProductsPageImageUrl() override;
     void Back() override;
     void SetBottomBarShown(bool shown) override;
+    DataSchemes::TVSeriesData SelectSeasonSeries() override;
+    void SetSelectEpisode(std::vector<DataSchemes::MediaData> chapters, std::string title) override;
+    std::vector<DataSchemes::MediaData> SelectEpisodeChapters() override;
+    std::string SelectEpisodeTitle() override;
+    void OpenEpisodeTimeline(DataSchemes::TVSeriesChapterData episode) override;
 
     TimelineFields& timeline() override;
     SearchEngine* searchEngine() override;

@@ -9,6 +9,8 @@
 #include "app/screens/ProductPageScreen.h"
 #include "app/screens/SearchInitializerScreen.h"
 #include "app/screens/SearchScreen.h"
+#include "app/screens/SelectEpisodeScreen.h"
+#include "app/screens/SelectSeasonScreen.h"
 #include "app/screens/TimelineScreen.h"
 #include "app/screens/TutorialScreen.h"
 #include "app/search/SearchEngine.h"
@@ -32,6 +34,8 @@ void RegisterScreens(engine::SceneManager& scenes)
     scenes.Register("Descubre", BuildDescubreScreen);
     scenes.Register("ProductPage", BuildProductPageScreen);
     scenes.Register("NoProductsPage", BuildNoProductsPageScreen);
+    scenes.Register("SelectSeason", BuildSelectSeasonScreen);
+    scenes.Register("SelectEpisode", BuildSelectEpisodeScreen);
 }
 
 } // namespace quorin
