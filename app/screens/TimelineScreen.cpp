@@ -29,6 +29,9 @@ constexpr int cancelText = 10;
 // screens: the first page answers in one request, and opening a two-hour
 // film at its end loads its hundred-odd appearances in a handful.
 constexpr int timelinePageSize = 20;
+// Under the header, down to the bottom bar.
+constexpr float productsHeight
+    = theme::canvasHeight - catalogueHeaderHeight - catalogueTitlesHeight - theme::bottomBarHeight;
 constexpr float pillWidth = theme::Units(13);
 constexpr float pillHeight = theme::Units(4);
 // The list starts below the pill that floats over its top.
@@ -114,6 +117,13 @@ void ConfigureList(engine::Node& node)
     node.AddComponent<engine::Image>().color = theme::invisible;
 }
 
+// The list's viewport is the room the layout gives it; the stack that
+// holds it leaves its size to its anchors.
+void StretchList(engine::Node& node)
+{
+    quorin::StretchToParent(node);
+}
+
 } // namespace
 
 void BuildTimelineScreen(engine::Node& root)
@@ -139,9 +149,9 @@ void BuildTimelineScreen(engine::Node& root)
         Column().name("timeline").fill().padding(engine::Padding { 0, 0, 0, theme::bottomBarHeight })(
             Free().name("header").fillWidth().height(catalogueHeaderHeight + catalogueTitlesHeight).bind(headerNode)
                 .with([](engine::Node& node) { BuildCatalogueHeader(node, false); }),
-            Stack().name("products").grow().fillWidth().padding(engine::Padding { theme::safeMargin, theme::safeMargin,
+            Stack().name("products").size(theme::canvasWidth, productsHeight).padding(engine::Padding { theme::safeMargin, theme::safeMargin,
                     theme::Units(1), 0 })(
-                ListOf<IncrementalTimeline>().with(ConfigureList).bind(list),
+                ListOf<IncrementalTimeline>().with(ConfigureList).with(StretchList).bind(list),
                 LoadingRows(),
                 Row().name("time_pill").size(pillWidth, pillHeight).alignSelf(Align::Top).align(Align::Center)
                         .background(theme::accent).bind(clock.time_backgorund)(

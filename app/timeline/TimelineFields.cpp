@@ -12,6 +12,8 @@ void TimelineFields::SetTime(float time)
     timelineByTime = true;
     m_setAt = engine::Time::Current().realtimeSinceStartup();
     m_setTime = time;
+    if (TimelineTime* clock = timelineTimeScript.getIfAlive(); clock && clock->resyncRunning())
+        clock->ApplyResyncTime(time);
 }
 
 double TimelineFields::SecondsSinceTimeWasSet() const
@@ -23,7 +25,7 @@ double TimelineFields::SecondsSinceTimeWasSet() const
 
 void TimelineFields::SetTimeInmediatly(float time)
 {
-    if (TimelineTime* clock = timelineTimeScript.getIfAlive())
+    if (TimelineTime* clock = timelineTimeScript.getIfAlive(); clock && !clock->resyncRunning())
         clock->SetTimeInmediatly(time, true);
 }
 

@@ -180,6 +180,12 @@ void TimelineTime::OnResyncCompleted()
     firstTimeEnteringContext = true;
 }
 
+void TimelineTime::ApplyResyncTime(float time)
+{
+    OnResyncCompleted();
+    SetTimeInmediatly(time, true);
+}
+
 void TimelineTime::AbortResync()
 {
     const bool wasRunning = m_resyncPending;

@@ -46,6 +46,10 @@ public:
     void StopEndDrag();
     // The overlay's cancel: stops the resync and takes the overlay away.
     void AbortResync();
+    // A running resync heard `time`: the overlay goes and the clock moves.
+    // An exact match ends the search before the resync's own completion,
+    // so the time is taken from wherever the search reports it.
+    void ApplyResyncTime(float time);
     // Moves the clock to `time` seconds and the list with it; started, not
     // awaited. `isResync` and `onDone` change nothing.
     void SetTimeInmediatly(float time, bool isResync = false, std::function<void()> onDone = {});
