@@ -1,5 +1,6 @@
 #include "app/core/SubsystemHosts.h"
 
+#include "app/accounts/ProfileController.h"
 #include "app/api/NetworkController.h"
 #include "app/base/PopUpsController.h"
 #include "app/core/BottomBarController.h"
@@ -13,7 +14,9 @@
 #include "app/core/contexts/SelectSeason.h"
 #include "app/records/MediaType.h"
 #include "app/core/contexts/Timeline.h"
+#include "app/l10n/TranslationManager.h"
 #include "app/search/SearchEngine.h"
+#include "app/telemetry/GoogleAnalyticsAccess.h"
 
 namespace quorin {
 
@@ -22,6 +25,7 @@ SubsystemHosts::SubsystemHosts(QuorinManager& manager)
 {
     BrowseHost::Install(this);
     TimelineHost::Install(this);
+    AccountsHost::Install(this);
 }
 
 SubsystemHosts::~SubsystemHosts()
@@ -30,6 +34,25 @@ SubsystemHosts::~SubsystemHosts()
         BrowseHost::Install(nullptr);
     if (TimelineHost::TryCurrent() == this)
         TimelineHost::Install(nullptr);
+    if (AccountsHost::TryCurrent() == this)
+        AccountsHost::Install(nullptr);
+}
+
+ProfileController& SubsystemHosts::profile()
+{
+    return *m_manager.profile_controller;
+}
+
+engine::Task<std::string> SubsystemHosts::GetText(int textId)
+{
+    return TranslationManager::GetTextAsync(textId);
+}
+
+void SubsystemHosts::TrackAction(AccountAction action)
+{
+    using Type = GoogleAnalyticsEvent::actionType;
+    GoogleAnalyticsAccess::trackEvent(
+        action == AccountAction::ProfileCreated ? Type::ACTION_USER_PROFILE_CREATED : Type::ACTION_USER_PROFILE_LOGIN);
 }
 
 NetworkController& SubsystemHosts::network()

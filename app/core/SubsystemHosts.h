@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/accounts/AccountsHost.h"
 #include "app/browse/BrowseHost.h"
 #include "app/timeline/TimelineHost.h"
 
@@ -9,7 +10,7 @@ class QuorinManager;
 
 // The root's side of what the subsystems below it ask of it: installed by
 // the application manager for as long as it lives.
-class SubsystemHosts final : public BrowseHost, public TimelineHost {
+class SubsystemHosts final : public BrowseHost, public TimelineHost, public AccountsHost {
 public:
     explicit SubsystemHosts(QuorinManager& manager);
     ~SubsystemHosts() override;
@@ -40,6 +41,10 @@ public:
     SearchEngine* searchEngine() override;
     void SetNoProductsPage(std::string title, std::string imageUrl) override;
     void SetSelectSeasonSeries(DataSchemes::TVSeriesData series) override;
+
+    ProfileController& profile() override;
+    engine::Task<std::string> GetText(int textId) override;
+    void TrackAction(AccountAction action) override;
 
 private:
     QuorinManager& m_manager;

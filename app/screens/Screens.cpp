@@ -1,6 +1,7 @@
 #include "app/screens/Screens.h"
 
 #include "app/base/ScreenNames.h"
+#include "app/screens/AccountScreens.h"
 #include "app/screens/DescubreScreen.h"
 #include "app/screens/ForegroundScreen.h"
 #include "app/screens/MainScreen.h"
@@ -36,6 +37,9 @@ void RegisterScreens(engine::SceneManager& scenes)
     scenes.Register("NoProductsPage", BuildNoProductsPageScreen);
     scenes.Register("SelectSeason", BuildSelectSeasonScreen);
     scenes.Register("SelectEpisode", BuildSelectEpisodeScreen);
+    scenes.Register("Guest", BuildGuestScreen);
+    scenes.Register("Login", BuildLoginScreen);
+    scenes.Register("Profile", BuildProfileScreen);
 }
 
 } // namespace quorin

@@ -177,6 +177,12 @@ constexpr std::array texts {
     Trilingual { 304, "Tus favoritos te esperan en tu perfil, listos para cuando quieras.",
         "Els teus preferits t'esperen al perfil, a punt per quan vulguis.",
         "Your favourites are waiting in your profile, ready whenever you are." },
+    // Account screens, 600 to 699
+    Trilingual { 600, "Escribe tu correo electrónico", "Escriu el teu correu electrònic", "Enter your e-mail" },
+    Trilingual { 601, "Escribe tu contraseña", "Escriu la contrasenya", "Enter your password" },
+    Trilingual { 602, "Este formato no es válido", "Aquest format no és vàlid", "This format is not valid" },
+    Trilingual { 603, "Tu perfil", "El teu perfil", "Your profile" },
+    Trilingual { 604, "¿Todavía no tienes cuenta?", "Encara no tens compte?", "No account yet?" },
     // Timeline, 400 to 419
     Trilingual { 400, "¿Se ha desincronizado? Toca para volver a escuchar",
         "S'ha desincronitzat? Toca per tornar a escoltar", "Out of step? Tap to listen again" }, // resync hint

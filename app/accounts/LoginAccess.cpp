@@ -1,0 +1,99 @@
+#include "app/accounts/LoginAccess.h"
+
+#include "app/accounts/AccountsHost.h"
+#include "app/accounts/CheckProfileFields.h"
+#include "app/accounts/Encrypter.h"
+#include "app/accounts/ProfileController.h"
+#include "app/api/NetworkController.h"
+#include "app/net/RequestFailed.h"
+
+#include "engine/Log.h"
+#include "engine/Spawn.h"
+
+namespace quorin {
+namespace {
+
+void Show(engine::Handle<engine::Node>& node, bool shown)
+{
+    if (engine::Node* target = node.getIfAlive())
+        target->SetActive(shown);
+}
+
+} // namespace
+
+void LoginAccess::HideErrors()
+{
+    Show(emailMissing, false);
+    Show(emailMalformed, false);
+    Show(emailUnknown, false);
+    Show(passwordMissing, false);
+    Show(errorMessage, false);
+}
+
+void LoginAccess::Refused()
+{
+    Show(errorMessage, true);
+    _password.clear();
+    if (engine::InputField* field = passwordField.getIfAlive())
+        field->SetTextWithoutNotify("");
+}
+
+void LoginAccess::LogIn()
+{
+    // A second tap while the first login is on its way would log in twice.
+    if (_busy)
+        return;
+    HideErrors();
+    bool valid = true;
+    if (_email.empty()) {
+        Show(emailMissing, true);
+        valid = false;
+    } else if (!CheckProfileFields::IsEmailFormatValid(_email)) {
+        Show(emailMalformed, true);
+        valid = false;
+    }
+    if (_password.empty()) {
+        Show(passwordMissing, true);
+        valid = false;
+    }
+    if (!valid) {
+        if (_email.empty() || _password.empty())
+            engine::LogError("ERROR NULL");
+        return;
+    }
+    engine::Spawn(LogInAsync(this));
+}
+
+engine::Task<void> LoginAccess::LogInAsync(engine::Handle<LoginAccess> self)
+{
+    self->_busy = true;
+    AccountsHost& host = AccountsHost::Current();
+    const std::string email = self->_email;
+    const std::string digest = Encrypter::SHA1_Encrypt_String(self->_password);
+    bool loggedIn = false;
+    try {
+        if (!co_await host.network().GetExistMail(email)) {
+            if (LoginAccess* screen = self.getIfAlive()) {
+                screen->_busy = false;
+                Show(screen->emailUnknown, true);
+            }
+            engine::LogError("ERROR MAIL DOESN'T EXIST");
+            co_return;
+        }
+        loggedIn = co_await host.profile().Authenticate(email, digest, true, true);
+    } catch (const RequestFailed&) {
+        // The request pipeline has shown the service's reason already.
+        loggedIn = false;
+    }
+    if (LoginAccess* screen = self.getIfAlive()) {
+        screen->_busy = false;
+        if (!loggedIn) {
+            screen->Refused();
+            co_return;
+        }
+    }
+    if (loggedIn)
+        host.ChangeContext("Profile");
+}
+
+} // namespace quorin

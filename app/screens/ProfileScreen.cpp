@@ -1,0 +1,49 @@
+#include "app/screens/AccountScreens.h"
+
+#include "app/accounts/ProfileAccess.h"
+#include "app/screens/AccountForm.h"
+#include "app/screens/ScreenLayout.h"
+#include "app/screens/Theme.h"
+#include "app/screens/layout/Layout.h"
+
+namespace quorin {
+namespace {
+
+using namespace layout;
+
+constexpr int favouritesText = 58;
+constexpr int noFavouritesText = 59;
+constexpr int logoutText = 63;
+
+constexpr float pictureSize = theme::Units(8);
+
+} // namespace
+
+void BuildProfileScreen(engine::Node& root)
+{
+    StretchToParent(root);
+    Build(root, Free().name("background").background(theme::background));
+    auto& access = root.AddComponent<ProfileAccess>();
+    const engine::Handle<ProfileAccess> profile(access);
+
+    // clang-format off
+    Build(root, Column().name("profile").fill().padding(accountform::viewPadding).align(Align::Top)
+            .spacing(theme::Units(1))(
+        Row().name("header").fillWidth().spacing(theme::Units(2)).align(Align::Left)(
+            Icon(icons::Profile, pictureSize).name("picture").color(theme::accent),
+            Column().name("who").grow().spacing(theme::Units(0.5f)).align(Align::Left)(
+                Text("", theme::text::title).name("user_name").fillWidth().bind(access.userName),
+                Text("", theme::text::bodySecondary).name("email").fillWidth().bind(access.email))),
+        Spacer(theme::Units(1)),
+        Text("", theme::text::bodySecondary).name("phrase").fillWidth().bind(access.randomphrase),
+        Spacer(theme::Units(2)),
+        Divider(),
+        Text(favouritesText, theme::text::heading).name("favourites_title"),
+        Text(noFavouritesText, theme::text::bodySecondary).name("no_favourites").fillWidth()
+            .bind(access.favoritesVoidObject),
+        Spacer(),
+        PrimaryButton(logoutText).name("logout_button").onClick([profile] { profile->Logout(); })));
+    // clang-format on
+}
+
+} // namespace quorin
