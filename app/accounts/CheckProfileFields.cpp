@@ -134,7 +134,8 @@ engine::Task<bool> CheckProfileFields::CheckEmail(std::string emailAddress)
         co_return false;
     }
     const engine::Handle<CheckProfileFields> self(this);
-    const bool taken = co_await AccountsHost::Current().network().GetExistMail(emailAddress);
+    auto lookup = AccountsHost::Current().network().GetExistMail(emailAddress);
+    const bool taken = co_await std::move(lookup);
     if (taken) {
         self->onEmailIncorrect.Invoke(std::string(registeredMessage));
         co_return false;
@@ -149,7 +150,9 @@ void CheckProfileFields::SaveEmail(std::string mail)
 
 engine::Task<void> CheckProfileFields::SaveEmailAsync(engine::Handle<CheckProfileFields> self, std::string mail)
 {
-    if (!co_await self->CheckEmail(mail))
+    auto check = self->CheckEmail(mail);
+    const bool accepted = co_await std::move(check);
+    if (!accepted)
         co_return;
     self->profile().SaveData(ProfileInfo::eMail, mail);
     self->onCurrentMailCorrect.Invoke();

@@ -72,7 +72,9 @@ engine::Task<void> LoginAccess::LogInAsync(engine::Handle<LoginAccess> self)
     const std::string digest = Encrypter::SHA1_Encrypt_String(self->_password);
     bool loggedIn = false;
     try {
-        if (!co_await host.network().GetExistMail(email)) {
+        auto lookup = host.network().GetExistMail(email);
+        const bool exists = co_await std::move(lookup);
+        if (!exists) {
             if (LoginAccess* screen = self.getIfAlive()) {
                 screen->_busy = false;
                 Show(screen->emailUnknown, true);
@@ -80,7 +82,8 @@ engine::Task<void> LoginAccess::LogInAsync(engine::Handle<LoginAccess> self)
             engine::LogError("ERROR MAIL DOESN'T EXIST");
             co_return;
         }
-        loggedIn = co_await host.profile().Authenticate(email, digest, true, true);
+        auto login = host.profile().Authenticate(email, digest, true, true);
+        loggedIn = co_await std::move(login);
     } catch (const RequestFailed&) {
         // The request pipeline has shown the service's reason already.
         loggedIn = false;

@@ -13,14 +13,12 @@ void ProfileAccess::Start()
     engine::Spawn(Fill(this));
 }
 
-// The profile may still be on its way after a restart: the name is awaited
-// as the discover greeting awaits it.
+// The profile may still be on its way after a restart (discover asks for
+// it): the name is awaited as the discover greeting awaits it.
 engine::Task<void> ProfileAccess::Fill(engine::Handle<ProfileAccess> self)
 {
     AccountsHost& host = AccountsHost::Current();
     ProfileController& profile = host.profile();
-    if (profile.GetEmail().empty())
-        profile.CheckLogin();
     const std::string hello = co_await host.GetText(ProfileController::helloText);
     std::string name;
     co_await profile.waitForUsername([&name](std::string received) { name = std::move(received); });

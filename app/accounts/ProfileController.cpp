@@ -158,6 +158,17 @@ engine::Task<void> ProfileController::CheckLoginAsync()
         LogOut();
 }
 
+void ProfileController::setUsernameInText(engine::Handle<engine::Text> label)
+{
+    CheckLogin();
+    if (!isUserLoggedIn())
+        return;
+    engine::Spawn(waitForUsername([label](std::string name) {
+        if (engine::Text* text = label.getIfAlive())
+            text->text = std::move(name);
+    }));
+}
+
 engine::Task<void> ProfileController::waitForUsername(std::function<void(std::string)> callback)
 {
     for (int countdown = usernameTries;; --countdown) {
@@ -178,7 +189,9 @@ engine::Task<bool> ProfileController::Authenticate(
         network.DisplayError(notFoundCode, "Login unsuccessful");
         co_return false;
     }
-    if (!co_await network.GetExistMail(email)) {
+    auto lookup = network.GetExistMail(email);
+    const bool exists = co_await std::move(lookup);
+    if (!exists) {
         network.DisplayError(notFoundCode, "No existe ninguna cuenta con este correo");
         co_return false;
     }

@@ -5,7 +5,9 @@
 #include "app/records/UserProfileCreationParamsMinimal.h"
 #include "app/records/UserProfileData.h"
 
+#include "engine/Handle.h"
 #include "engine/Task.h"
+#include "engine/ui/Text.h"
 
 #include <cstdint>
 #include <functional>
@@ -63,6 +65,9 @@ public:
     // without an e-mail logs out. Started, not awaited.
     void CheckLogin();
     engine::Task<void> CheckLoginAsync();
+    // Restores the profile and shows the name in `label` once it is there:
+    // the discover greeting.
+    void setUsernameInText(engine::Handle<engine::Text> label);
     // Calls back with the name once the profile has it, or after 5 s with
     // whatever there is.
     engine::Task<void> waitForUsername(std::function<void(std::string)> callback);

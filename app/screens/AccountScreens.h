@@ -12,4 +12,9 @@ void BuildLoginScreen(engine::Node& root);
 // "Profile": the logged-in user's greeting, e-mail, favourites and logout.
 void BuildProfileScreen(engine::Node& root);
 
+// "CreateProfile": step one of a new account, e-mail and password twice.
+void BuildCreateProfileScreen(engine::Node& root);
+// "CompleteProfile": step two, name and surname or skip.
+void BuildCompleteProfileScreen(engine::Node& root);
+
 } // namespace quorin

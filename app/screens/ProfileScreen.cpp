@@ -38,7 +38,7 @@ void BuildProfileScreen(engine::Node& root)
         Text("", theme::text::bodySecondary).name("phrase").fillWidth().bind(access.randomphrase),
         Spacer(theme::Units(2)),
         Divider(),
-        Text(favouritesText, theme::text::heading).name("favourites_title"),
+        Text(favouritesText, theme::text::heading).name("favourites_title").fillWidth(),
         Text(noFavouritesText, theme::text::bodySecondary).name("no_favourites").fillWidth()
             .bind(access.favoritesVoidObject),
         Spacer(),

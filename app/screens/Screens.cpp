@@ -40,6 +40,8 @@ void RegisterScreens(engine::SceneManager& scenes)
     scenes.Register("Guest", BuildGuestScreen);
     scenes.Register("Login", BuildLoginScreen);
     scenes.Register("Profile", BuildProfileScreen);
+    scenes.Register("CreateProfile", BuildCreateProfileScreen);
+    scenes.Register("CompleteProfile", BuildCompleteProfileScreen);
 }
 
 } // namespace quorin

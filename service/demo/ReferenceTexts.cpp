@@ -183,6 +183,11 @@ constexpr std::array texts {
     Trilingual { 602, "Este formato no es válido", "Aquest format no és vàlid", "This format is not valid" },
     Trilingual { 603, "Tu perfil", "El teu perfil", "Your profile" },
     Trilingual { 604, "¿Todavía no tienes cuenta?", "Encara no tens compte?", "No account yet?" },
+    Trilingual { 605, "Al menos 8 caracteres, con letras y números", "Almenys 8 caràcters, amb lletres i xifres",
+        "At least 8 characters, with letters and digits" },
+    Trilingual { 606, "Las contraseñas no coinciden", "Les contrasenyes no coincideixen", "The passwords do not match" },
+    Trilingual { 607, "Revisa los campos marcados", "Revisa els camps marcats", "Check the fields marked" },
+    Trilingual { 608, "Repite la contraseña", "Repeteix la contrasenya", "Repeat the password" },
     // Timeline, 400 to 419
     Trilingual { 400, "¿Se ha desincronizado? Toca para volver a escuchar",
         "S'ha desincronitzat? Toca per tornar a escoltar", "Out of step? Tap to listen again" }, // resync hint
