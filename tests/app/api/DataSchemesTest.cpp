@@ -188,6 +188,11 @@ struct MalformedCase {
     std::string problem; // a piece of the error text
 };
 
+void PrintTo(const MalformedCase& c, std::ostream* out)
+{
+    *out << "body \"" << c.body << "\"";
+}
+
 class MalformedReply : public ::testing::TestWithParam<MalformedCase> { };
 
 TEST_P(MalformedReply, FailsWithTheRecordNameAndWhatWasWrong)

@@ -76,6 +76,13 @@ struct EndpointCase {
     bool cached;
 };
 
+// Without it gtest names each case by a byte dump of the struct, heap
+// addresses included, which differs from build to build.
+void PrintTo(const EndpointCase& c, std::ostream* out)
+{
+    *out << c.method << " " << c.target;
+}
+
 class EndpointTableTest : public QuorinEndPointsTest, public ::testing::WithParamInterface<EndpointCase> { };
 
 TEST_P(EndpointTableTest, MethodPathQueryAndCacheFlag)

@@ -329,6 +329,14 @@ struct PolicyCase {
     bool shown;
 };
 
+void PrintTo(const PolicyCase& c, std::ostream* out)
+{
+    *out << "\"" << c.body << "\"" << (c.allowErrorAction ? " with error action" : "")
+         << (c.changePasswordRequest ? " on a password change" : "") << ":"
+         << (c.loggedOut ? " logs out" : "") << (c.shown ? " shows it" : "")
+         << (c.loggedOut || c.shown ? "" : " nothing");
+}
+
 class ErrorTextTest : public APIRequestTest, public ::testing::WithParamInterface<PolicyCase> {
 protected:
     ErrorTextTest()

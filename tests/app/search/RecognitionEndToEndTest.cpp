@@ -30,6 +30,13 @@ std::string GuidOf(const quorin::DataSchemes::BaseMediaData& media)
         media);
 }
 
+void PrintTo(const Listening& l, std::ostream* out)
+{
+    *out << "media " << l.media << " from " << l.from << " s";
+    if (l.snrDb)
+        *out << " at " << *l.snrDb << " dB SNR";
+}
+
 class RecognitionEndToEnd : public AudioSearchFixture, public ::testing::WithParamInterface<Listening> { };
 
 // The whole way: the soundtrack plays into the microphone, the app listens,
