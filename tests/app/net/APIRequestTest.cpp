@@ -310,10 +310,14 @@ TEST_F(DifferentAddressTest, ARequestWaitsWhileAnotherOneFetchesTheSession)
     auto request = Get("products/findByFavorite");
     request->canCache = false;
     auto sent = APIRequester::Instance().SendAsyncWithValidations(request);
-    engine::Spawn([](TestRequestContext& context) -> engine::Task<void> {
-        co_await engine::Delay { std::chrono::milliseconds(500) };
+    // The other fetch ends once the server has the restart's copy in hand:
+    // by then this request has had its refusal and is waiting, however long
+    // the round trip took.
+    engine::Spawn([](TestRequestContext& context, const RecordingServer& server) -> engine::Task<void> {
+        while (server.seen().size() < 2)
+            co_await engine::Delay { std::chrono::milliseconds(10) };
         context.gettingNewRecognition = false;
-    }(context));
+    }(context, server));
     Await(std::move(sent));
     // Only the restart's own session request ran: the waiting request took
     // the session the other one stored.
