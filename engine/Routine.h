@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/CoroutineScope.h"
+#include "engine/OwnedCoroutine.h"
 
 #include <coroutine>
 #include <exception>
-#include <utility>
 
 namespace engine {
 
@@ -53,32 +53,11 @@ public:
     };
     using Handle = std::coroutine_handle<promise_type>;
 
-    Routine(Routine&& other) noexcept
-        : m_handle(std::exchange(other.m_handle, {}))
-    {
-    }
-    Routine& operator=(Routine&& other) noexcept
-    {
-        if (this != &other) {
-            if (m_handle)
-                m_handle.destroy();
-            m_handle = std::exchange(other.m_handle, {});
-        }
-        return *this;
-    }
-    Routine(const Routine&) = delete;
-    Routine& operator=(const Routine&) = delete;
-    ~Routine()
-    {
-        if (m_handle)
-            m_handle.destroy();
-    }
-
     // Runs the routine as part of the awaiting one.
-    auto operator co_await() && noexcept { return Awaiter { m_handle }; }
+    auto operator co_await() && noexcept { return Awaiter { m_frame.get() }; }
 
     // Hands the frame to whoever runs it (Component::StartRoutine).
-    Handle Release() { return std::exchange(m_handle, {}); }
+    Handle Release() { return m_frame.Release(); }
 
 private:
     struct Awaiter {
@@ -98,11 +77,11 @@ private:
     };
 
     explicit Routine(Handle handle)
-        : m_handle(handle)
+        : m_frame(handle)
     {
     }
 
-    Handle m_handle;
+    OwnedCoroutine<promise_type> m_frame;
 };
 
 } // namespace engine

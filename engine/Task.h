@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CoroutineScope.h"
+#include "engine/OwnedCoroutine.h"
 
 #include <coroutine>
 #include <exception>
@@ -86,36 +87,15 @@ public:
     using promise_type = detail::TaskPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
 
-    Task(Task&& other) noexcept
-        : m_handle(std::exchange(other.m_handle, {}))
-    {
-    }
-    Task& operator=(Task&& other) noexcept
-    {
-        if (this != &other) {
-            if (m_handle)
-                m_handle.destroy();
-            m_handle = std::exchange(other.m_handle, {});
-        }
-        return *this;
-    }
-    Task(const Task&) = delete;
-    Task& operator=(const Task&) = delete;
-    ~Task()
-    {
-        if (m_handle)
-            m_handle.destroy();
-    }
+    bool valid() const { return static_cast<bool>(m_frame); }
+    bool started() const { return m_frame && m_frame.get().promise().scope != nullptr; }
+    bool done() const { return m_frame && m_frame.get().done(); }
 
-    bool valid() const { return static_cast<bool>(m_handle); }
-    bool started() const { return m_handle && m_handle.promise().scope != nullptr; }
-    bool done() const { return m_handle && m_handle.done(); }
-
-    auto operator co_await() & { return Awaiter { m_handle }; }
-    auto operator co_await() && { return Awaiter { m_handle }; }
+    auto operator co_await() & { return Awaiter { m_frame.get() }; }
+    auto operator co_await() && { return Awaiter { m_frame.get() }; }
 
     // Hands the frame to whoever runs it as a root (Spawn).
-    Handle Release() { return std::exchange(m_handle, {}); }
+    Handle Release() { return m_frame.Release(); }
 
 private:
     friend struct detail::TaskPromise<T>;
@@ -144,11 +124,11 @@ private:
     };
 
     explicit Task(Handle handle)
-        : m_handle(handle)
+        : m_frame(handle)
     {
     }
 
-    Handle m_handle;
+    OwnedCoroutine<promise_type> m_frame;
 };
 
 namespace detail {
