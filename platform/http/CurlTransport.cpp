@@ -1,11 +1,13 @@
 #include "platform/http/CurlTransport.h"
 
+#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 
 namespace platform {
 namespace {
@@ -13,12 +15,31 @@ namespace {
 void InitialiseCurlOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // A failed initialisation throws out of call_once, so the next transport
+    // tries again.
+    std::call_once(once, [] {
+        CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (initialised != CURLE_OK)
+            throw std::runtime_error(
+                std::string("could not start the HTTP transport: ") + curl_easy_strerror(initialised));
+    });
 }
 
 CURLM* AsMulti(void* multi)
 {
     return static_cast<CURLM*>(multi);
+}
+
+void LogMultiFailure(std::string_view call, CURLMcode code)
+{
+    engine::LogError(
+        std::string("HTTP transport: ") + std::string(call) + " failed: " + curl_multi_strerror(code));
+}
+
+void RemoveFromMulti(CURLM* multi, CURL* easy)
+{
+    if (CURLMcode removed = curl_multi_remove_handle(multi, easy); removed != CURLM_OK)
+        LogMultiFailure("curl_multi_remove_handle", removed);
 }
 
 bool HasLineBreak(std::string_view text)
@@ -118,10 +139,13 @@ struct CurlTransfer {
 
 namespace {
 
-void Configure(CurlTransfer& transfer, const CurlTransportConfig& config)
+// False when curl could not make a handle for the transfer.
+bool Configure(CurlTransfer& transfer, const CurlTransportConfig& config)
 {
     const HttpRequest& request = transfer.request;
     CURL* easy = curl_easy_init();
+    if (!easy)
+        return false;
     transfer.easy = easy;
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
@@ -166,6 +190,15 @@ void Configure(CurlTransfer& transfer, const CurlTransportConfig& config)
         list = curl_slist_append(list, "Content-Type:");
     transfer.headerList = list;
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    return true;
+}
+
+CurlTransfer* TransferOf(CURL* easy)
+{
+    char* transfer = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer) != CURLE_OK)
+        return nullptr;
+    return static_cast<CurlTransfer*>(static_cast<void*>(transfer));
 }
 
 } // namespace
@@ -176,13 +209,16 @@ CurlTransport::CurlTransport(engine::MainThreadQueue& mainThread, CurlTransportC
 {
     InitialiseCurlOnce();
     m_multi = curl_multi_init();
+    if (!m_multi)
+        throw std::runtime_error("could not start the HTTP transport: curl_multi_init failed");
     m_worker = std::thread([this] { RunWorker(); });
 }
 
 CurlTransport::~CurlTransport()
 {
     Shutdown();
-    curl_multi_cleanup(AsMulti(m_multi));
+    if (CURLMcode cleaned = curl_multi_cleanup(AsMulti(m_multi)); cleaned != CURLM_OK)
+        LogMultiFailure("curl_multi_cleanup", cleaned);
 }
 
 void CurlTransport::Send(HttpRequest request, Completion onCompleted)
@@ -194,7 +230,7 @@ void CurlTransport::Send(HttpRequest request, Completion onCompleted)
         std::lock_guard lock(m_mutex);
         if (!m_stopping) {
             m_waiting.push_back(std::move(transfer));
-            curl_multi_wakeup(AsMulti(m_multi));
+            WakeWorker();
             return;
         }
     }
@@ -208,9 +244,17 @@ void CurlTransport::Shutdown()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    curl_multi_wakeup(AsMulti(m_multi));
+    WakeWorker();
     if (m_worker.joinable())
         m_worker.join();
+}
+
+void CurlTransport::WakeWorker()
+{
+    // Unwoken, the worker still notices at its next poll, at most a poll
+    // interval later.
+    if (CURLMcode woken = curl_multi_wakeup(AsMulti(m_multi)); woken != CURLM_OK)
+        LogMultiFailure("curl_multi_wakeup", woken);
 }
 
 void CurlTransport::RunWorker()
@@ -224,9 +268,22 @@ void CurlTransport::RunWorker()
         }
         StartWaitingTransfers();
         int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        // Every error of these two leaves the running transfers unable to
+        // progress: they fail rather than wait for a reply that cannot come.
+        if (CURLMcode performed = curl_multi_perform(multi, &stillRunning); performed != CURLM_OK) {
+            LogMultiFailure("curl_multi_perform", performed);
+            FailRunningTransfers(
+                TransportError::Other, std::string("transfer failed: ") + curl_multi_strerror(performed));
+        }
         FinishDoneTransfers();
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(m_config.pollInterval.count()), nullptr);
+        const int interval = static_cast<int>(m_config.pollInterval.count());
+        if (CURLMcode polled = curl_multi_poll(multi, nullptr, 0, interval, nullptr); polled != CURLM_OK) {
+            LogMultiFailure("curl_multi_poll", polled);
+            FailRunningTransfers(
+                TransportError::Other, std::string("transfer failed: ") + curl_multi_strerror(polled));
+            // A poll that fails at once would otherwise turn the loop into a spin.
+            std::this_thread::sleep_for(m_config.pollInterval);
+        }
     }
     CancelEverything();
 }
@@ -245,16 +302,21 @@ void CurlTransport::StartWaitingTransfers()
                     "invalid request: a header name is empty or a header contains a line break"));
             continue;
         }
-        Configure(*transfer, m_config);
-        CURL* easy = transfer->easy;
-        CURLMcode added = curl_multi_add_handle(AsMulti(m_multi), easy);
+        if (!Configure(*transfer, m_config)) {
+            Complete(std::move(transfer),
+                HttpResponse::Failure(
+                    TransportError::Other, "could not start transfer: curl_easy_init failed"));
+            continue;
+        }
+        CURLMcode added = curl_multi_add_handle(AsMulti(m_multi), transfer->easy);
         if (added != CURLM_OK) {
             Complete(std::move(transfer),
                 HttpResponse::Failure(TransportError::Other,
                     std::string("could not start transfer: ") + curl_multi_strerror(added)));
             continue;
         }
-        m_running.push_back(std::move(transfer));
+        CurlTransfer* key = transfer.get();
+        m_running.emplace(key, std::move(transfer));
     }
 }
 
@@ -267,13 +329,14 @@ void CurlTransport::FinishDoneTransfers()
             continue;
         CURL* easy = message->easy_handle;
         CURLcode result = message->data.result;
-        curl_multi_remove_handle(multi, easy);
+        RemoveFromMulti(multi, easy);
 
-        auto it = std::find_if(m_running.begin(), m_running.end(),
-            [&](const std::unique_ptr<CurlTransfer>& transfer) { return transfer->easy == easy; });
-        if (it == m_running.end())
+        auto it = m_running.find(TransferOf(easy));
+        if (it == m_running.end()) {
+            engine::LogError("HTTP transport: a finished transfer is not among the running ones");
             continue;
-        std::unique_ptr<CurlTransfer> transfer = std::move(*it);
+        }
+        std::unique_ptr<CurlTransfer> transfer = std::move(it->second);
         m_running.erase(it);
 
         HttpResponse response = std::move(transfer->response);
@@ -298,18 +361,23 @@ void CurlTransport::Complete(std::unique_ptr<CurlTransfer> transfer, HttpRespons
                           response = std::move(response)]() mutable { onCompleted(std::move(response)); });
 }
 
-void CurlTransport::CancelEverything()
+void CurlTransport::FailRunningTransfers(TransportError error, const std::string& text)
 {
-    const std::string text = "cancelled: the HTTP transport shut down before the transfer ended";
-    for (auto& transfer : m_running) {
-        curl_multi_remove_handle(AsMulti(m_multi), transfer->easy);
+    for (auto& [key, transfer] : m_running) {
+        RemoveFromMulti(AsMulti(m_multi), transfer->easy);
         HttpResponse response = std::move(transfer->response);
         response.status = 0;
-        response.error = TransportError::Cancelled;
+        response.error = error;
         response.errorText = text;
         Complete(std::move(transfer), std::move(response));
     }
     m_running.clear();
+}
+
+void CurlTransport::CancelEverything()
+{
+    const std::string text = "cancelled: the HTTP transport shut down before the transfer ended";
+    FailRunningTransfers(TransportError::Cancelled, text);
 
     std::deque<std::unique_ptr<CurlTransfer>> waiting;
     {

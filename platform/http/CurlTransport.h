@@ -6,7 +6,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace engine {
 class MainThreadQueue;
@@ -39,7 +41,9 @@ private:
     void StartWaitingTransfers();
     void FinishDoneTransfers();
     void Complete(std::unique_ptr<CurlTransfer> transfer, HttpResponse response);
+    void FailRunningTransfers(TransportError error, const std::string& text);
     void CancelEverything();
+    void WakeWorker();
 
     engine::MainThreadQueue& m_mainThread;
     CurlTransportConfig m_config;
@@ -49,8 +53,10 @@ private:
     std::deque<std::unique_ptr<CurlTransfer>> m_waiting; // guarded by m_mutex
     bool m_stopping { false }; // guarded by m_mutex
 
-    // Only the worker thread touches the running transfers.
-    std::deque<std::unique_ptr<CurlTransfer>> m_running;
+    // Only the worker thread touches the running transfers. Keyed by the
+    // address each easy handle carries as its private pointer, so a finished
+    // transfer is found without a search.
+    std::unordered_map<CurlTransfer*, std::unique_ptr<CurlTransfer>> m_running;
     std::thread m_worker;
 };
 
