@@ -2,6 +2,7 @@
 
 #include "platform/DataDirectory.h"
 #include "platform/Environment.h"
+#include "platform/Version.h"
 
 #include <string>
 
@@ -11,7 +12,7 @@ namespace platform {
 // build one with whatever they need.
 struct DeviceInfo {
     std::string deviceUniqueIdentifier;
-    std::string version { QUORIN_VERSION };
+    std::string version { ApplicationVersion() };
     // English name of the system language: "Spanish", "Catalan", "English",
     // ... or "Unknown".
     std::string systemLanguage { "English" };

@@ -1,5 +1,7 @@
 #include "app/AppProgram.h"
 
+#include "platform/Version.h"
+
 #include "engine/ManualClock.h"
 
 #include "support/EnvironmentTable.h"
@@ -78,7 +80,9 @@ TEST_F(AppProgramTest, RunsTheGivenFramesAndLogsToTheDataDirectory)
 {
     EXPECT_EQ(run({ "--headless", "--data-dir", dataDir(), "--frames", "3" }), quorin::exitOk);
     const std::string logFile = ReadFile(std::filesystem::path(dataDir()) / "quorin.log");
-    EXPECT_TRUE(contains(logFile, "info quorin " QUORIN_VERSION " starting; data directory " + dataDir()))
+    EXPECT_TRUE(contains(logFile,
+        "info quorin " + std::string(platform::ApplicationVersion()) + " starting; data directory "
+            + dataDir()))
         << logFile;
     EXPECT_TRUE(contains(logFile, "stopped after 3 frames\n")) << logFile;
     EXPECT_TRUE(contains(err.str(), "[info] stopped after 3 frames\n")) << err.str();

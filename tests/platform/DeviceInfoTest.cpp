@@ -16,7 +16,7 @@ TEST(DeviceInfo, ReadGathersTheMachinesAnswers)
     const auto info = platform::DeviceInfo::Read(directory, catalan);
     EXPECT_EQ(info.systemLanguage, "Catalan");
     EXPECT_EQ(info.decimalSeparator, ",");
-    EXPECT_EQ(info.version, QUORIN_VERSION);
+    EXPECT_EQ(info.version, platform::ApplicationVersion());
     EXPECT_EQ(info.deviceUniqueIdentifier.size(), 64u);
     EXPECT_EQ(
         platform::DeviceInfo::Read(directory, catalan).deviceUniqueIdentifier, info.deviceUniqueIdentifier);
