@@ -141,8 +141,10 @@ void APIRequest::LogReply(const std::string& text, bool debug) const
     std::string shown = LooksLikeText(text) && !replyHoldsCredentials
         ? text
         : "<" + std::to_string(text.size()) + " bytes>";
-    if (shown.size() > PipelineConfig::loggedReplyCharacters)
-        shown = shown.substr(0, PipelineConfig::loggedReplyCharacters) + "...";
+    if (shown.size() > PipelineConfig::loggedReplyCharacters) {
+        shown.resize(PipelineConfig::loggedReplyCharacters);
+        shown += "...";
+    }
     if (debug)
         engine::LogError(shown);
     engine::LogInfo("URL " + url() + " , has response = " + shown);

@@ -1,5 +1,6 @@
 #include "service/store/SqliteAccountStore.h"
 
+#include "service/store/SqliteRows.h"
 #include "service/store/TextFolding.h"
 
 namespace service {
@@ -43,7 +44,7 @@ bool SqliteAccountStore::InsertProfile(const ProfileRecord& p)
 std::optional<ProfileRecord> SqliteAccountStore::FindProfile(const std::string& guid)
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query(std::string("SELECT ") + profileColumns + " FROM profiles WHERE guid = ?", guid);
+    auto cursor = db->Query(Sql({ "SELECT ", profileColumns, " FROM profiles WHERE guid = ?" }), guid);
     if (!cursor.Next())
         return std::nullopt;
     return ReadProfile(cursor);
@@ -53,7 +54,7 @@ std::optional<ProfileRecord> SqliteAccountStore::FindProfileByEmail(const std::s
 {
     auto db = _pool.Acquire();
     auto cursor = db->Query(
-        std::string("SELECT ") + profileColumns + " FROM profiles WHERE email_key = ?", LowerAscii(email));
+        Sql({ "SELECT ", profileColumns, " FROM profiles WHERE email_key = ?" }), LowerAscii(email));
     if (!cursor.Next())
         return std::nullopt;
     return ReadProfile(cursor);

@@ -92,8 +92,7 @@ std::vector<MediaRef> SqliteCatalogueStore::EpisodesOfSeason(const std::string& 
 std::optional<ProductRecord> SqliteCatalogueStore::FindProduct(const std::string& guid)
 {
     auto db = _pool.Acquire();
-    auto cursor
-        = db->Query(std::string("SELECT ") + productColumns + " FROM products p WHERE p.guid = ?", guid);
+    auto cursor = db->Query(Sql({ "SELECT ", productColumns, " FROM products p WHERE p.guid = ?" }), guid);
     if (!cursor.Next())
         return std::nullopt;
     return ReadProduct(cursor);

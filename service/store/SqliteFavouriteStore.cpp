@@ -28,10 +28,11 @@ void SqliteFavouriteStore::SetFavourite(
 std::vector<ProductRecord> SqliteFavouriteStore::Favourites(const std::string& profileGuid, PageRequest page)
 {
     auto db = _pool.Acquire();
-    return ReadProducts(db->Query(std::string("SELECT ") + productColumns
-            + " FROM products p JOIN favourites f ON f.product_guid = p.guid WHERE f.profile_guid = ? "
-              "ORDER BY f.time DESC, f.rowid DESC LIMIT ? OFFSET ?",
-        profileGuid, page.pageSize, RowOffset(page)));
+    return ReadProducts(
+        db->Query(Sql({ "SELECT ", productColumns,
+                      " FROM products p JOIN favourites f ON f.product_guid = p.guid "
+                      "WHERE f.profile_guid = ? ORDER BY f.time DESC, f.rowid DESC LIMIT ? OFFSET ?" }),
+            profileGuid, page.pageSize, RowOffset(page)));
 }
 
 } // namespace service

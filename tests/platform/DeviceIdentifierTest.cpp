@@ -39,7 +39,7 @@ protected:
 
 TEST_F(DeviceIdentifierTest, DerivesAStableDigestAndNeverShowsTheMachineId)
 {
-    const auto machineIdFile = file("machine-id", std::string(machineId) + "\n");
+    const auto machineIdFile = file("machine-id", std::string(machineId).append("\n"));
     const std::string id = platform::DeviceIdentifier(sources({ machineIdFile }));
 
     EXPECT_EQ(id.size(), 64u);
@@ -47,7 +47,7 @@ TEST_F(DeviceIdentifierTest, DerivesAStableDigestAndNeverShowsTheMachineId)
     EXPECT_EQ(id.find(machineId), std::string::npos);
     EXPECT_NE(id, platform::Sha256Hex(machineId))
         << "a plain hash of the machine id is shared with every app";
-    EXPECT_EQ(id, platform::Sha256Hex(std::string(platform::deviceIdentifierPrefix) + machineId));
+    EXPECT_EQ(id, platform::Sha256Hex(std::string(platform::deviceIdentifierPrefix).append(machineId)));
     EXPECT_EQ(platform::DeviceIdentifier(sources({ machineIdFile })), id);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "data")) << "nothing to keep, nothing written";
 }

@@ -47,7 +47,7 @@ TEST(EmailAddress, PlausibleAddresses)
     for (const char* bad : { "", "ana", "@example.org", "ana@", "ana@example", "ana@@example.org",
              "ana @example.org", "ana@example.org\r\n", "ana@.org", "ana@example." })
         EXPECT_FALSE(IsPlausibleEmail(bad)) << bad;
-    EXPECT_FALSE(IsPlausibleEmail(std::string(250, 'a') + "@example.org"));
+    EXPECT_FALSE(IsPlausibleEmail(std::string(250, 'a').append("@example.org")));
 }
 
 } // namespace
