@@ -82,10 +82,12 @@ QuorinManager::QuorinManager()
     popUps_controller = std::make_unique<PopUpsController>(*this);
     profile_controller = std::make_unique<ProfileController>(*this, *this);
     contexts_controller = std::make_unique<ContextsController>(*this);
-    AddController(typeid(*network_controller), network_controller.get());
-    AddController(typeid(*popUps_controller), popUps_controller.get());
-    AddController(typeid(*profile_controller), profile_controller.get());
-    AddController(typeid(*contexts_controller), contexts_controller.get());
+    // typeid of a reference: an operator* call inside typeid is evaluated.
+    const auto add = [this](Controller& controller) { AddController(typeid(controller), &controller); };
+    add(*network_controller);
+    add(*popUps_controller);
+    add(*profile_controller);
+    add(*contexts_controller);
 
     RegisterContexts();
     _hosts = std::make_unique<SubsystemHosts>(*this);

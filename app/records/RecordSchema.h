@@ -17,6 +17,8 @@ template <class Record, class Value> struct Field {
     std::string_view key;
     Value Record::*member;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Record, class Value> Field(std::string_view, Value Record::*) -> Field<Record, Value>;
 
 // Specialised next to every record: its name (for error texts) and its fields
 // in the order they are written.

@@ -57,7 +57,6 @@ constexpr engine::Vec2 gridSpacing {
     (theme::canvasWidth - 2 * theme::safeMargin - gridColumns * gridPosterWidth) / (gridColumns - 1),
     theme::Units(2)
 };
-constexpr int skeletonCards = 6;
 // The top of a view and its bottom above the bar.
 constexpr engine::Padding viewPadding { theme::safeMargin, theme::safeMargin, theme::Units(3),
     theme::bottomBarHeight + theme::Units(3) };

@@ -23,7 +23,7 @@ protected:
         app.preferences().SetInt("TutorialSeen", 1);
         app.StartUp();
         quorin::EnvironmentDataManager::logInUser("profile-1");
-        engine::Scenes::Register("Buttons", [this](engine::Node& root) {
+        engine::Scenes::Register("Buttons", [](engine::Node& root) {
             root.AddChild("toDiscover").AddComponent<quorin::OpenContextHelper>().contextName = "Descubre";
             root.AddChild("toTutorial").AddComponent<quorin::OpenContextHelper>().contextName = "Tutorial";
             root.AddChild("toProfile").AddComponent<quorin::OpenContextHelper>().contextName = "Profile";
