@@ -3,6 +3,9 @@ MAKEFLAGS += --no-print-directory
 # the machine lacks, configure and build first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Seconds a single test may take before CTest fails it: the slowest takes
+# about 5 s, and a hung one must not eat the CI's time.
+TEST_TIMEOUT ?= 120
 
 .PHONY: deps configure build run test bench screenshots clean
 
@@ -19,7 +22,7 @@ run: build
 	@./scripts/run.sh $(BUILD_DIR)/bin/quorin $(ARGS)
 
 test: build
-	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j$(JOBS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bin/bench_*; do echo "== $$b"; $$b; done
@@ -44,3 +47,41 @@ clean:
 .PHONY: demo-pictures
 demo-pictures: build
 	@$(BUILD_DIR)/bin/quorin-service demo-pictures --out docs/demo-pictures.png
+
+# What CI runs (.ci/run): the tests, the format of changed lines, and every
+# file through clang's front end.
+.PHONY: ci format-check format clang clang-syntax tsan
+ci: test format-check clang-syntax
+
+# Lines changed since the commit in .ci/format-base must follow .clang-format;
+# `make format` rewrites them.
+format-check: deps
+	@./scripts/check-format.sh
+
+format: deps
+	@./scripts/check-format.sh --fix
+
+# Everything built with clang and libstdc++, warnings as errors.
+CLANG_BUILD_DIR ?= build-clang
+clang: deps
+	@cmake -S . -B $(CLANG_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+	@cmake --build $(CLANG_BUILD_DIR) -j$(JOBS)
+
+# Every translation unit through clang's front end with the clang build's
+# flags, warnings as errors, without code generation or linking.
+CLANG_SYNTAX_DIR ?= build-clang-syntax
+clang-syntax: deps
+	@cmake -S . -B $(CLANG_SYNTAX_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+	@./scripts/syntax-check.py $(CLANG_SYNTAX_DIR)/compile_commands.json -j$(JOBS)
+
+# The suite under ThreadSanitizer, in its own build folder; CTEST_ARGS
+# narrows it (CTEST_ARGS="-R DifferentAddress --repeat until-fail:20").
+TSAN_BUILD_DIR ?= build-tsan
+tsan: deps
+	@cmake -S . -B $(TSAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread > /dev/null
+	@cmake --build $(TSAN_BUILD_DIR) -j$(JOBS)
+	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir $(TSAN_BUILD_DIR) \
+	  --output-on-failure --timeout $$(( $(TEST_TIMEOUT) * 10 )) -j$(JOBS) $(CTEST_ARGS)

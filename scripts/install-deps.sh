@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libstb-dev
   libsqlite3-dev libfftw3-dev libcpp-httplib-dev libboost-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth sox
+  python3 clang clang-format
   espeak-ng
 )
 
