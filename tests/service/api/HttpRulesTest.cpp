@@ -245,8 +245,12 @@ TEST_F(HttpRules, TlsRefusesSuitesWithoutForwardSecrecy)
         SSL_CTX* context = SSL_CTX_new(TLS_client_method());
         SSL_CTX_set_min_proto_version(context, suite.version);
         SSL_CTX_set_max_proto_version(context, suite.version);
-        if (suite.ciphers) {
-            ASSERT_EQ(SSL_CTX_set_cipher_list(context, suite.ciphers), 1);
+        if (suite.ciphers && SSL_CTX_set_cipher_list(context, suite.ciphers) != 1) {
+            // Some OpenSSL builds drop a weak suite altogether (finite-field
+            // DHE goes first); a server on the same library cannot agree to it.
+            EXPECT_FALSE(suite.accepted);
+            SSL_CTX_free(context);
+            continue;
         }
         const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
