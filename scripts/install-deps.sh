@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libstb-dev
   libsqlite3-dev libfftw3-dev libcpp-httplib-dev libboost-dev
+  libsndfile1-dev libsamplerate0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 clang clang-format
   espeak-ng

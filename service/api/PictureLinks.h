@@ -5,10 +5,16 @@
 
 namespace service {
 
-// Pictures are served under "<base>/pictures/<id>"; the id is ours, never a path.
+// Pictures are served under "<base>/pictures/<id>"; the id is ours, never a
+// path. A catalogue may instead name a picture by its http(s) URL, which the
+// app then fetches from there.
 inline PictureUrl PictureLinks(const RequestContext& context)
 {
-    return [base = context.publicBase](const std::string& id) { return base + "/pictures/" + id; };
+    return [base = context.publicBase](const std::string& id) {
+        if (id.starts_with("https://") || id.starts_with("http://"))
+            return id;
+        return base + "/pictures/" + id;
+    };
 }
 
 } // namespace service

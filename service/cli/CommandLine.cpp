@@ -15,6 +15,7 @@ public:
     }
     bool Done() const { return _next >= _items.size(); }
     const std::string& Take() { return _items[_next++]; }
+    const std::string& Peek() const { return _items[_next]; }
     std::string Value(const std::string& option)
     {
         if (Done())
@@ -131,7 +132,7 @@ Command ParseCommandLine(const std::vector<std::string>& arguments)
             command.kind = CommandKind::Ingest;
             command.ingestMediaGuid = args.Take();
             if (args.Done())
-                throw std::invalid_argument("ingest needs a WAV file after the MEDIA_GUID");
+                throw std::invalid_argument("ingest needs an audio file after the MEDIA_GUID");
             command.ingestFile = args.Take();
             while (!args.Done()) {
                 const std::string option = args.Take();
@@ -148,6 +149,20 @@ Command ParseCommandLine(const std::vector<std::string>& arguments)
             throw std::invalid_argument("render-audio needs --seconds N (above 0) and --out FILE.wav");
         if (command.render.from < 0)
             throw std::invalid_argument("--from must be 0 or more");
+        return command;
+    }
+    if (!args.Done() && (arguments.front() == "import" || arguments.front() == "export")) {
+        const std::string verb = args.Take();
+        command.kind = verb == "import" ? CommandKind::Import : CommandKind::Export;
+        if (!args.Done() && !args.Peek().starts_with("--"))
+            command.catalogueFile = args.Take();
+        if (command.kind == CommandKind::Import && command.catalogueFile.empty())
+            throw std::invalid_argument("import needs a catalogue FILE.json");
+        while (!args.Done()) {
+            const std::string option = args.Take();
+            if (!ParseServiceOption(option, args, command))
+                throw std::invalid_argument("unknown option for " + verb + ": " + option);
+        }
         return command;
     }
     if (!args.Done() && arguments.front() == "demo-pictures") {
@@ -192,8 +207,12 @@ std::string UsageText()
   quorin-service [options]                 serve the API (HTTP, or HTTPS with --tls-cert/--tls-key)
   quorin-service --generate-cert DIR [--cert-host NAME]
                                            write a self-signed quorin-service.crt/.key pair into DIR
-  quorin-service ingest MEDIA_GUID FILE.wav [--db PATH]
-                                           fingerprint the soundtrack of a catalogue media
+  quorin-service import FILE.json [--db PATH] [--data-dir DIR]
+                                           load a catalogue file (docs/catalogue-format.md), all or nothing
+  quorin-service export [FILE.json] [--db PATH] [--data-dir DIR]
+                                           write the catalogue in the same format (standard output without FILE)
+  quorin-service ingest MEDIA_GUID AUDIO_FILE [--db PATH]
+                                           fingerprint the soundtrack of a catalogue media (WAV, FLAC, Ogg, MP3...)
   quorin-service render-audio MEDIA_GUID --from S --seconds N --out F.wav [--snr DB] [--rate HZ]
                                            write a stretch of a demo soundtrack, optionally with pink noise
   quorin-service demo-pictures --out F.png [--demo-seed N]

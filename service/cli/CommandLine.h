@@ -9,7 +9,7 @@
 
 namespace service {
 
-enum class CommandKind { Serve, Help, GenerateCertificate, Ingest, RenderAudio, DemoPictures };
+enum class CommandKind { Serve, Help, GenerateCertificate, Ingest, RenderAudio, DemoPictures, Import, Export };
 
 struct RenderAudioOptions {
     std::string mediaGuid;
@@ -30,6 +30,8 @@ struct Command {
     std::string ingestFile;
     RenderAudioOptions render;
     std::string demoPicturesOut;
+    // import: the file to read; export: the file to write, empty for standard output.
+    std::string catalogueFile;
 };
 
 // Reads the arguments after the program name. Throws std::invalid_argument

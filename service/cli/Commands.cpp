@@ -1,5 +1,6 @@
 #include "service/api/SelfSignedCertificate.h"
 #include "service/api/Service.h"
+#include "service/catalogue/CatalogueTransfer.h"
 #include "service/cli/CommandLine.h"
 #include "service/demo/ContactSheet.h"
 #include "service/demo/DemoCatalogue.h"
@@ -10,6 +11,7 @@
 #include "service/store/SqliteStore.h"
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -76,6 +78,54 @@ int Ingest(const Command& command)
     return 0;
 }
 
+std::filesystem::path PicturesDirectory(const ServiceConfig& config)
+{
+    return std::filesystem::path(config.dataDirectory) / "pictures";
+}
+
+std::unique_ptr<SqliteStore> OpenStore(const ServiceConfig& config)
+{
+    const auto parent = std::filesystem::path(config.databasePath).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent);
+    return std::make_unique<SqliteStore>(config.databasePath, commandLineConnections);
+}
+
+int Import(const Command& command)
+{
+    auto store = OpenStore(command.service);
+    const auto outcome = catalogue::ImportCatalogueFile(command.catalogueFile, store->Domains().catalogue,
+        PicturesDirectory(command.service), static_cast<std::int64_t>(command.service.clock()),
+        [](std::string_view line) { std::cerr << "quorin-service: " << line << std::endl; });
+    if (!outcome.issues.empty()) {
+        for (const auto& issue : outcome.issues)
+            std::cerr << command.catalogueFile << ": " << issue.path << ": " << issue.message << "\n";
+        std::cerr << "quorin-service: " << outcome.issues.size()
+                  << (outcome.issues.size() == 1 ? " mistake" : " mistakes") << " in "
+                  << command.catalogueFile << "; nothing was imported\n";
+        return 1;
+    }
+    std::cout << "imported " << outcome.media << " media and " << outcome.products << " products from "
+              << command.catalogueFile << " into " << command.service.databasePath << " ("
+              << outcome.pictureFiles << " picture files in " << PicturesDirectory(command.service).string()
+              << ")\n";
+    return 0;
+}
+
+int Export(const Command& command)
+{
+    auto store = OpenStore(command.service);
+    std::optional<std::filesystem::path> file;
+    if (!command.catalogueFile.empty())
+        file = command.catalogueFile;
+    const auto outcome = catalogue::ExportCatalogueFile(
+        store->Domains().catalogue, PicturesDirectory(command.service), file, std::cout);
+    if (file)
+        std::cerr << "quorin-service: wrote " << outcome.media << " media to " << file->string() << " and "
+                  << outcome.pictureFiles << " picture files beside it\n";
+    return 0;
+}
+
 int RenderAudio(const Command& command)
 {
     const auto& options = command.render;
@@ -125,6 +175,10 @@ int RunCommand(const Command& command)
             return RenderAudio(command);
         case CommandKind::DemoPictures:
             return DemoPictures(command);
+        case CommandKind::Import:
+            return Import(command);
+        case CommandKind::Export:
+            return Export(command);
         case CommandKind::Serve:
             return Serve(command);
         }

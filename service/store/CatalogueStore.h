@@ -2,6 +2,7 @@
 
 #include "service/store/Records.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,8 +42,16 @@ public:
     virtual std::optional<SoundtrackRecord> FindSoundtrack(const std::string& mediaGuid) = 0;
     virtual std::vector<SoundtrackRecord> Soundtracks() = 0;
 
-    // Adds or replaces every record given; others stay.
+    virtual std::size_t CountMedia() = 0;
+
+    // Adds or replaces every record given, in one transaction; others stay. A
+    // media given has its timeline replaced by the entries given for it, and a
+    // product given its purchase links, so importing the same catalogue twice
+    // leaves what importing it once did.
     virtual void ImportCatalogue(const Catalogue& catalogue) = 0;
+    // Every record of the domain: media, brands, retailers and products by
+    // guid, a product's links in their order, a media's timeline by time.
+    virtual Catalogue ExportCatalogue() = 0;
 };
 
 } // namespace service

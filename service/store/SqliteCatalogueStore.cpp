@@ -13,26 +13,12 @@ PurchaseLinkRecord ReadLink(const Cursor& cursor)
         cursor.Text(4), cursor.Text(5) };
 }
 
-std::vector<BrandRecord> ReadBrands(Cursor cursor)
-{
-    std::vector<BrandRecord> brands;
-    while (cursor.Next())
-        brands.push_back(BrandRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2) });
-    return brands;
-}
+constexpr const char* mediaColumns
+    = "guid, media_type, title, description, cast_text, director, duration, production_year, register_time, "
+      "icon_picture, bg_picture, series_guid, season_number, chapter_number, number_of_seasons";
 
-} // namespace
-
-std::optional<MediaRecord> SqliteCatalogueStore::FindMedia(const std::string& guid)
+MediaRecord ReadMedia(const Cursor& cursor)
 {
-    auto db = _pool.Acquire();
-    auto cursor
-        = db->Query("SELECT guid, media_type, title, description, cast_text, director, duration, "
-                    "production_year, register_time, icon_picture, bg_picture, series_guid, season_number, "
-                    "chapter_number, number_of_seasons FROM media WHERE guid = ?",
-            guid);
-    if (!cursor.Next())
-        return std::nullopt;
     MediaRecord media;
     media.guid = cursor.Text(0);
     media.type = MediaTypeFromCode(cursor.Int(1)).value_or(MediaType::Film);
@@ -50,6 +36,51 @@ std::optional<MediaRecord> SqliteCatalogueStore::FindMedia(const std::string& gu
     media.chapterNumber = cursor.Text(13);
     media.numberOfSeasons = static_cast<int>(cursor.Int(14));
     return media;
+}
+
+std::vector<RetailerRecord> ReadRetailers(Cursor cursor)
+{
+    std::vector<RetailerRecord> retailers;
+    while (cursor.Next())
+        retailers.push_back(RetailerRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2) });
+    return retailers;
+}
+
+std::vector<SoundtrackRecord> ReadSoundtracks(Cursor cursor)
+{
+    std::vector<SoundtrackRecord> soundtracks;
+    while (cursor.Next())
+        soundtracks.push_back(
+            SoundtrackRecord { cursor.Text(0), static_cast<std::uint64_t>(cursor.Int(1)), cursor.Real(2) });
+    return soundtracks;
+}
+
+std::vector<TimelineRecord> ReadTimeline(Cursor cursor)
+{
+    std::vector<TimelineRecord> entries;
+    while (cursor.Next())
+        entries.push_back(TimelineRecord { cursor.Text(0), cursor.Text(1), cursor.Real(2),
+            static_cast<int>(cursor.Int(3)), static_cast<int>(cursor.Int(4)) });
+    return entries;
+}
+
+std::vector<BrandRecord> ReadBrands(Cursor cursor)
+{
+    std::vector<BrandRecord> brands;
+    while (cursor.Next())
+        brands.push_back(BrandRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2) });
+    return brands;
+}
+
+} // namespace
+
+std::optional<MediaRecord> SqliteCatalogueStore::FindMedia(const std::string& guid)
+{
+    auto db = _pool.Acquire();
+    auto cursor = db->Query(std::string("SELECT ") + mediaColumns + " FROM media WHERE guid = ?", guid);
+    if (!cursor.Next())
+        return std::nullopt;
+    return ReadMedia(cursor);
 }
 
 std::vector<MediaRef> SqliteCatalogueStore::RecentlyAddedMedia(
@@ -106,11 +137,7 @@ std::vector<TimelineRecord> SqliteCatalogueStore::Timeline(
                             "WHERE media_guid = ?1 AND (?2 = 0 OR outstanding <> 0) "
                             "ORDER BY time, id LIMIT ?3 OFFSET ?4",
         mediaGuid, justOutstanding, page.pageSize, RowOffset(page));
-    std::vector<TimelineRecord> entries;
-    while (cursor.Next())
-        entries.push_back(TimelineRecord { cursor.Text(0), cursor.Text(1), cursor.Real(2),
-            static_cast<int>(cursor.Int(3)), static_cast<int>(cursor.Int(4)) });
-    return entries;
+    return ReadTimeline(std::move(cursor));
 }
 
 std::vector<PurchaseLinkRecord> SqliteCatalogueStore::PurchaseLinks(const std::string& productGuid)
@@ -167,22 +194,19 @@ std::vector<BrandRecord> SqliteCatalogueStore::BrandsOfMedia(const std::string& 
 std::optional<RetailerRecord> SqliteCatalogueStore::FindRetailer(const std::string& guid)
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query("SELECT guid, name, image_picture FROM retailers WHERE guid = ?", guid);
-    if (!cursor.Next())
+    auto retailers
+        = ReadRetailers(db->Query("SELECT guid, name, image_picture FROM retailers WHERE guid = ?", guid));
+    if (retailers.empty())
         return std::nullopt;
-    return RetailerRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2) };
+    return retailers.front();
 }
 
 std::vector<RetailerRecord> SqliteCatalogueStore::Retailers(PageRequest page)
 {
     auto db = _pool.Acquire();
-    auto cursor
-        = db->Query("SELECT guid, name, image_picture FROM retailers ORDER BY name, guid LIMIT ? OFFSET ?",
-            page.pageSize, RowOffset(page));
-    std::vector<RetailerRecord> retailers;
-    while (cursor.Next())
-        retailers.push_back(RetailerRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2) });
-    return retailers;
+    return ReadRetailers(
+        db->Query("SELECT guid, name, image_picture FROM retailers ORDER BY name, guid LIMIT ? OFFSET ?",
+            page.pageSize, RowOffset(page)));
 }
 
 std::optional<PictureRecord> SqliteCatalogueStore::FindPicture(const std::string& id)
@@ -197,22 +221,18 @@ std::optional<PictureRecord> SqliteCatalogueStore::FindPicture(const std::string
 std::optional<SoundtrackRecord> SqliteCatalogueStore::FindSoundtrack(const std::string& mediaGuid)
 {
     auto db = _pool.Acquire();
-    auto cursor
-        = db->Query("SELECT media_guid, seed, seconds FROM soundtracks WHERE media_guid = ?", mediaGuid);
-    if (!cursor.Next())
+    auto soundtracks = ReadSoundtracks(
+        db->Query("SELECT media_guid, seed, seconds FROM soundtracks WHERE media_guid = ?", mediaGuid));
+    if (soundtracks.empty())
         return std::nullopt;
-    return SoundtrackRecord { cursor.Text(0), static_cast<std::uint64_t>(cursor.Int(1)), cursor.Real(2) };
+    return soundtracks.front();
 }
 
 std::vector<SoundtrackRecord> SqliteCatalogueStore::Soundtracks()
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query("SELECT media_guid, seed, seconds FROM soundtracks ORDER BY media_guid");
-    std::vector<SoundtrackRecord> soundtracks;
-    while (cursor.Next())
-        soundtracks.push_back(
-            SoundtrackRecord { cursor.Text(0), static_cast<std::uint64_t>(cursor.Int(1)), cursor.Real(2) });
-    return soundtracks;
+    return ReadSoundtracks(
+        db->Query("SELECT media_guid, seed, seconds FROM soundtracks ORDER BY media_guid"));
 }
 
 void SqliteCatalogueStore::ImportCatalogue(const Catalogue& c)
@@ -246,6 +266,10 @@ void SqliteCatalogueStore::ImportCatalogue(const Catalogue& c)
                 series, m.seasonNumber, m.chapterNumber, m.numberOfSeasons);
         }
     }
+    for (const auto& m : c.media)
+        db->Execute("DELETE FROM timeline WHERE media_guid = ?", m.guid);
+    for (const auto& p : c.products)
+        db->Execute("DELETE FROM purchase_links WHERE product_guid = ?", p.guid);
     for (const auto& p : c.products)
         db->Execute("INSERT OR REPLACE INTO products (guid, name, description, brand_guid, icon_picture, "
                     "outstanding) "
@@ -265,6 +289,44 @@ void SqliteCatalogueStore::ImportCatalogue(const Catalogue& c)
         db->Execute("INSERT OR REPLACE INTO soundtracks (media_guid, seed, seconds) VALUES (?, ?, ?)",
             s.mediaGuid, static_cast<std::int64_t>(s.seed), s.seconds);
     transaction.Commit();
+}
+
+std::size_t SqliteCatalogueStore::CountMedia()
+{
+    auto db = _pool.Acquire();
+    auto cursor = db->Query("SELECT COUNT(*) FROM media");
+    cursor.Next();
+    return static_cast<std::size_t>(cursor.Int(0));
+}
+
+Catalogue SqliteCatalogueStore::ExportCatalogue()
+{
+    auto db = _pool.Acquire();
+    // One read transaction, so an import running meanwhile is seen whole or not at all.
+    Transaction snapshot(*db, Transaction::Kind::Read);
+    Catalogue c;
+    auto pictures = db->Query("SELECT id, file_name, recipe FROM pictures ORDER BY id");
+    while (pictures.Next())
+        c.pictures.push_back(PictureRecord { pictures.Text(0), pictures.Text(1), pictures.Text(2) });
+    c.brands = ReadBrands(db->Query("SELECT guid, name, icon_picture FROM brands ORDER BY guid"));
+    c.retailers = ReadRetailers(db->Query("SELECT guid, name, image_picture FROM retailers ORDER BY guid"));
+    auto media = db->Query(std::string("SELECT ") + mediaColumns
+        + " FROM media ORDER BY season_number, CAST(chapter_number AS INTEGER), chapter_number, guid");
+    while (media.Next())
+        c.media.push_back(ReadMedia(media));
+    c.products = ReadProducts(
+        db->Query(std::string("SELECT ") + productColumns + " FROM products p ORDER BY p.guid"));
+    auto links
+        = db->Query("SELECT guid, product_guid, retailer_guid, price, currency, url FROM purchase_links "
+                    "ORDER BY product_guid, position, guid");
+    while (links.Next())
+        c.purchaseLinks.push_back(ReadLink(links));
+    c.timeline = ReadTimeline(db->Query("SELECT media_guid, product_guid, time, similarity, outstanding FROM "
+                                        "timeline ORDER BY media_guid, time, id"));
+    c.soundtracks
+        = ReadSoundtracks(db->Query("SELECT media_guid, seed, seconds FROM soundtracks ORDER BY media_guid"));
+    snapshot.Commit();
+    return c;
 }
 
 } // namespace service

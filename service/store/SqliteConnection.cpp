@@ -159,10 +159,10 @@ Statement& SqliteConnection::Prepared(std::string_view sql)
     return *found->second;
 }
 
-Transaction::Transaction(SqliteConnection& connection)
+Transaction::Transaction(SqliteConnection& connection, Kind kind)
     : _connection(connection)
 {
-    _connection.ExecuteScript("BEGIN IMMEDIATE");
+    _connection.ExecuteScript(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 Transaction::~Transaction()

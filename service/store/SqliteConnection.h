@@ -137,10 +137,12 @@ private:
 };
 
 // BEGIN IMMEDIATE takes the write lock up front, so two writers never deadlock
-// upgrading read locks. Rolls back unless committed.
+// upgrading read locks; a read transaction only pins one snapshot for several
+// queries. Rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(SqliteConnection& connection);
+    enum class Kind { Write, Read };
+    explicit Transaction(SqliteConnection& connection, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -45,6 +45,18 @@ TEST(CommandLine, Subcommands)
     EXPECT_EQ(render.render.out, "o.wav");
     EXPECT_DOUBLE_EQ(render.render.snrDb.value(), -5);
 
+    const auto import = ParseCommandLine({ "import", "catalogue.json", "--db", "s.db", "--data-dir", "d" });
+    EXPECT_EQ(import.kind, CommandKind::Import);
+    EXPECT_EQ(import.catalogueFile, "catalogue.json");
+    EXPECT_EQ(import.service.databasePath, "s.db");
+    EXPECT_EQ(import.service.dataDirectory, "d");
+    const auto toFile = ParseCommandLine({ "export", "out.json", "--db", "s.db" });
+    EXPECT_EQ(toFile.kind, CommandKind::Export);
+    EXPECT_EQ(toFile.catalogueFile, "out.json");
+    const auto toStandardOutput = ParseCommandLine({ "export", "--db", "s.db" });
+    EXPECT_EQ(toStandardOutput.catalogueFile, "");
+    EXPECT_EQ(toStandardOutput.service.databasePath, "s.db");
+
     EXPECT_EQ(ParseCommandLine({ "--generate-cert", "dir" }).certificateDirectory, "dir");
     EXPECT_EQ(ParseCommandLine({ "--help" }).kind, CommandKind::Help);
     EXPECT_NE(UsageText().find("render-audio"), std::string::npos);
@@ -54,7 +66,8 @@ TEST(CommandLine, RefusesWhatMakesNoSense)
 {
     for (const auto& arguments : std::vector<std::vector<std::string>> { { "--listen", "8766" },
              { "--listen", "h:99999" }, { "--listen" }, { "--db" }, { "--bogus" }, { "--tls-cert", "c.pem" },
-             { "--session-hours", "x" }, { "ingest", "abc" }, { "render-audio", "abc", "--seconds", "5" },
+             { "--session-hours", "x" }, { "ingest", "abc" }, { "import" }, { "import", "--db", "s.db" },
+             { "export", "a.json", "b.json" }, { "render-audio", "abc", "--seconds", "5" },
              { "render-audio", "abc", "--out", "o.wav" },
              { "render-audio", "abc", "--from", "-1", "--seconds", "1", "--out", "o.wav" } })
         EXPECT_THROW(ParseCommandLine(arguments), std::invalid_argument) << arguments.front();
