@@ -4,17 +4,19 @@
 #include "app/api/NetworkController.h"
 #include "app/base/PopUpsController.h"
 #include "app/core/BottomBarController.h"
+#include "app/core/ChangeContextSubject.h"
 #include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
+#include "app/core/QuorinManagerAccess.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/MediaInfo.h"
 #include "app/core/contexts/NoProductsPage.h"
 #include "app/core/contexts/ProductPage.h"
 #include "app/core/contexts/SelectEpisode.h"
 #include "app/core/contexts/SelectSeason.h"
-#include "app/records/MediaType.h"
 #include "app/core/contexts/Timeline.h"
 #include "app/l10n/TranslationManager.h"
+#include "app/records/MediaType.h"
 #include "app/search/SearchEngine.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
 
@@ -23,9 +25,12 @@ namespace quorin {
 SubsystemHosts::SubsystemHosts(QuorinManager& manager)
     : m_manager(manager)
 {
+    Navigation::Install(this);
     BrowseHost::Install(this);
     TimelineHost::Install(this);
     AccountsHost::Install(this);
+    L10nHost::Install(this);
+    PopUpsHost::Install(this);
 }
 
 SubsystemHosts::~SubsystemHosts()
@@ -36,6 +41,9 @@ SubsystemHosts::~SubsystemHosts()
         TimelineHost::Install(nullptr);
     if (AccountsHost::TryCurrent() == this)
         AccountsHost::Install(nullptr);
+    Navigation::Uninstall(this);
+    L10nHost::Uninstall(this);
+    PopUpsHost::Uninstall(this);
 }
 
 ProfileController& SubsystemHosts::profile()
@@ -185,6 +193,17 @@ void SubsystemHosts::SetNoProductsPage(std::string title, std::string imageUrl)
 void SubsystemHosts::SetSelectSeasonSeries(DataSchemes::TVSeriesData series)
 {
     m_manager.contexts_controller->GetContext<SelectSeason>("SelectSeason").tvSerieData = std::move(series);
+}
+
+Context* SubsystemHosts::CurrentContext()
+{
+    return m_manager.contexts_controller->GetCurrent();
+}
+
+ChangeContextSubject* SubsystemHosts::ContextBroadcast()
+{
+    QuorinManagerAccess* access = m_manager.access.getIfAlive();
+    return access ? access->changeContextSubject.getIfAlive() : nullptr;
 }
 
 } // namespace quorin

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/accounts/AccountsHost.h"
+#include "app/base/Navigation.h"
 #include "app/browse/BrowseHost.h"
+#include "app/l10n/L10nHost.h"
 #include "app/timeline/TimelineHost.h"
+#include "app/ui/popups/PopUpsHost.h"
 
 namespace quorin {
 
@@ -10,7 +13,12 @@ class QuorinManager;
 
 // The root's side of what the subsystems below it ask of it: installed by
 // the application manager for as long as it lives.
-class SubsystemHosts final : public BrowseHost, public TimelineHost, public AccountsHost {
+class SubsystemHosts final : public Navigation,
+                             public BrowseHost,
+                             public TimelineHost,
+                             public AccountsHost,
+                             public L10nHost,
+                             public PopUpsHost {
 public:
     explicit SubsystemHosts(QuorinManager& manager);
     ~SubsystemHosts() override;
@@ -45,6 +53,9 @@ public:
     ProfileController& profile() override;
     engine::Task<std::string> GetText(int textId) override;
     void TrackAction(AccountAction action) override;
+
+    Context* CurrentContext() override;
+    ChangeContextSubject* ContextBroadcast() override;
 
 private:
     QuorinManager& m_manager;

@@ -6,7 +6,7 @@
 #include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
 #include "app/base/Services.h"
-#include "app/core/QuorinManager.h"
+#include "app/l10n/L10nHost.h"
 #include "app/l10n/TextsConfig.h"
 
 #include "engine/Delay.h"
@@ -80,8 +80,7 @@ engine::Task<std::string> TranslationManager::GetTextFromAPI(int TextID)
         co_await engine::Delay { TextsConfig::sessionPoll };
     }
     engine::LogInfo("RS NOT NULL");
-    const DataSchemes::TextL10N text
-        = co_await QuorinManager::Instance().network_controller->GetTextL10n(TextID);
+    const DataSchemes::TextL10N text = co_await L10nHost::Current().network().GetTextL10n(TextID);
     co_return text.getText();
 }
 

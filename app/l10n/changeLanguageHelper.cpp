@@ -2,7 +2,7 @@
 
 #include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
-#include "app/core/QuorinManager.h"
+#include "app/l10n/L10nHost.h"
 #include "app/l10n/TextComponent.h"
 #include "app/l10n/TextsConfig.h"
 #include "app/l10n/TranslationManager.h"
@@ -45,7 +45,7 @@ void changeLanguageHelper::setNewLocale(int newLocale)
 
 engine::Task<void> changeLanguageHelper::getNewRS()
 {
-    co_await QuorinManager::Instance().network_controller->SessionReload();
+    co_await L10nHost::Current().network().SessionReload();
     co_await engine::Delay { TextsConfig::relabelAfterLanguageChange };
     for (TextComponent* label : engine::FindObjectsOfType<TextComponent>()) {
         if (!label->isActiveAndEnabled())

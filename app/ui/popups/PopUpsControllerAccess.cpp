@@ -1,14 +1,14 @@
 #include "app/ui/popups/PopUpsControllerAccess.h"
 
 #include "app/base/PopUpsController.h"
-#include "app/core/QuorinManager.h"
+#include "app/ui/popups/PopUpsHost.h"
 
 namespace quorin {
 
 void PopUpsControllerAccess::Awake()
 {
     const engine::Handle<PopUpsControllerAccess> self(*this);
-    _openPopUp = QuorinManager::Instance().popUps_controller->openPopUp.Add([self](PopUpType type) {
+    _openPopUp = PopUpsHost::Current().popUps().openPopUp.Add([self](PopUpType type) {
         if (PopUpsControllerAccess* views = self.getIfAlive())
             views->OpenPopUp(type);
     });
@@ -17,9 +17,8 @@ void PopUpsControllerAccess::Awake()
 // The hub outlives the foreground scene when an app is torn down.
 void PopUpsControllerAccess::OnDestroy()
 {
-    if (QuorinManager::HasInstance())
-        if (PopUpsController* hub = QuorinManager::Instance().popUps_controller.get())
-            hub->openPopUp.Remove(_openPopUp);
+    if (PopUpsHost* host = PopUpsHost::TryCurrent())
+        host->popUps().openPopUp.Remove(_openPopUp);
 }
 
 void PopUpsControllerAccess::OpenPopUp(PopUpType popupType)

@@ -1,8 +1,9 @@
 #include "app/ui/popups/ResyncFailsPopUp.h"
 
-#include "app/core/QuorinManager.h"
+#include "app/base/Navigation.h"
 #include "app/search/SearchAccess.h"
 #include "app/search/SearchEngine.h"
+#include "app/ui/popups/PopUpsHost.h"
 
 #include "engine/Scenes.h"
 #include "engine/WaitSeconds.h"
@@ -43,13 +44,13 @@ void ResyncFailsPopUp::Retry()
 void ResyncFailsPopUp::OpenSearch()
 {
     Hide();
-    QuorinManager::Instance().ChangeContext("Search");
+    Navigation::Current().ChangeContext("Search");
 }
 
 void ResyncFailsPopUp::StartGeneralSearch()
 {
     SetVisible(false);
-    QuorinManager::Instance().ChangeContext("Search");
+    Navigation::Current().ChangeContext("Search");
     StartRoutine(ListenOnceTheScreenIsOpen());
 }
 
@@ -84,9 +85,8 @@ void ResyncFailsPopUp::Press(std::string_view buttonName)
 
 SearchAccess* ResyncFailsPopUp::SearchScreen()
 {
-    if (!QuorinManager::HasInstance())
-        return nullptr;
-    SearchEngine* engine = QuorinManager::Instance().search_engine.getIfAlive();
+    PopUpsHost* host = PopUpsHost::TryCurrent();
+    SearchEngine* engine = host ? host->searchEngine() : nullptr;
     AudioSearchController* controller = engine ? engine->audioSearchController.getIfAlive() : nullptr;
     return controller ? controller->node().GetComponent<SearchAccess>() : nullptr;
 }
