@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/base/ApplicationQuitHandler.h"
+#include "app/core/MainScreen.h"
 #include "app/screens/ScreenDataAssets.h"
 #include "app/screens/Screens.h"
 
@@ -34,6 +35,7 @@ void App::Start()
         platform::SetCurrentMicrophone(m_services.microphone);
         m_installedMicrophone = true;
     }
+    m_engine.scenes().Register(std::string(mainSceneName), BuildMainScreen);
     RegisterScreens(m_engine.scenes());
     m_engine.scenes().LoadAdditive(std::string(firstSceneName));
 }

@@ -2,7 +2,7 @@
 
 #include "app/MakePlatformServices.h"
 #include "app/ProcessScope.h"
-#include "app/screens/Screens.h"
+#include "app/core/MainScreen.h"
 
 #include "engine/Clock.h"
 #include "engine/Engine.h"

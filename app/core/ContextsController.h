@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/Context.h"
 #include "app/base/Controller.h"
-#include "app/core/Context.h"
 
 #include <map>
 #include <memory>

@@ -7,7 +7,6 @@
 #include "app/base/ProcessReset.h"
 #include "app/base/ScreenNames.h"
 #include "app/base/Services.h"
-#include "app/core/BottomBarController.h"
 #include "app/core/ContextsController.h"
 #include "app/core/QuorinManagerAccess.h"
 #include "app/core/SubsystemHosts.h"
@@ -33,6 +32,7 @@
 #include "app/core/contexts/Timeline.h"
 #include "app/core/contexts/Tutorial.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 #include "engine/Scenes.h"
 #include "engine/Spawn.h"

@@ -1,14 +1,14 @@
 #include "app/core/QuorinManagerAccess.h"
 
 #include "app/api/NetworkController.h"
+#include "app/base/ChangeContextSubject.h"
 #include "app/base/PopUpsController.h"
 #include "app/base/ScreenNames.h"
 #include "app/base/Services.h"
-#include "app/core/BottomBarController.h"
-#include "app/core/ChangeContextSubject.h"
 #include "app/core/QuorinManager.h"
 #include "app/net/Cache.h"
 #include "app/search/RecordAudio.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 #include "engine/Log.h"
 #include "engine/Scenes.h"

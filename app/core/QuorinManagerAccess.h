@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/ChangeContextSubject.h"
+#include "app/base/ChangeContextSubject.h"
 
 #include "engine/Component.h"
 #include "engine/Event.h"

@@ -2,9 +2,8 @@
 
 #include "app/accounts/ProfileController.h"
 #include "app/api/NetworkController.h"
+#include "app/base/ChangeContextSubject.h"
 #include "app/base/PopUpsController.h"
-#include "app/core/BottomBarController.h"
-#include "app/core/ChangeContextSubject.h"
 #include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
 #include "app/core/QuorinManagerAccess.h"
@@ -19,6 +18,7 @@
 #include "app/records/MediaType.h"
 #include "app/search/SearchEngine.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 namespace quorin {
 
@@ -31,6 +31,7 @@ SubsystemHosts::SubsystemHosts(QuorinManager& manager)
     AccountsHost::Install(this);
     L10nHost::Install(this);
     PopUpsHost::Install(this);
+    WidgetsHost::Install(this);
 }
 
 SubsystemHosts::~SubsystemHosts()
@@ -44,6 +45,7 @@ SubsystemHosts::~SubsystemHosts()
     Navigation::Uninstall(this);
     L10nHost::Uninstall(this);
     PopUpsHost::Uninstall(this);
+    WidgetsHost::Uninstall(this);
 }
 
 ProfileController& SubsystemHosts::profile()
@@ -204,6 +206,11 @@ ChangeContextSubject* SubsystemHosts::ContextBroadcast()
 {
     QuorinManagerAccess* access = m_manager.access.getIfAlive();
     return access ? access->changeContextSubject.getIfAlive() : nullptr;
+}
+
+void SubsystemHosts::SetBottomBar(BottomBarController& bar)
+{
+    m_manager.bottom_bar = &bar;
 }
 
 } // namespace quorin

@@ -6,6 +6,7 @@
 #include "app/l10n/L10nHost.h"
 #include "app/timeline/TimelineHost.h"
 #include "app/ui/popups/PopUpsHost.h"
+#include "app/ui/widgets/WidgetsHost.h"
 
 namespace quorin {
 
@@ -18,7 +19,8 @@ class SubsystemHosts final : public Navigation,
                              public TimelineHost,
                              public AccountsHost,
                              public L10nHost,
-                             public PopUpsHost {
+                             public PopUpsHost,
+                             public WidgetsHost {
 public:
     explicit SubsystemHosts(QuorinManager& manager);
     ~SubsystemHosts() override;
@@ -56,6 +58,8 @@ public:
 
     Context* CurrentContext() override;
     ChangeContextSubject* ContextBroadcast() override;
+
+    void SetBottomBar(BottomBarController& bar) override;
 
 private:
     QuorinManager& m_manager;

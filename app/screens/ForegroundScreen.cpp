@@ -1,13 +1,13 @@
 #include "app/screens/ForegroundScreen.h"
 
-#include "app/core/BottomBarController.h"
-#include "app/core/ChangeContextObserver.h"
-#include "app/core/OpenContextHelper.h"
+#include "app/base/ChangeContextObserver.h"
 #include "app/screens/PopUpViews.h"
 #include "app/screens/ScreenLayout.h"
 #include "app/screens/TabLook.h"
 #include "app/screens/Theme.h"
 #include "app/screens/layout/Layout.h"
+#include "app/ui/widgets/BottomBarController.h"
+#include "app/ui/widgets/OpenContextHelper.h"
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

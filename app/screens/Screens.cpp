@@ -4,7 +4,6 @@
 #include "app/screens/AccountScreens.h"
 #include "app/screens/DescubreScreen.h"
 #include "app/screens/ForegroundScreen.h"
-#include "app/screens/MainScreen.h"
 #include "app/screens/NoProductsPageScreen.h"
 #include "app/screens/PlaceholderScreen.h"
 #include "app/screens/ProductPageScreen.h"
@@ -22,7 +21,6 @@ namespace quorin {
 
 void RegisterScreens(engine::SceneManager& scenes)
 {
-    scenes.Register(std::string(mainSceneName), BuildMainScreen);
     scenes.Register(std::string(foregroundSceneName), BuildForegroundScreen);
     scenes.Register(std::string(SearchEngine::initializerSceneName), BuildSearchInitializerScreen);
     // Every screen starts as a placeholder; a screen's own builder replaces

@@ -2,16 +2,11 @@
 
 #include "engine/SceneManager.h"
 
-#include <string_view>
-
 namespace quorin {
 
-// The scene the engine loads first: the manager's companion and the
-// analytics live there for the whole run.
-inline constexpr std::string_view mainSceneName = "Main";
-
-// Registers the builder of every scene of the app: the first scene, the
-// foreground with the bottom bar, and one per screen.
+// Registers the builder of every designed scene of the app: the foreground
+// with the bottom bar, the search initializer and one per screen. The first
+// scene is the root's (app/core/MainScreen.h).
 void RegisterScreens(engine::SceneManager& scenes);
 
 } // namespace quorin

@@ -1,12 +1,12 @@
 #include "app/screens/TutorialScreen.h"
 
-#include "app/core/OpenContextHelper.h"
 #include "app/screens/ScreenLayout.h"
 #include "app/screens/Theme.h"
 #include "app/screens/TutorialControls.h"
 #include "app/screens/TutorialPictures.h"
 #include "app/screens/layout/Layout.h"
 #include "app/ui/widgets/CanvasGroupToggle.h"
+#include "app/ui/widgets/OpenContextHelper.h"
 #include "app/ui/widgets/TutorialAccess.h"
 
 #include "engine/ui/CanvasGroup.h"

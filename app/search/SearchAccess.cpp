@@ -1,10 +1,10 @@
 #include "app/search/SearchAccess.h"
 
-#include "app/core/BottomBarController.h"
 #include "app/core/QuorinManager.h"
 #include "app/search/SearchEngine.h"
 #include "app/search/SearchingMessages.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 namespace quorin {
 

@@ -1,7 +1,7 @@
 #include "app/search/SearchSubcontexts.h"
 
-#include "app/core/BottomBarController.h"
 #include "app/core/QuorinManager.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 namespace quorin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/Context.h"
+#include "app/base/Context.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/OpenContextHelper.h"
+#include "app/ui/widgets/OpenContextHelper.h"
 
 #include "engine/Component.h"
 #include "engine/DesignEvent.h"

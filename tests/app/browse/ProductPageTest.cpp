@@ -3,11 +3,11 @@
 #include "app/browse/ProductLink.h"
 #include "app/browse/ProductPageAccess.h"
 #include "app/browse/ShareProductButton.h"
-#include "app/core/BottomBarController.h"
 #include "app/core/ContextsController.h"
 #include "app/core/contexts/NoProductsPage.h"
 #include "app/core/contexts/ProductPage.h"
 #include "app/search/AudioSearchFixture.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 #include "engine/Scenes.h"
 #include "engine/ui/Button.h"

@@ -2,9 +2,9 @@
 
 #include "app/base/ArgumentNullError.h"
 #include "app/base/EnvironmentDataManager.h"
-#include "app/core/BottomBarController.h"
 #include "app/core/ContextsController.h"
 #include "app/core/contexts/Descubre.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

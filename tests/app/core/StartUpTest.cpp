@@ -4,9 +4,9 @@
 #include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
 #include "app/base/PopUpsController.h"
-#include "app/core/BottomBarController.h"
 #include "app/core/ContextsController.h"
 #include "app/net/Cache.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 #include "platform/audio/CurrentMicrophone.h"
 

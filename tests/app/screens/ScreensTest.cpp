@@ -1,7 +1,7 @@
 #include "app/TestApp.h"
 
+#include "app/base/ContextData.h"
 #include "app/base/ScreenNames.h"
-#include "app/core/ContextData.h"
 #include "app/core/ContextsController.h"
 #include "app/core/QuorinManagerAccess.h"
 #include "app/screens/ScreenDataAssets.h"

@@ -1,9 +1,9 @@
 #include "app/TestApp.h"
 
 #include "app/base/EnvironmentDataManager.h"
-#include "app/core/BottomBarController.h"
-#include "app/core/OpenContextHelper.h"
 #include "app/screens/Theme.h"
+#include "app/ui/widgets/BottomBarController.h"
+#include "app/ui/widgets/OpenContextHelper.h"
 #include "app/ui/widgets/TutorialAccess.h"
 
 #include "engine/ui/CanvasGroup.h"

@@ -1,9 +1,9 @@
 #include "app/TestApp.h"
 
 #include "app/base/EnvironmentDataManager.h"
-#include "app/core/OpenContextHelper.h"
 #include "app/ui/widgets/CanvasGroupToggle.h"
 #include "app/ui/widgets/GetProjectVersion.h"
+#include "app/ui/widgets/OpenContextHelper.h"
 #include "app/ui/widgets/TutorialAccess.h"
 #include "app/ui/widgets/longpress.h"
 

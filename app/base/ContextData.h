@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/SubContext.h"
+#include "app/base/SubContext.h"
 
 #include "engine/Handle.h"
 

@@ -1,6 +1,6 @@
-#include "app/screens/MainScreen.h"
+#include "app/core/MainScreen.h"
 
-#include "app/core/ChangeContextSubject.h"
+#include "app/base/ChangeContextSubject.h"
 #include "app/core/QuorinManagerAccess.h"
 #include "app/screens/MediaCardTemplate.h"
 #include "app/screens/ScreenLayout.h"

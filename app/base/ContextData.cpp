@@ -1,4 +1,4 @@
-#include "app/core/ContextData.h"
+#include "app/base/ContextData.h"
 
 #include "app/base/ScreenDataAsset.h"
 

@@ -1,19 +1,17 @@
-#include "app/core/ChangeContextObserver.h"
+#include "app/base/ChangeContextObserver.h"
 
-#include "app/core/ChangeContextSubject.h"
-#include "app/core/ContextsController.h"
-#include "app/core/QuorinManager.h"
-#include "app/core/QuorinManagerAccess.h"
+#include "app/base/ChangeContextSubject.h"
+#include "app/base/Navigation.h"
 
 #include "engine/Log.h"
+#include "engine/Node.h"
 
 namespace quorin {
 
 void ChangeContextObserver::Start()
 {
-    QuorinManager& manager = QuorinManager::Instance();
-    QuorinManagerAccess* access = manager.access.getIfAlive();
-    ChangeContextSubject* subject = access ? access->changeContextSubject.getIfAlive() : nullptr;
+    Navigation* navigation = Navigation::TryCurrent();
+    ChangeContextSubject* subject = navigation ? navigation->ContextBroadcast() : nullptr;
     if (!subject) {
         engine::LogWarning(
             "context observer on " + node().path() + " found no context broadcast to attach to");
@@ -21,7 +19,7 @@ void ChangeContextObserver::Start()
     }
     m_subject = subject;
     subject->Attach(*this);
-    if (manager.contexts_controller->GetCurrent())
+    if (navigation->CurrentContext())
         Receive();
 }
 
@@ -38,7 +36,7 @@ void ChangeContextObserver::Notify(iObserver&)
 
 void ChangeContextObserver::Receive()
 {
-    _receivedContext = QuorinManager::Instance().contexts_controller->GetCurrent();
+    _receivedContext = Navigation::Current().CurrentContext();
     onChangeContext.Invoke(_receivedContext);
 }
 

@@ -1,4 +1,4 @@
-#include "app/core/Context.h"
+#include "app/base/Context.h"
 
 #include "app/base/ClassName.h"
 

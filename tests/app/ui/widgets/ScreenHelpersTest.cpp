@@ -1,11 +1,11 @@
 #include "app/TestApp.h"
 
+#include "app/base/ChangeContextObserver.h"
 #include "app/base/EnvironmentDataManager.h"
-#include "app/core/ChangeContextObserver.h"
 #include "app/core/ContextsController.h"
-#include "app/core/OpenContextHelper.h"
 #include "app/core/QuorinManagerAccess.h"
-#include "app/core/ReturnBackHelper.h"
+#include "app/ui/widgets/OpenContextHelper.h"
+#include "app/ui/widgets/ReturnBackHelper.h"
 
 #include "engine/Scenes.h"
 #include "engine/ui/Image.h"

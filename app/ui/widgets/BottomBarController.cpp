@@ -1,29 +1,33 @@
-#include "app/core/BottomBarController.h"
+#include "app/ui/widgets/BottomBarController.h"
 
-#include "app/core/QuorinManager.h"
-#include "app/core/contexts/DebugZunel.h"
-#include "app/core/contexts/Descubre.h"
-#include "app/core/contexts/Guest.h"
-#include "app/core/contexts/Profile.h"
-#include "app/core/contexts/Search.h"
+#include "app/base/Context.h"
+#include "app/ui/widgets/WidgetsHost.h"
 
 #include "engine/Time.h"
+
+#include <string_view>
 
 namespace quorin {
 namespace {
 
+// Each screen's context is registered under the name its data gives it, so
+// the name tells the screen as surely as the context's class would.
+bool Is(const Context* context, std::string_view screen)
+{
+    return context && context->getContextName() == screen;
+}
+
 bool ShowsTheBar(const Context* context)
 {
-    return dynamic_cast<const Descubre*>(context) || dynamic_cast<const Search*>(context)
-        || dynamic_cast<const Profile*>(context) || dynamic_cast<const Guest*>(context)
-        || dynamic_cast<const DebugZunel*>(context);
+    return Is(context, "Descubre") || Is(context, "Search") || Is(context, "Profile") || Is(context, "Guest")
+        || Is(context, "Debug");
 }
 
 } // namespace
 
 void BottomBarController::Awake()
 {
-    QuorinManager::Instance().bottom_bar = this;
+    WidgetsHost::Current().SetBottomBar(*this);
     SwitchOn(descubreToggle);
 }
 
@@ -43,11 +47,11 @@ void BottomBarController::ContextChanged(Context* receivedContext)
 
 void BottomBarController::SelectButton(Context* context)
 {
-    if (dynamic_cast<Descubre*>(context))
+    if (Is(context, "Descubre"))
         SwitchOn(descubreToggle);
-    else if (dynamic_cast<Search*>(context))
+    else if (Is(context, "Search"))
         SwitchOn(searchToggle);
-    else if (dynamic_cast<Profile*>(context))
+    else if (Is(context, "Profile"))
         SwitchOn(profileTogge);
 }
 

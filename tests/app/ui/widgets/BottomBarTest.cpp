@@ -1,7 +1,7 @@
 #include "app/TestApp.h"
 
 #include "app/base/EnvironmentDataManager.h"
-#include "app/core/BottomBarController.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 #include <gtest/gtest.h>
 

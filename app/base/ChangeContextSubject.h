@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/BaseSubject.h"
-#include "app/core/ChangeContextObserver.h"
+#include "app/base/ChangeContextObserver.h"
 
 namespace quorin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/base/ContextData.h"
 #include "app/base/iState.h"
-#include "app/core/ContextData.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "app/core/OpenContextHelper.h"
+#include "app/ui/widgets/OpenContextHelper.h"
 
+#include "app/base/Navigation.h"
 #include "app/base/ProcessReset.h"
-#include "app/core/QuorinManager.h"
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -26,13 +26,13 @@ void OpenContextHelper::OnClick()
     }
     if (contextName == "Tutorial" && lastContext == "Profile")
         cameToTutorialFromProfile = true;
-    QuorinManager::Instance().ChangeContext(contextName);
+    Navigation::Current().ChangeContext(contextName);
     lastContext = contextName;
 }
 
 void OpenContextHelper::OpenByEvent(const std::string& contextToOpen)
 {
-    QuorinManager::Instance().ChangeContext(contextToOpen);
+    Navigation::Current().ChangeContext(contextToOpen);
     lastContext = contextToOpen;
 }
 

@@ -1,6 +1,6 @@
-#include "app/core/ReturnBackHelper.h"
+#include "app/ui/widgets/ReturnBackHelper.h"
 
-#include "app/core/QuorinManager.h"
+#include "app/base/Navigation.h"
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -11,7 +11,7 @@ namespace quorin {
 
 void ReturnBackHelper::OnClick()
 {
-    QuorinManager::Instance().Back();
+    Navigation::Current().Back();
 }
 
 void ReturnBackHelper::OnPointerClick(const engine::PointerEvent&)
