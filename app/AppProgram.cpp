@@ -4,12 +4,12 @@
 #include "app/AppOptions.h"
 #include "app/AppServiceConnection.h"
 #include "app/StopSignals.h"
+#include "app/automation/AutoSearch.h"
 #include "app/automation/CurrentScreen.h"
 #include "app/automation/EventReporter.h"
 #include "app/automation/EventStream.h"
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
-#include "app/search/AutoSearch.h"
 
 #include "engine/Log.h"
 #include "engine/Scenes.h"

@@ -11,10 +11,10 @@
 //   bench_recognition_latency --first 2 --interval 1   other design timings
 #include "app/App.h"
 #include "app/api/QuorinEndPoints.h"
+#include "app/automation/AutoSearch.h"
 #include "app/core/QuorinManager.h"
 #include "app/net/ServiceConnection.h"
 #include "app/screens/SearchEngineDesign.h"
-#include "app/search/AutoSearch.h"
 #include "app/search/SearchEngine.h"
 
 #include "service/api/Service.h"

@@ -32,6 +32,7 @@ SubsystemHosts::SubsystemHosts(QuorinManager& manager)
     L10nHost::Install(this);
     PopUpsHost::Install(this);
     WidgetsHost::Install(this);
+    SearchHost::Install(this);
 }
 
 SubsystemHosts::~SubsystemHosts()
@@ -46,6 +47,7 @@ SubsystemHosts::~SubsystemHosts()
     L10nHost::Uninstall(this);
     PopUpsHost::Uninstall(this);
     WidgetsHost::Uninstall(this);
+    SearchHost::Uninstall(this);
 }
 
 ProfileController& SubsystemHosts::profile()
@@ -211,6 +213,44 @@ ChangeContextSubject* SubsystemHosts::ContextBroadcast()
 void SubsystemHosts::SetBottomBar(BottomBarController& bar)
 {
     m_manager.bottom_bar = &bar;
+}
+
+void SubsystemHosts::SetSearchEngine(SearchEngine& searchEngine)
+{
+    m_manager.search_engine = &searchEngine;
+}
+
+const engine::Template& SubsystemHosts::mediaCardTemplate()
+{
+    return m_manager.access->mediaCardTemplate;
+}
+
+void SubsystemHosts::OpenCardTimeline(
+    DataSchemes::MediaData media, DataSchemes::BaseMediaData details, float time)
+{
+    auto& fields = timeline();
+    fields.mediaGUID = media.guid.value_or("");
+    fields.mediaType = media.media_type;
+    fields.timelineByTime = time > 0;
+    fields.timelineTime = time;
+    fields.genericMediaData = details;
+    SetMediaInfoMedia(std::move(details));
+    m_manager.ChangeContext("Timeline");
+}
+
+void SubsystemHosts::OpenRecognisedTimeline(DataSchemes::BaseMediaData media, float time)
+{
+    auto& fields = timeline();
+    fields.genericMediaData = std::move(media);
+    fields.SetTime(time);
+    m_manager.ChangeContext("Timeline");
+}
+
+void SubsystemHosts::MoveTimelineTo(float time)
+{
+    auto& fields = timeline();
+    fields.SetTime(time);
+    fields.SetTimeInmediatly(time);
 }
 
 } // namespace quorin

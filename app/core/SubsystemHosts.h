@@ -4,6 +4,7 @@
 #include "app/base/Navigation.h"
 #include "app/browse/BrowseHost.h"
 #include "app/l10n/L10nHost.h"
+#include "app/search/SearchHost.h"
 #include "app/timeline/TimelineHost.h"
 #include "app/ui/popups/PopUpsHost.h"
 #include "app/ui/widgets/WidgetsHost.h"
@@ -20,6 +21,7 @@ class SubsystemHosts final : public Navigation,
                              public AccountsHost,
                              public L10nHost,
                              public PopUpsHost,
+                             public SearchHost,
                              public WidgetsHost {
 public:
     explicit SubsystemHosts(QuorinManager& manager);
@@ -60,6 +62,13 @@ public:
     ChangeContextSubject* ContextBroadcast() override;
 
     void SetBottomBar(BottomBarController& bar) override;
+
+    void SetSearchEngine(SearchEngine& searchEngine) override;
+    const engine::Template& mediaCardTemplate() override;
+    void OpenCardTimeline(
+        DataSchemes::MediaData media, DataSchemes::BaseMediaData details, float time) override;
+    void OpenRecognisedTimeline(DataSchemes::BaseMediaData media, float time) override;
+    void MoveTimelineTo(float time) override;
 
 private:
     QuorinManager& m_manager;

@@ -3,14 +3,11 @@
 #include "app/api/NetworkController.h"
 #include "app/base/PopUpsController.h"
 #include "app/base/Services.h"
-#include "app/core/ContextsController.h"
-#include "app/core/QuorinManager.h"
-#include "app/core/QuorinManagerAccess.h"
-#include "app/core/contexts/Timeline.h"
 #include "app/search/ChunkFiles.h"
 #include "app/search/RecordAudio.h"
 #include "app/search/SavWav.h"
 #include "app/search/SearchEngine.h"
+#include "app/search/SearchHost.h"
 
 #include "platform/audio/CurrentMicrophone.h"
 
@@ -46,9 +43,7 @@ std::shared_ptr<APIAudioChunk> APIAudioChunk::Self()
 
 aSearch& APIAudioChunk::StartSearch()
 {
-    QuorinManager& manager = QuorinManager::Instance();
-    _timeline = &manager.contexts_controller->GetContext<Timeline>("Timeline");
-    _networkController = manager.network_controller.get();
+    _networkController = &SearchHost::Current().network();
 
     mWAVIndex = 0;
     appPath = Services::Current().dataDirectory.root().string();
@@ -207,10 +202,8 @@ void APIAudioChunk::CompleteResync(const ResultList& list)
 {
     CompleteSearch();
     reSync = false;
-    if (!list.empty()) {
-        _timeline->SetTime(list.front().time);
-        _timeline->SetTimeInmediatly(list.front().time);
-    }
+    if (!list.empty())
+        SearchHost::Current().MoveTimelineTo(list.front().time);
 }
 
 engine::Task<void> APIAudioChunk::OpenExactMatch(std::shared_ptr<APIAudioChunk> self, ResultList list)
@@ -223,14 +216,12 @@ engine::Task<void> APIAudioChunk::OpenExactMatch(std::shared_ptr<APIAudioChunk> 
     auto request
         = self->_networkController->GetMedia(DataSchemes::MediaData { result.media_guid, result.media_type });
     DataSchemes::BaseMediaData media = co_await std::move(request);
-    self->_timeline->genericMediaData = std::move(media);
-    self->_timeline->SetTime(result.time);
-    QuorinManager::Instance().ChangeContext("Timeline");
+    SearchHost::Current().OpenRecognisedTimeline(std::move(media), result.time);
 }
 
 void APIAudioChunk::AbortSearchEngine()
 {
-    if (SearchEngine* searchEngine = QuorinManager::Instance().search_engine.getIfAlive())
+    if (SearchEngine* searchEngine = LiveSearchEngine())
         searchEngine->Abort();
 }
 
@@ -252,7 +243,7 @@ void APIAudioChunk::SaveResults(const ResultList& list)
 // from its first-listed one.
 void APIAudioChunk::InstantiateResults(const ResultList& list, float pollTime)
 {
-    const engine::Template& cardTemplate = QuorinManager::Instance().access->mediaCardTemplate;
+    const engine::Template& cardTemplate = SearchHost::Current().mediaCardTemplate();
     for (auto entry = list.rbegin(); entry != list.rend(); ++entry) {
         bool shown = false;
         for (ShownCandidate& candidate : persistentResultsData) {
@@ -324,7 +315,7 @@ aSearch& APIAudioChunk::NotFound()
     m_isSearching = false;
     RaiseNotFound();
     AbortSearchEngine();
-    QuorinManager::Instance().popUps_controller->openPopUp.Invoke(popUp);
+    SearchHost::Current().popUps().openPopUp.Invoke(popUp);
     return *this;
 }
 

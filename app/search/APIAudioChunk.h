@@ -17,7 +17,6 @@
 namespace quorin {
 
 class NetworkController;
-class Timeline;
 
 // The audio search: listens through the microphone, cuts the recording into
 // consecutive chunks, writes each as a WAV file and uploads it to one
@@ -118,12 +117,11 @@ private:
     void AbortSearchEngine();
     static bool MicrophoneRecording();
 
-    // Plain pointers, though the steps above use them after a co_await: both
-    // belong to the manager (a context lives as long as its controller), and
-    // the manager outlives every frame the engine runs. The engine ends first
-    // (ProcessScope), and the suspended steps end with it without resuming,
-    // so none of them can reach either after the manager is gone.
-    Timeline* _timeline { nullptr };
+    // A plain pointer, though the steps above use it after a co_await: it
+    // belongs to the manager, and the manager outlives every frame the engine
+    // runs. The engine ends first (ProcessScope), and the suspended steps end
+    // with it without resuming, so none of them can reach it after the
+    // manager is gone.
     NetworkController* _networkController { nullptr };
     // Counts the starts and stops, so that a job created for a search that
     // was stopped meanwhile does not start listening.

@@ -1,9 +1,18 @@
 #include "app/search/AudioSearchController.h"
 
-#include "app/core/QuorinManager.h"
 #include "app/search/SearchEngine.h"
+#include "app/search/SearchHost.h"
 
 namespace quorin {
+namespace {
+
+// Raises DestroyedObject, as a dead handle does, while no engine lives.
+SearchEngine& RunningEngine()
+{
+    return engine::Handle<SearchEngine>(LiveSearchEngine()).get();
+}
+
+} // namespace
 
 void AudioSearchController::StartAudioSearch()
 {
@@ -12,7 +21,7 @@ void AudioSearchController::StartAudioSearch()
     isSearching = true;
     if (SearchingMessages* messages = searchingMessages.getIfAlive())
         messages->Restart();
-    ListenTo(QuorinManager::Instance().search_engine->StartAudioSearch());
+    ListenTo(RunningEngine().StartAudioSearch());
 }
 
 void AudioSearchController::ReSync(std::string media_guid)
@@ -22,7 +31,7 @@ void AudioSearchController::ReSync(std::string media_guid)
     isSearching = true;
     if (SearchingMessages* messages = searchingMessages.getIfAlive())
         messages->Restart();
-    ListenTo(QuorinManager::Instance().search_engine->ReSyncAudioSearch(std::move(media_guid)));
+    ListenTo(RunningEngine().ReSyncAudioSearch(std::move(media_guid)));
 }
 
 void AudioSearchController::ListenTo(SearchEvents& events)
@@ -39,9 +48,7 @@ void AudioSearchController::ListenTo(SearchEvents& events)
 // The engine and its events outlive this view.
 void AudioSearchController::OnDestroy()
 {
-    if (!QuorinManager::HasInstance())
-        return;
-    SearchEngine* searchEngine = QuorinManager::Instance().search_engine.getIfAlive();
+    SearchEngine* searchEngine = LiveSearchEngine();
     if (!searchEngine)
         return;
     if (searchEngine->audioSearchController == engine::Handle<AudioSearchController>(this))
@@ -57,7 +64,7 @@ void AudioSearchController::OnDestroy()
 void AudioSearchController::AbortAudioSearch()
 {
     isSearching = false;
-    if (SearchEngine* searchEngine = QuorinManager::Instance().search_engine.getIfAlive())
+    if (SearchEngine* searchEngine = LiveSearchEngine())
         searchEngine->StopSearch();
     OnAbortAudioSearch.Invoke();
 }
@@ -70,7 +77,7 @@ void AudioSearchController::UpdateAudioSearch(float elapsedTime)
 
 void AudioSearchController::CleanAudioResults()
 {
-    if (SearchEngine* searchEngine = QuorinManager::Instance().search_engine.getIfAlive())
+    if (SearchEngine* searchEngine = LiveSearchEngine())
         searchEngine->CleanAudioResults();
 }
 

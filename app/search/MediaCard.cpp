@@ -1,13 +1,10 @@
 #include "app/search/MediaCard.h"
 
 #include "app/api/NetworkController.h"
-#include "app/core/ContextsController.h"
-#include "app/core/QuorinManager.h"
-#include "app/core/contexts/Catalogue.h"
-#include "app/core/contexts/MediaInfo.h"
-#include "app/core/contexts/Timeline.h"
+#include "app/base/Navigation.h"
 #include "app/net/ImagesDownloader.h"
 #include "app/records/MediaType.h"
+#include "app/search/SearchHost.h"
 
 #include "engine/Log.h"
 #include "engine/Spawn.h"
@@ -49,7 +46,7 @@ void MediaCard::Fill(DataSchemes::MediaData mediaData)
 engine::Task<void> MediaCard::FillFromService(
     engine::Handle<MediaCard> card, DataSchemes::MediaData mediaData)
 {
-    NetworkController& network = *QuorinManager::Instance().network_controller;
+    NetworkController& network = SearchHost::Current().network();
     // Each call is made before its co_await: GCC 12 frees the argument
     // temporaries of a call inside a co_await expression twice.
     auto mediaRequest = network.GetMedia(mediaData);
@@ -136,24 +133,16 @@ void MediaCard::OnPointerClick(const engine::PointerEvent&)
 
 void MediaCard::Open()
 {
-    QuorinManager& manager = QuorinManager::Instance();
-    engine::Spawn(manager.network_controller->GetMediaClickViewNotification(_mediaData.guid.value_or("")));
-    ContextsController& contexts = *manager.contexts_controller;
+    SearchHost& host = SearchHost::Current();
+    engine::Spawn(host.network().GetMediaClickViewNotification(_mediaData.guid.value_or("")));
     if (openTimeline) {
         const float time = TimeToOpen();
-        auto& timeline = contexts.GetContext<Timeline>("Timeline");
-        timeline.mediaGUID = _mediaData.guid.value_or("");
-        timeline.mediaType = _mediaData.media_type;
-        timeline.timelineByTime = time > 0;
-        timeline.timelineTime = time;
-        timeline.genericMediaData = _genericMediaData;
-        contexts.GetContext<MediaInfo>("MediaInfo").genericData = _genericMediaData;
         engine::LogInfo(
             "<color=orange><b>time to open</b></color> " + std::to_string(time) + " >> " + HoursText(time));
-        manager.ChangeContext("Timeline");
+        host.OpenCardTimeline(_mediaData, _genericMediaData, time);
     } else {
-        engine::Spawn(contexts.GetContext<Catalogue>("Catalogue").SetMediaData(_genericMediaData));
-        manager.ChangeContext("Catalogue");
+        engine::Spawn(host.SetCatalogueMedia(_genericMediaData));
+        Navigation::Current().ChangeContext("Catalogue");
     }
 }
 

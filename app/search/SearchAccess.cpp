@@ -1,10 +1,9 @@
 #include "app/search/SearchAccess.h"
 
-#include "app/core/QuorinManager.h"
 #include "app/search/SearchEngine.h"
+#include "app/search/SearchHost.h"
 #include "app/search/SearchingMessages.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
-#include "app/ui/widgets/BottomBarController.h"
 
 namespace quorin {
 
@@ -12,9 +11,7 @@ namespace quorin {
 // the engine's events when it goes; the engine outlives it.
 void SearchAccess::Start()
 {
-    QuorinManager& manager = QuorinManager::Instance();
-    _bottomBar = manager.bottom_bar;
-    _searchEngine = manager.search_engine;
+    _searchEngine = SearchHost::Current().searchEngine();
     SearchEngine& searchEngine = _searchEngine.get();
     const engine::Handle<SearchAccess> self(this);
     _onStop = searchEngine.audioSearchEvents.OnStop.Add([self] {
@@ -54,8 +51,7 @@ void SearchAccess::StartAudioSearch()
         if (engine::Node* view = audioSearchResults.getIfAlive())
             views->ChangeSubContext(*view);
     _searchEngine->StartAudioSearch();
-    if (BottomBarController* bar = _bottomBar.getIfAlive())
-        bar->Hide();
+    SearchHost::Current().SetBottomBarShown(false);
 }
 
 void SearchAccess::OnFocusTextSearchField()

@@ -15,8 +15,6 @@
 
 namespace quorin {
 
-class BottomBarController;
-
 // The search screen: a home view with the listening button and the search
 // field, the audio-search view with the searching logo, its messages and
 // the candidates' cards, and the text-search view. Each time the screen
@@ -54,7 +52,6 @@ private:
     void DisableAnimator();
     void ShowEndMessage(bool shown);
 
-    engine::Handle<BottomBarController> _bottomBar;
     engine::Handle<SearchEngine> _searchEngine;
     bool _searching { false };
     engine::Subscription _onStop;

@@ -1,6 +1,6 @@
 #include "app/search/SearchEngine.h"
 
-#include "app/core/QuorinManager.h"
+#include "app/search/SearchHost.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
 
 #include "engine/NextFrame.h"
@@ -27,7 +27,7 @@ aSearch::Callback RaiseOn(engine::Handle<SearchEngine> engine, SearchEvents* eve
 
 void SearchEngine::Start()
 {
-    QuorinManager::Instance().search_engine = this;
+    SearchHost::Current().SetSearchEngine(*this);
     StartRoutine(RunInitializerScene());
 }
 

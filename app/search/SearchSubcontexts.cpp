@@ -1,7 +1,6 @@
 #include "app/search/SearchSubcontexts.h"
 
-#include "app/core/QuorinManager.h"
-#include "app/ui/widgets/BottomBarController.h"
+#include "app/search/SearchHost.h"
 
 namespace quorin {
 
@@ -12,8 +11,7 @@ void SearchSubcontexts::ChangeSubContext(const engine::Node& newSubcontext)
             node->SetActive(node == &newSubcontext);
     if (homeSubcontext.getIfAlive() != &newSubcontext)
         return;
-    if (BottomBarController* bar = QuorinManager::Instance().bottom_bar.getIfAlive())
-        bar->Display();
+    SearchHost::Current().SetBottomBarShown(true);
 }
 
 } // namespace quorin

@@ -1,8 +1,8 @@
 #include "app/search/SearchingMessages.h"
 
-#include "app/core/QuorinManager.h"
 #include "app/l10n/TranslationManager.h"
 #include "app/search/SearchEngine.h"
+#include "app/search/SearchHost.h"
 
 namespace quorin {
 
@@ -71,7 +71,7 @@ void SearchingMessages::Start()
 
 void SearchingMessages::Update()
 {
-    SearchEngine* engine = QuorinManager::Instance().search_engine.getIfAlive();
+    SearchEngine* engine = LiveSearchEngine();
     if (engine && engine->currentSearch)
         UpdateMessages(engine->currentSearch->elapsedTime());
 }

@@ -1,9 +1,9 @@
 #include "app/search/TextSearch.h"
 
 #include "app/api/NetworkController.h"
-#include "app/core/QuorinManager.h"
 #include "app/records/MediaType.h"
 #include "app/search/MediaCard.h"
+#include "app/search/SearchHost.h"
 #include "app/search/TitleOrder.h"
 
 #include "engine/Log.h"
@@ -74,7 +74,7 @@ void TextSearch::OnInputfieldFocus()
 
 engine::Task<void> TextSearch::AskForSuggestions(engine::Handle<TextSearch> self)
 {
-    auto request = QuorinManager::Instance().network_controller->GetAllMediaByMostSeen(0, suggestionsPageSize);
+    auto request = SearchHost::Current().network().GetAllMediaByMostSeen(0, suggestionsPageSize);
     std::vector<MediaData> mostSeen = co_await std::move(request);
     // Typed text has taken the view over meanwhile.
     if (!self->FieldText().empty())
@@ -91,7 +91,7 @@ void TextSearch::AskToApi(std::string t)
 // dropped, so a slow early reply never replaces the cards of a later one.
 engine::Task<void> TextSearch::AskForTitles(engine::Handle<TextSearch> self, std::string t)
 {
-    auto request = QuorinManager::Instance().network_controller->PostTextSearch(t, 0, resultsPageSize);
+    auto request = SearchHost::Current().network().PostTextSearch(t, 0, resultsPageSize);
     auto reply = co_await std::move(request);
     if (self->FieldText() != t)
         co_return;

@@ -1,7 +1,7 @@
-#include "AudioSearchFixture.h"
+#include "../search/AudioSearchFixture.h"
 
+#include "app/automation/AutoSearch.h"
 #include "app/screens/SearchEngineDesign.h"
-#include "app/search/AutoSearch.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/search/AutoSearch.h"
+#include "app/automation/AutoSearch.h"
 
 #include "app/api/NetworkController.h"
 #include "app/base/PopUpsController.h"
