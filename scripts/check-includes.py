@@ -5,9 +5,8 @@ Usage: check-includes.py [ROOT]   (ROOT holds app/; the repository by default)
 
 app/'s folders are layered; a file may include headers of its own folder and
 of the levels below it, never of its level's other folders nor of the levels
-above. The few upward includes that are known debt are listed, one
-"file -> header" a line, in upward-includes.txt beside this script; the list
-only shrinks, so a listed include that is gone fails the check too.
+above. There are no exceptions: what a folder needs from above reaches it
+through an interface or an event of a lower folder.
 """
 
 import pathlib
@@ -72,42 +71,18 @@ def scan(app_dir):
     return upward, unplaced
 
 
-def read_known(path):
-    if not path.exists():
-        return set()
-    known = set()
-    for line in path.read_text().splitlines():
-        line = line.split("#", 1)[0].strip()
-        if line:
-            source, _, header = line.partition("->")
-            known.add((source.strip(), header.strip()))
-    return known
-
-
 def main(argv):
     root = pathlib.Path(argv[1]) if len(argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
-    known_path = root / "scripts" / "upward-includes.txt"
     upward, unplaced = scan(root / "app")
-    known = read_known(known_path)
-    failed = False
     for folder in sorted(unplaced):
-        failed = True
         print(f"app/{folder}/ has no place in the layer order: add it to LAYERS in scripts/check-includes.py")
-    seen = set()
     for source_file, number, header, source, target in upward:
-        seen.add((source_file, header))
-        if (source_file, header) in known:
-            continue
-        failed = True
         print(f"{source_file}:{number} includes {header}: {describe(target)} is not below "
               f"{describe(source)} (LAYERS in scripts/check-includes.py); hand it down through "
               f"an interface or an event of a lower folder")
-    for source_file, header in sorted(known - seen):
-        failed = True
-        print(f"{source_file} -> {header} no longer runs upward: remove it from {known_path.name}")
-    if failed:
+    if upward or unplaced:
         return 1
-    print(f"include order: {len(known)} known upward includes, no new one")
+    print("include order: no upward include")
     return 0
 
 

@@ -2,10 +2,15 @@
 
 #include "app/api/NetworkController.h"
 #include "app/api/QuorinEndPoints.h"
+#include "app/base/Navigation.h"
 #include "app/base/ProcessReset.h"
 #include "app/core/QuorinManager.h"
+#include "app/l10n/L10nHost.h"
 #include "app/search/MicrophoneManager.h"
 #include "app/search/RecordAudio.h"
+#include "app/search/SearchHost.h"
+#include "app/ui/popups/PopUpsHost.h"
+#include "app/ui/widgets/WidgetsHost.h"
 
 #include "platform/audio/FeederMicrophone.h"
 
@@ -86,4 +91,21 @@ TEST(ProcessScope, TheNextAppFindsNoneOfTheLastOnesState)
     EXPECT_EQ(quorin::Audio::RecordAudio::deviceName, "");
     EXPECT_EQ(quorin::Audio::RecordAudio::m_recordedClip, nullptr);
     EXPECT_EQ(quorin::Core::Audio::MicrophoneManager::recordedClip(), nullptr);
+}
+
+// What the folders below the root reach it through goes with the root, so
+// nothing of an ended app answers the next one's screens.
+TEST(ProcessScope, TheRootsInterfacesGoWithIt)
+{
+    {
+        TestApp app;
+        app.Run(1);
+        ASSERT_NE(quorin::Navigation::TryCurrent(), nullptr);
+        ASSERT_NE(quorin::SearchHost::TryCurrent(), nullptr);
+    }
+    EXPECT_EQ(quorin::Navigation::TryCurrent(), nullptr);
+    EXPECT_EQ(quorin::SearchHost::TryCurrent(), nullptr);
+    EXPECT_EQ(quorin::L10nHost::TryCurrent(), nullptr);
+    EXPECT_EQ(quorin::PopUpsHost::TryCurrent(), nullptr);
+    EXPECT_EQ(quorin::WidgetsHost::TryCurrent(), nullptr);
 }
