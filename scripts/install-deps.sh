@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libstb-dev
   libsqlite3-dev libfftw3-dev libcpp-httplib-dev libboost-dev
   libsndfile1-dev libsamplerate0-dev
+  libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 clang clang-format
   espeak-ng

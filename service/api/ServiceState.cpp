@@ -24,12 +24,9 @@ std::size_t ConnectionCount()
     return std::max<std::size_t>(minimum, std::thread::hardware_concurrency());
 }
 
-std::unique_ptr<SqliteStore> OpenDatabase(const ServiceConfig& config)
+std::unique_ptr<Database> OpenDatabase(const ServiceConfig& config)
 {
-    const auto parent = std::filesystem::path(config.databasePath).parent_path();
-    if (!parent.empty())
-        std::filesystem::create_directories(parent);
-    auto database = std::make_unique<SqliteStore>(config.databasePath, ConnectionCount());
+    auto database = Database::Open(config.databasePath, ConnectionCount());
     auto stores = database->Domains();
     if (stores.settings.Setting(referenceVersionKey) != std::to_string(demo::referenceDataVersion)) {
         stores.texts.ImportReferenceData(demo::BuiltInReferenceData());

@@ -15,7 +15,7 @@
 #include "service/api/SessionGuard.h"
 #include "service/pictures/PictureLibrary.h"
 #include "service/recognition/Recognizer.h"
-#include "service/store/SqliteStore.h"
+#include "service/store/Database.h"
 #include "service/store/Stores.h"
 
 #include <memory>
@@ -42,7 +42,7 @@ private:
     void Log(std::string_view line) const;
 
     ServiceConfig _config;
-    std::unique_ptr<SqliteStore> _database;
+    std::unique_ptr<Database> _database;
     Stores _stores;
     std::unique_ptr<recognition::Recognizer> _recognizer;
     PasswordHasher _hasher;

@@ -207,11 +207,11 @@ std::string UsageText()
   quorin-service [options]                 serve the API (HTTP, or HTTPS with --tls-cert/--tls-key)
   quorin-service --generate-cert DIR [--cert-host NAME]
                                            write a self-signed quorin-service.crt/.key pair into DIR
-  quorin-service import FILE.json [--db PATH] [--data-dir DIR]
+  quorin-service import FILE.json [--db PATH|URL] [--data-dir DIR]
                                            load a catalogue file (docs/catalogue-format.md), all or nothing
-  quorin-service export [FILE.json] [--db PATH] [--data-dir DIR]
+  quorin-service export [FILE.json] [--db PATH|URL] [--data-dir DIR]
                                            write the catalogue in the same format (standard output without FILE)
-  quorin-service ingest MEDIA_GUID AUDIO_FILE [--db PATH]
+  quorin-service ingest MEDIA_GUID AUDIO_FILE [--db PATH|URL]
                                            fingerprint the soundtrack of a catalogue media (WAV, FLAC, Ogg, MP3...)
   quorin-service render-audio MEDIA_GUID --from S --seconds N --out F.wav [--snr DB] [--rate HZ]
                                            write a stretch of a demo soundtrack, optionally with pink noise
@@ -221,7 +221,10 @@ std::string UsageText()
 
 options:
   --listen HOST:PORT        address to serve on (default 127.0.0.1:8766; port 0 picks a free one)
-  --db PATH                 SQLite database file (default quorin-service.db)
+  --db PATH|URL             SQLite database file (default quorin-service.db), or a PostgreSQL
+                            server that several service processes share, as
+                            postgresql://USER@HOST:PORT/DATABASE (password from ~/.pgpass or
+                            PGPASSWORD, never on the command line)
   --data-dir DIR            pictures and the mail outbox (default quorin-service-data)
   --public-url URL          absolute base of picture links, e.g. https://example.org:8766/wapi
   --tls-cert FILE           PEM certificate for HTTPS

@@ -8,7 +8,7 @@
 #include "service/recognition/Errors.h"
 #include "service/recognition/Recognizer.h"
 #include "service/recognition/Wav.h"
-#include "service/store/SqliteStore.h"
+#include "service/store/Database.h"
 
 #include <csignal>
 #include <filesystem>
@@ -57,8 +57,8 @@ int GenerateCertificate(const Command& command)
 
 int Ingest(const Command& command)
 {
-    SqliteStore store(command.service.databasePath, commandLineConnections);
-    if (!store.Domains().catalogue.FindMedia(command.ingestMediaGuid)) {
+    const auto store = Database::Open(command.service.databasePath, commandLineConnections);
+    if (!store->Domains().catalogue.FindMedia(command.ingestMediaGuid)) {
         std::cerr << "quorin-service: no media " << command.ingestMediaGuid << " in "
                   << command.service.databasePath << "; add it to the catalogue first\n";
         return 1;

@@ -106,6 +106,10 @@ struct RecognitionConfig {
     // --- jobs
     std::chrono::seconds jobIdleLifetime { 3600 }; // a job's state is kept an hour after its
                                                    // last chunk, then deleted.
+
+    // --- several processes on one database
+    std::chrono::milliseconds followInterval { 1000 }; // how often a process looks for soundtracks
+                                                       // that others ingested
 };
 
 } // namespace service::recognition

@@ -1,11 +1,10 @@
 #include "service/recognition/RecognitionStore.h"
 
 namespace service::recognition {
-namespace {
 
 constexpr std::size_t kBytesPerLandmark = 8;
 
-std::vector<std::uint8_t> Pack(const std::vector<Landmark>& landmarks)
+std::vector<std::uint8_t> PackLandmarks(const std::vector<Landmark>& landmarks)
 {
     std::vector<std::uint8_t> bytes(landmarks.size() * kBytesPerLandmark);
     std::size_t at = 0;
@@ -17,7 +16,7 @@ std::vector<std::uint8_t> Pack(const std::vector<Landmark>& landmarks)
     return bytes;
 }
 
-std::vector<Landmark> Unpack(const std::uint8_t* bytes, std::size_t size)
+std::vector<Landmark> UnpackLandmarks(const std::uint8_t* bytes, std::size_t size)
 {
     std::vector<Landmark> landmarks(size / kBytesPerLandmark);
     auto read = [&](std::size_t at) {
@@ -29,8 +28,6 @@ std::vector<Landmark> Unpack(const std::uint8_t* bytes, std::size_t size)
         landmarks[i] = { read(i * kBytesPerLandmark), read(i * kBytesPerLandmark + 4) };
     return landmarks;
 }
-
-} // namespace
 
 RecognitionStore::RecognitionStore(const std::string& databasePath, std::int64_t settingsSignature)
     : m_settingsSignature(settingsSignature)
@@ -44,9 +41,9 @@ RecognitionStore::RecognitionStore(const std::string& databasePath, std::int64_t
                                " landmarks BLOB NOT NULL)");
 }
 
-void RecognitionStore::Save(const std::string& mediaGuid, const Fingerprint& fingerprint)
+std::uint64_t RecognitionStore::Save(const std::string& mediaGuid, const Fingerprint& fingerprint)
 {
-    const std::vector<std::uint8_t> blob = Pack(fingerprint.landmarks);
+    const std::vector<std::uint8_t> blob = PackLandmarks(fingerprint.landmarks);
     std::lock_guard lock(m_mutex);
     m_connection.Execute("INSERT INTO recognition_media (media_guid, settings, seconds, frames, landmarks)"
                          " VALUES (?, ?, ?, ?, ?) ON CONFLICT(media_guid) DO UPDATE SET"
@@ -54,9 +51,10 @@ void RecognitionStore::Save(const std::string& mediaGuid, const Fingerprint& fin
                          " frames = excluded.frames, landmarks = excluded.landmarks",
         mediaGuid, m_settingsSignature, fingerprint.seconds, static_cast<std::int64_t>(fingerprint.frameCount),
         blob);
+    return 0;
 }
 
-void RecognitionStore::Load(const std::function<void(const std::string&, Fingerprint&&)>& use)
+std::uint64_t RecognitionStore::Load(const Use& use)
 {
     std::lock_guard lock(m_mutex);
     Cursor rows = m_connection.Query("SELECT media_guid, seconds, frames, landmarks FROM recognition_media"
@@ -67,9 +65,10 @@ void RecognitionStore::Load(const std::function<void(const std::string&, Fingerp
         fingerprint.seconds = rows.Real(1);
         fingerprint.frameCount = static_cast<int>(rows.Int(2));
         const std::vector<std::uint8_t> blob = rows.Blob(3);
-        fingerprint.landmarks = Unpack(blob.data(), blob.size());
+        fingerprint.landmarks = UnpackLandmarks(blob.data(), blob.size());
         use(rows.Text(0), std::move(fingerprint));
     }
+    return 0;
 }
 
 std::size_t RecognitionStore::StaleCount()

@@ -7,8 +7,14 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace service::recognition {
+
+// A landmark list as stored: hash and frame, 32 bits each, little-endian. Every engine stores
+// the same bytes.
+std::vector<std::uint8_t> PackLandmarks(const std::vector<Landmark>& landmarks);
+std::vector<Landmark> UnpackLandmarks(const std::uint8_t* bytes, std::size_t size);
 
 // The recogniser's own tables in the service's SQLite file: one row per media with its
 // landmarks as a blob. Rows fingerprinted with other settings are ignored on load (and replaced
@@ -19,9 +25,8 @@ class RecognitionStore final : public FingerprintStore {
 public:
     RecognitionStore(const std::string& databasePath, std::int64_t settingsSignature);
 
-    void Save(const std::string& mediaGuid, const Fingerprint& fingerprint) override;
-    void Load(
-        const std::function<void(const std::string& mediaGuid, Fingerprint&& fingerprint)>& use) override;
+    std::uint64_t Save(const std::string& mediaGuid, const Fingerprint& fingerprint) override;
+    std::uint64_t Load(const Use& use) override;
 
     std::size_t StaleCount() override;
 

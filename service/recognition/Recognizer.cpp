@@ -7,6 +7,7 @@
 #include "service/recognition/Landmarks.h"
 #include "service/recognition/Matcher.h"
 #include "service/recognition/PeakPicker.h"
+#include "service/recognition/PostgresFingerprintStore.h"
 #include "service/recognition/RecognitionStore.h"
 #include "service/recognition/Wav.h"
 
@@ -47,6 +48,13 @@ void CheckRoom(const Job& job, const std::string& jobId, double chunkSeconds, co
             + std::to_string(static_cast<int>(config.maxJobSeconds)) + " seconds of audio");
 }
 
+std::unique_ptr<FingerprintStore> OpenStore(const std::string& database, std::int64_t settingsSignature)
+{
+    if (IsPostgresUrl(database))
+        return std::make_unique<PostgresFingerprintStore>(database, settingsSignature);
+    return std::make_unique<RecognitionStore>(database, settingsSignature);
+}
+
 RecognitionConfig QueryConfig(RecognitionConfig config)
 {
     config.peaksPerSecond = config.queryPeaksPerSecond;
@@ -63,10 +71,17 @@ struct Recognizer::State {
     const Fingerprinter queryFingerprinter;
     const PeakPicker indexPicker; // thins a query's peaks to the index's density
     const Landmarks indexPairing;
-    RecognitionStore store;
+    const std::unique_ptr<FingerprintStore> store;
 
     mutable std::shared_mutex indexMutex;
     Index index;
+
+    // Following the ingests of other processes: the store's version this index holds, the
+    // versions of this process's own saves (not loaded twice) and when the store was last asked.
+    std::mutex followMutex;
+    std::uint64_t loadedVersion { 0 };
+    std::map<std::string, std::uint64_t> ownSaves;
+    std::optional<TimePoint> lastFollow;
 
     mutable std::mutex jobsMutex;
     std::map<std::string, std::shared_ptr<JobSlot>> jobs;
@@ -78,12 +93,39 @@ struct Recognizer::State {
         , queryFingerprinter(queryConfig)
         , indexPicker(config)
         , indexPairing(config)
-        , store(databasePath, Fingerprinter::SettingsSignature(config))
+        , store(OpenStore(databasePath, Fingerprinter::SettingsSignature(config)))
         , index(config)
     {
-        store.Load(
+        loadedVersion = store->Load(
             [this](const std::string& guid, Fingerprint&& fingerprint) { index.Add(guid, fingerprint); });
         index.Freeze();
+    }
+
+    // Takes in what other processes ingested since the last look, at most once per
+    // config.followInterval (always when `now` is not given). Only one thread asks at a time;
+    // the others go on with the index as it is.
+    void Follow(std::optional<TimePoint> now)
+    {
+        std::unique_lock follow(followMutex, std::try_to_lock);
+        if (!follow.owns_lock())
+            return;
+        if (now && lastFollow && *now - *lastFollow < config.followInterval && *now >= *lastFollow)
+            return;
+        lastFollow = now;
+        std::vector<std::pair<std::string, Fingerprint>> arrived;
+        loadedVersion = store->LoadNewer(
+            loadedVersion, [&](const std::string& guid, Fingerprint&& fingerprint, std::uint64_t version) {
+                const auto own = ownSaves.find(guid);
+                if (own != ownSaves.end() && own->second == version)
+                    return;
+                arrived.emplace_back(guid, std::move(fingerprint));
+            });
+        ownSaves.clear();
+        if (arrived.empty())
+            return;
+        std::unique_lock write(indexMutex);
+        for (const auto& [guid, fingerprint] : arrived)
+            index.Add(guid, fingerprint);
     }
 
     std::shared_ptr<JobSlot> FindJob(const std::string& jobId) const
@@ -202,7 +244,12 @@ void Recognizer::IngestSamples(const std::string& mediaGuid, std::span<const flo
             + " Hz");
     const Fingerprint fingerprint = state_->fingerprinter.Make(samples, sampleRate);
     // Stored first: an index entry that is not on disk would vanish at the next start.
-    state_->store.Save(mediaGuid, fingerprint);
+    {
+        std::lock_guard follow(state_->followMutex);
+        const std::uint64_t version = state_->store->Save(mediaGuid, fingerprint);
+        if (version != 0)
+            state_->ownSaves[mediaGuid] = version;
+    }
     std::unique_lock write(state_->indexMutex);
     state_->index.Add(mediaGuid, fingerprint);
 }
@@ -216,13 +263,14 @@ void Recognizer::IngestWav(const std::string& mediaGuid, std::span<const std::ui
 
 IndexStats Recognizer::Stats() const
 {
+    state_->Follow(std::nullopt);
     const auto read = state_->ReadIndex();
     IndexStats stats;
     stats.mediaCount = state_->index.MediaCount();
     stats.audioSeconds = state_->index.AudioSeconds();
     stats.landmarkCount = state_->index.LandmarkCount();
     stats.memoryBytes = state_->index.MemoryBytes();
-    stats.staleMediaCount = state_->store.StaleCount();
+    stats.staleMediaCount = state_->store->StaleCount();
     return stats;
 }
 
@@ -280,6 +328,7 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
 JobReport Recognizer::Report(const std::string& jobId, TimePoint now)
 {
     const std::shared_ptr<JobSlot> slot = state_->FindJob(jobId);
+    state_->Follow(now);
     const auto read = state_->ReadIndex();
     std::lock_guard lock(slot->mutex);
     if (!slot->ranking || slot->rankingGeneration != state_->index.generation()) {

@@ -171,6 +171,11 @@ int CurrentVersion(SqliteConnection& connection)
 
 } // namespace
 
+std::span<const char* const> MigrationScripts()
+{
+    return migrations;
+}
+
 int LatestSchemaVersion()
 {
     return static_cast<int>(migrations.size());

@@ -2,6 +2,8 @@
 
 #include "service/store/SqliteConnection.h"
 
+#include <span>
+
 namespace service {
 
 // Brings the schema up to the newest version, one transaction per step. The
@@ -10,5 +12,9 @@ namespace service {
 void ApplyMigrations(SqliteConnection& connection);
 
 int LatestSchemaVersion();
+
+// The steps as written for SQLite, from version 1 on. Other engines translate
+// them (PostgresMigrations), so that every engine walks the same versions.
+std::span<const char* const> MigrationScripts();
 
 } // namespace service

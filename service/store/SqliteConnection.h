@@ -128,6 +128,8 @@ public:
     }
 
     std::int64_t Changes() const;
+    // A file connection does not break the way a server's does.
+    bool Healthy() const { return true; }
 
 private:
     Statement& Prepared(std::string_view sql);
