@@ -23,22 +23,33 @@ std::vector<BrandRecord> ReadBrands(PgCursor cursor)
     return brands;
 }
 
-SoundtrackRecord ReadSoundtrack(const PgCursor& cursor)
+std::vector<TimelineRecord> ReadTimeline(PgCursor cursor)
 {
-    return SoundtrackRecord { cursor.Text(0), static_cast<std::uint64_t>(cursor.Int(1)), cursor.Real(2) };
+    std::vector<TimelineRecord> entries;
+    while (cursor.Next())
+        entries.push_back(TimelineRecord { cursor.Text(0), cursor.Text(1), cursor.Real(2),
+            static_cast<int>(cursor.Int(3)), static_cast<int>(cursor.Int(4)) });
+    return entries;
 }
 
-} // namespace
-
-std::optional<MediaRecord> PgCatalogueStore::FindMedia(const std::string& guid)
+std::vector<RetailerRecord> ReadRetailers(PgCursor cursor)
 {
-    auto db = _pool.Acquire();
-    auto cursor = db->Query("SELECT guid, media_type, title, description, cast_text, director, duration, "
-                            "production_year, register_time, icon_picture, bg_picture, series_guid, season_number, "
-                            "chapter_number, number_of_seasons FROM media WHERE guid = $1",
-        guid);
-    if (!cursor.Next())
-        return std::nullopt;
+    std::vector<RetailerRecord> retailers;
+    while (cursor.Next())
+        retailers.push_back(RetailerRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2) });
+    return retailers;
+}
+
+constexpr const char* mediaColumns
+    = "guid, media_type, title, description, cast_text, director, duration, production_year, register_time, "
+      "icon_picture, bg_picture, series_guid, season_number, chapter_number, number_of_seasons";
+
+// SQLite's CAST reads the leading digits and 0 when there are none; PostgreSQL's would fail.
+constexpr const char* chapterAsNumber
+    = "COALESCE(NULLIF(substring(chapter_number FROM '^[0-9]{1,18}'), '')::bigint, 0)";
+
+MediaRecord ReadMedia(const PgCursor& cursor)
+{
     MediaRecord media;
     media.guid = cursor.Text(0);
     media.type = MediaTypeFromCode(cursor.Int(1)).value_or(MediaType::Film);
@@ -56,6 +67,22 @@ std::optional<MediaRecord> PgCatalogueStore::FindMedia(const std::string& guid)
     media.chapterNumber = cursor.Text(13);
     media.numberOfSeasons = static_cast<int>(cursor.Int(14));
     return media;
+}
+
+SoundtrackRecord ReadSoundtrack(const PgCursor& cursor)
+{
+    return SoundtrackRecord { cursor.Text(0), static_cast<std::uint64_t>(cursor.Int(1)), cursor.Real(2) };
+}
+
+} // namespace
+
+std::optional<MediaRecord> PgCatalogueStore::FindMedia(const std::string& guid)
+{
+    auto db = _pool.Acquire();
+    auto cursor = db->Query(std::string("SELECT ") + mediaColumns + " FROM media WHERE guid = $1", guid);
+    if (!cursor.Next())
+        return std::nullopt;
+    return ReadMedia(cursor);
 }
 
 std::vector<MediaRef> PgCatalogueStore::RecentlyAddedMedia(
@@ -87,10 +114,9 @@ std::vector<MediaRef> PgCatalogueStore::SearchMediaTitles(const std::string& fol
 std::vector<MediaRef> PgCatalogueStore::EpisodesOfSeason(const std::string& seriesGuid, int season)
 {
     auto db = _pool.Acquire();
-    // SQLite's CAST reads the leading digits and 0 when there are none; PostgreSQL's would fail.
-    return ReadMediaRefs(db->Query("SELECT guid, media_type FROM media WHERE series_guid = $1 AND season_number = $2 "
-                                   "ORDER BY COALESCE(NULLIF(substring(chapter_number FROM '^[0-9]{1,18}'), '')::bigint, 0), "
-                                   "chapter_number COLLATE \"C\", guid COLLATE \"C\"",
+    return ReadMediaRefs(db->Query(std::string("SELECT guid, media_type FROM media WHERE series_guid = $1 AND "
+                                               "season_number = $2 ORDER BY ")
+            + chapterAsNumber + ", chapter_number COLLATE \"C\", guid COLLATE \"C\"",
         seriesGuid, season));
 }
 
@@ -111,11 +137,7 @@ std::vector<TimelineRecord> PgCatalogueStore::Timeline(
                             "WHERE media_guid = $1 AND ($2::bigint = 0 OR outstanding <> 0) "
                             "ORDER BY time, id LIMIT $3 OFFSET $4",
         mediaGuid, justOutstanding, page.pageSize, RowOffset(page));
-    std::vector<TimelineRecord> entries;
-    while (cursor.Next())
-        entries.push_back(TimelineRecord { cursor.Text(0), cursor.Text(1), cursor.Real(2),
-            static_cast<int>(cursor.Int(3)), static_cast<int>(cursor.Int(4)) });
-    return entries;
+    return ReadTimeline(std::move(cursor));
 }
 
 std::vector<PurchaseLinkRecord> PgCatalogueStore::PurchaseLinks(const std::string& productGuid)
@@ -170,22 +192,18 @@ std::vector<BrandRecord> PgCatalogueStore::BrandsOfMedia(const std::string& medi
 std::optional<RetailerRecord> PgCatalogueStore::FindRetailer(const std::string& guid)
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query("SELECT guid, name, image_picture FROM retailers WHERE guid = $1", guid);
-    if (!cursor.Next())
+    auto retailers = ReadRetailers(db->Query("SELECT guid, name, image_picture FROM retailers WHERE guid = $1", guid));
+    if (retailers.empty())
         return std::nullopt;
-    return RetailerRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2) };
+    return retailers.front();
 }
 
 std::vector<RetailerRecord> PgCatalogueStore::Retailers(PageRequest page)
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query("SELECT guid, name, image_picture FROM retailers "
-                            "ORDER BY name COLLATE \"C\", guid COLLATE \"C\" LIMIT $1 OFFSET $2",
-        page.pageSize, RowOffset(page));
-    std::vector<RetailerRecord> retailers;
-    while (cursor.Next())
-        retailers.push_back(RetailerRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2) });
-    return retailers;
+    return ReadRetailers(db->Query("SELECT guid, name, image_picture FROM retailers "
+                                   "ORDER BY name COLLATE \"C\", guid COLLATE \"C\" LIMIT $1 OFFSET $2",
+        page.pageSize, RowOffset(page)));
 }
 
 std::optional<PictureRecord> PgCatalogueStore::FindPicture(const std::string& id)
@@ -255,6 +273,10 @@ void PgCatalogueStore::ImportCatalogue(const Catalogue& c)
                 m.seasonNumber, m.chapterNumber, m.numberOfSeasons);
         }
     }
+    for (const auto& m : c.media)
+        db->Execute("DELETE FROM timeline WHERE media_guid = $1", m.guid);
+    for (const auto& p : c.products)
+        db->Execute("DELETE FROM purchase_links WHERE product_guid = $1", p.guid);
     for (const auto& p : c.products)
         db->Execute("INSERT INTO products (guid, name, description, brand_guid, icon_picture, outstanding) "
                     "VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (guid) DO UPDATE SET name = EXCLUDED.name, "
@@ -278,6 +300,46 @@ void PgCatalogueStore::ImportCatalogue(const Catalogue& c)
                     "DO UPDATE SET seed = EXCLUDED.seed, seconds = EXCLUDED.seconds",
             s.mediaGuid, static_cast<std::int64_t>(s.seed), s.seconds);
     transaction.Commit();
+}
+
+std::size_t PgCatalogueStore::CountMedia()
+{
+    auto db = _pool.Acquire();
+    auto cursor = db->Query("SELECT COUNT(*) FROM media");
+    cursor.Next();
+    return static_cast<std::size_t>(cursor.Int(0));
+}
+
+Catalogue PgCatalogueStore::ExportCatalogue()
+{
+    auto db = _pool.Acquire();
+    // One snapshot for every query, so an import running meanwhile is seen whole or not at all.
+    db->ExecuteScript("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    PgTransaction snapshot(*db, PgTransaction::Begun);
+    Catalogue c;
+    auto pictures = db->Query("SELECT id, file_name, recipe FROM pictures ORDER BY id COLLATE \"C\"");
+    while (pictures.Next())
+        c.pictures.push_back(PictureRecord { pictures.Text(0), pictures.Text(1), pictures.Text(2) });
+    c.brands = ReadBrands(db->Query("SELECT guid, name, icon_picture FROM brands ORDER BY guid COLLATE \"C\""));
+    c.retailers
+        = ReadRetailers(db->Query("SELECT guid, name, image_picture FROM retailers ORDER BY guid COLLATE \"C\""));
+    auto media = db->Query(std::string("SELECT ") + mediaColumns + " FROM media ORDER BY season_number, "
+        + chapterAsNumber + ", chapter_number COLLATE \"C\", guid COLLATE \"C\"");
+    while (media.Next())
+        c.media.push_back(ReadMedia(media));
+    c.products = ReadProducts(
+        db->Query(std::string("SELECT ") + productColumns + " FROM products p ORDER BY p.guid COLLATE \"C\""));
+    auto links = db->Query("SELECT guid, product_guid, retailer_guid, price, currency, url FROM purchase_links "
+                           "ORDER BY product_guid COLLATE \"C\", position, guid COLLATE \"C\"");
+    while (links.Next())
+        c.purchaseLinks.push_back(ReadLink(links));
+    c.timeline = ReadTimeline(db->Query("SELECT media_guid, product_guid, time, similarity, outstanding FROM "
+                                        "timeline ORDER BY media_guid COLLATE \"C\", time, id"));
+    auto soundtracks = db->Query("SELECT media_guid, seed, seconds FROM soundtracks ORDER BY media_guid COLLATE \"C\"");
+    while (soundtracks.Next())
+        c.soundtracks.push_back(ReadSoundtrack(soundtracks));
+    snapshot.Commit();
+    return c;
 }
 
 } // namespace service

@@ -201,10 +201,15 @@ PgCursor PostgresConnection::Run(std::string_view sql, const PgParameters& param
     return result;
 }
 
-PgTransaction::PgTransaction(PostgresConnection& connection, bool serializable)
+PgTransaction::PgTransaction(PostgresConnection& connection)
     : _connection(connection)
 {
-    _connection.ExecuteScript(serializable ? "BEGIN ISOLATION LEVEL SERIALIZABLE" : "BEGIN");
+    _connection.ExecuteScript("BEGIN");
+}
+
+PgTransaction::PgTransaction(PostgresConnection& connection, BegunTag)
+    : _connection(connection)
+{
 }
 
 PgTransaction::~PgTransaction()

@@ -120,11 +120,14 @@ private:
     std::int64_t _changes { 0 };
 };
 
-// BEGIN ... COMMIT, rolled back unless committed. `serializable` for the few
-// read-then-write steps that must not interleave with another process's.
+// BEGIN ... COMMIT, rolled back unless committed.
 class PgTransaction {
 public:
-    explicit PgTransaction(PostgresConnection& connection, bool serializable = false);
+    // For a transaction begun by hand (another isolation level): only ends it.
+    enum BegunTag { Begun };
+
+    explicit PgTransaction(PostgresConnection& connection);
+    PgTransaction(PostgresConnection& connection, BegunTag);
     ~PgTransaction();
     PgTransaction(const PgTransaction&) = delete;
     PgTransaction& operator=(const PgTransaction&) = delete;

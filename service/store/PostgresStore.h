@@ -38,7 +38,9 @@ public:
     std::optional<PictureRecord> FindPicture(const std::string& id) override;
     std::optional<SoundtrackRecord> FindSoundtrack(const std::string& mediaGuid) override;
     std::vector<SoundtrackRecord> Soundtracks() override;
+    std::size_t CountMedia() override;
     void ImportCatalogue(const Catalogue& catalogue) override;
+    Catalogue ExportCatalogue() override;
 
 private:
     PgPool& _pool;

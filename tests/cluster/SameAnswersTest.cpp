@@ -1,5 +1,7 @@
 #include "cluster/PostgresServer.h"
 #include "service/api/Service.h"
+#include "service/catalogue/CatalogueFile.h"
+#include "service/store/Database.h"
 #include "service/support/ServiceFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -135,8 +137,14 @@ std::string TranscriptOn(const std::string& database, const std::filesystem::pat
     config.passwordHashIterations = 1000;
     config.clock = [] { return fixtureStartTime; };
     config.log = [](std::string_view) {};
-    Service service(config);
-    return Walk(service).Transcript();
+    std::string transcript;
+    {
+        Service service(config);
+        transcript = Walk(service).Transcript();
+    }
+    // The catalogue as an export writes it, after the walk.
+    transcript += catalogue::WriteCatalogue(Database::Open(database, 1)->Domains().catalogue.ExportCatalogue()).dump(1);
+    return transcript;
 }
 
 // The whole demo service answers the same on PostgreSQL as on SQLite, reply for reply.

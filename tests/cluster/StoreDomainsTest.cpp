@@ -209,6 +209,31 @@ TEST_P(StoreDomains, ImportingAgainReplacesRecordsAndKeepsTheRest)
     EXPECT_EQ(S().catalogue.FindMedia("film-1")->title, "100% Ana_Bel");
 }
 
+TEST_P(StoreDomains, ImportingTwiceIsImportingOnceAndTheExportReadsItAll)
+{
+    S().catalogue.ImportCatalogue(SmallCatalogue());
+    S().catalogue.ImportCatalogue(SmallCatalogue());
+    EXPECT_EQ(S().catalogue.CountMedia(), SmallCatalogue().media.size());
+    EXPECT_EQ(S().catalogue.Timeline("film-1", false, { 0, 50 }).size(), 4u);
+    EXPECT_EQ(S().catalogue.PurchaseLinks("prod-1").size(), 2u);
+    const Catalogue exported = S().catalogue.ExportCatalogue();
+    EXPECT_EQ(exported.media.size(), 7u);
+    EXPECT_EQ(exported.timeline.size(), 6u);
+    ASSERT_EQ(exported.purchaseLinks.size(), 2u);
+    EXPECT_EQ(exported.purchaseLinks[0].guid, "link-2");
+    ASSERT_EQ(exported.brands.size(), 3u);
+    EXPECT_EQ(exported.brands[0].guid, "b-a");
+    ASSERT_EQ(exported.soundtracks.size(), 1u);
+    EXPECT_EQ(exported.soundtracks[0].seed, 0xFEEDFACECAFEBEEFull);
+    // A product given again keeps only the links given with it.
+    Catalogue update;
+    update.products = { { "prod-1", "Lamp", "", "b-a", "pic-1", 1 } };
+    update.purchaseLinks = { { "link-1", "prod-1", "r-1", 22.0, "EUR", "https://shop.invalid/1" } };
+    S().catalogue.ImportCatalogue(update);
+    ASSERT_EQ(S().catalogue.PurchaseLinks("prod-1").size(), 1u);
+    EXPECT_DOUBLE_EQ(S().catalogue.PurchaseLinks("prod-1")[0].price, 22.0);
+}
+
 TEST_P(StoreDomains, ViewsRankMediaAndProductsPerViewer)
 {
     S().catalogue.ImportCatalogue(SmallCatalogue());
