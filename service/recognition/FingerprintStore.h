@@ -27,8 +27,8 @@ public:
     virtual std::uint64_t Load(const Use& use) = 0;
     // The media saved after `version`, in the order they were saved, each with the version of
     // its save; returns the newest version seen. A store no other process writes has nothing new.
-    virtual std::uint64_t LoadNewer(
-        std::uint64_t version, const std::function<void(const std::string&, Fingerprint&&, std::uint64_t)>& use)
+    virtual std::uint64_t LoadNewer(std::uint64_t version,
+        const std::function<void(const std::string&, Fingerprint&&, std::uint64_t)>& use)
     {
         (void)use;
         return version;

@@ -21,15 +21,16 @@ PostgresFingerprintStore::PostgresFingerprintStore(const std::string& url, std::
 {
     PgTransaction transaction(_connection);
     _connection.Query("SELECT pg_advisory_xact_lock($1)", schemaLock);
-    _connection.ExecuteScript("CREATE TABLE IF NOT EXISTS recognition_media ("
-                              " media_guid TEXT PRIMARY KEY,"
-                              " settings BIGINT NOT NULL,"
-                              " seconds DOUBLE PRECISION NOT NULL,"
-                              " frames BIGINT NOT NULL,"
-                              " landmarks BYTEA NOT NULL,"
-                              " version BIGINT NOT NULL);"
-                              "CREATE INDEX IF NOT EXISTS recognition_media_version ON recognition_media (version);"
-                              "CREATE SEQUENCE IF NOT EXISTS recognition_media_versions;");
+    _connection.ExecuteScript(
+        "CREATE TABLE IF NOT EXISTS recognition_media ("
+        " media_guid TEXT PRIMARY KEY,"
+        " settings BIGINT NOT NULL,"
+        " seconds DOUBLE PRECISION NOT NULL,"
+        " frames BIGINT NOT NULL,"
+        " landmarks BYTEA NOT NULL,"
+        " version BIGINT NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS recognition_media_version ON recognition_media (version);"
+        "CREATE SEQUENCE IF NOT EXISTS recognition_media_versions;");
     transaction.Commit();
 }
 
@@ -41,10 +42,12 @@ std::uint64_t PostgresFingerprintStore::Save(const std::string& mediaGuid, const
     _connection.Query("SELECT pg_advisory_xact_lock($1)", saveLock);
     auto saved = _connection.Query(
         "INSERT INTO recognition_media (media_guid, settings, seconds, frames, landmarks, version)"
-        " VALUES ($1, $2, $3, $4, $5, nextval('recognition_media_versions')) ON CONFLICT (media_guid) DO UPDATE SET"
+        " VALUES ($1, $2, $3, $4, $5, nextval('recognition_media_versions')) ON CONFLICT (media_guid) DO "
+        "UPDATE SET"
         " settings = EXCLUDED.settings, seconds = EXCLUDED.seconds, frames = EXCLUDED.frames,"
         " landmarks = EXCLUDED.landmarks, version = EXCLUDED.version RETURNING version",
-        mediaGuid, _settingsSignature, fingerprint.seconds, static_cast<std::int64_t>(fingerprint.frameCount), blob);
+        mediaGuid, _settingsSignature, fingerprint.seconds, static_cast<std::int64_t>(fingerprint.frameCount),
+        blob);
     if (!saved.Next())
         throw StoreError("a fingerprint save returned no version");
     const auto version = static_cast<std::uint64_t>(saved.Int(0));
@@ -89,7 +92,8 @@ std::uint64_t PostgresFingerprintStore::LoadNewer(
 std::size_t PostgresFingerprintStore::StaleCount()
 {
     std::lock_guard lock(_mutex);
-    auto rows = _connection.Query("SELECT count(*) FROM recognition_media WHERE settings <> $1", _settingsSignature);
+    auto rows = _connection.Query(
+        "SELECT count(*) FROM recognition_media WHERE settings <> $1", _settingsSignature);
     return rows.Next() ? static_cast<std::size_t>(rows.Int(0)) : 0;
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 PurchaseLinkRecord ReadLink(const PgCursor& cursor)
 {
-    return PurchaseLinkRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2), cursor.Real(3), cursor.Text(4),
-        cursor.Text(5) };
+    return PurchaseLinkRecord { cursor.Text(0), cursor.Text(1), cursor.Text(2), cursor.Real(3),
+        cursor.Text(4), cursor.Text(5) };
 }
 
 std::vector<BrandRecord> ReadBrands(PgCursor cursor)
@@ -104,26 +104,29 @@ std::vector<MediaRef> PgCatalogueStore::SearchMediaTitles(const std::string& fol
         pattern.push_back(c);
     }
     auto db = _pool.Acquire();
-    return ReadMediaRefs(db->Query("SELECT guid, media_type FROM media "
-                                   "WHERE title_folded LIKE '%' || $1::text || '%' ESCAPE '\\' "
-                                   "ORDER BY CASE WHEN left(title_folded, length($2::text)) = $2::text THEN 0 "
-                                   "ELSE 1 END, title_folded COLLATE \"C\", guid COLLATE \"C\" LIMIT $3 OFFSET $4",
-        pattern, foldedKeywords, page.pageSize, RowOffset(page)));
+    return ReadMediaRefs(
+        db->Query("SELECT guid, media_type FROM media "
+                  "WHERE title_folded LIKE '%' || $1::text || '%' ESCAPE '\\' "
+                  "ORDER BY CASE WHEN left(title_folded, length($2::text)) = $2::text THEN 0 "
+                  "ELSE 1 END, title_folded COLLATE \"C\", guid COLLATE \"C\" LIMIT $3 OFFSET $4",
+            pattern, foldedKeywords, page.pageSize, RowOffset(page)));
 }
 
 std::vector<MediaRef> PgCatalogueStore::EpisodesOfSeason(const std::string& seriesGuid, int season)
 {
     auto db = _pool.Acquire();
-    return ReadMediaRefs(db->Query(std::string("SELECT guid, media_type FROM media WHERE series_guid = $1 AND "
-                                               "season_number = $2 ORDER BY ")
-            + chapterAsNumber + ", chapter_number COLLATE \"C\", guid COLLATE \"C\"",
-        seriesGuid, season));
+    return ReadMediaRefs(
+        db->Query(std::string("SELECT guid, media_type FROM media WHERE series_guid = $1 AND "
+                              "season_number = $2 ORDER BY ")
+                + chapterAsNumber + ", chapter_number COLLATE \"C\", guid COLLATE \"C\"",
+            seriesGuid, season));
 }
 
 std::optional<ProductRecord> PgCatalogueStore::FindProduct(const std::string& guid)
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query(std::string("SELECT ") + productColumns + " FROM products p WHERE p.guid = $1", guid);
+    auto cursor
+        = db->Query(std::string("SELECT ") + productColumns + " FROM products p WHERE p.guid = $1", guid);
     if (!cursor.Next())
         return std::nullopt;
     return ReadProduct(cursor);
@@ -143,9 +146,10 @@ std::vector<TimelineRecord> PgCatalogueStore::Timeline(
 std::vector<PurchaseLinkRecord> PgCatalogueStore::PurchaseLinks(const std::string& productGuid)
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query("SELECT guid, product_guid, retailer_guid, price, currency, url FROM purchase_links "
-                            "WHERE product_guid = $1 ORDER BY position, guid COLLATE \"C\"",
-        productGuid);
+    auto cursor
+        = db->Query("SELECT guid, product_guid, retailer_guid, price, currency, url FROM purchase_links "
+                    "WHERE product_guid = $1 ORDER BY position, guid COLLATE \"C\"",
+            productGuid);
     std::vector<PurchaseLinkRecord> links;
     while (cursor.Next())
         links.push_back(ReadLink(cursor));
@@ -156,7 +160,8 @@ std::optional<PurchaseLinkRecord> PgCatalogueStore::FindPurchaseLink(const std::
 {
     auto db = _pool.Acquire();
     auto cursor = db->Query(
-        "SELECT guid, product_guid, retailer_guid, price, currency, url FROM purchase_links WHERE guid = $1", guid);
+        "SELECT guid, product_guid, retailer_guid, price, currency, url FROM purchase_links WHERE guid = $1",
+        guid);
     if (!cursor.Next())
         return std::nullopt;
     return ReadLink(cursor);
@@ -182,17 +187,19 @@ std::vector<BrandRecord> PgCatalogueStore::Brands(PageRequest page)
 std::vector<BrandRecord> PgCatalogueStore::BrandsOfMedia(const std::string& mediaGuid, PageRequest page)
 {
     auto db = _pool.Acquire();
-    return ReadBrands(db->Query("SELECT b.guid, b.name, b.icon_picture FROM brands b WHERE b.guid IN "
-                                "(SELECT p.brand_guid FROM products p JOIN timeline t ON t.product_guid = p.guid "
-                                "WHERE t.media_guid = $1) ORDER BY b.name COLLATE \"C\", b.guid COLLATE \"C\" "
-                                "LIMIT $2 OFFSET $3",
-        mediaGuid, page.pageSize, RowOffset(page)));
+    return ReadBrands(
+        db->Query("SELECT b.guid, b.name, b.icon_picture FROM brands b WHERE b.guid IN "
+                  "(SELECT p.brand_guid FROM products p JOIN timeline t ON t.product_guid = p.guid "
+                  "WHERE t.media_guid = $1) ORDER BY b.name COLLATE \"C\", b.guid COLLATE \"C\" "
+                  "LIMIT $2 OFFSET $3",
+            mediaGuid, page.pageSize, RowOffset(page)));
 }
 
 std::optional<RetailerRecord> PgCatalogueStore::FindRetailer(const std::string& guid)
 {
     auto db = _pool.Acquire();
-    auto retailers = ReadRetailers(db->Query("SELECT guid, name, image_picture FROM retailers WHERE guid = $1", guid));
+    auto retailers
+        = ReadRetailers(db->Query("SELECT guid, name, image_picture FROM retailers WHERE guid = $1", guid));
     if (retailers.empty())
         return std::nullopt;
     return retailers.front();
@@ -218,7 +225,8 @@ std::optional<PictureRecord> PgCatalogueStore::FindPicture(const std::string& id
 std::optional<SoundtrackRecord> PgCatalogueStore::FindSoundtrack(const std::string& mediaGuid)
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query("SELECT media_guid, seed, seconds FROM soundtracks WHERE media_guid = $1", mediaGuid);
+    auto cursor
+        = db->Query("SELECT media_guid, seed, seconds FROM soundtracks WHERE media_guid = $1", mediaGuid);
     if (!cursor.Next())
         return std::nullopt;
     return ReadSoundtrack(cursor);
@@ -227,7 +235,8 @@ std::optional<SoundtrackRecord> PgCatalogueStore::FindSoundtrack(const std::stri
 std::vector<SoundtrackRecord> PgCatalogueStore::Soundtracks()
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query("SELECT media_guid, seed, seconds FROM soundtracks ORDER BY media_guid COLLATE \"C\"");
+    auto cursor
+        = db->Query("SELECT media_guid, seed, seconds FROM soundtracks ORDER BY media_guid COLLATE \"C\"");
     std::vector<SoundtrackRecord> soundtracks;
     while (cursor.Next())
         soundtracks.push_back(ReadSoundtrack(cursor));
@@ -239,16 +248,19 @@ void PgCatalogueStore::ImportCatalogue(const Catalogue& c)
     auto db = _pool.Acquire();
     PgTransaction transaction(*db);
     for (const auto& p : c.pictures)
-        db->Execute("INSERT INTO pictures (id, file_name, recipe) VALUES ($1, $2, $3) ON CONFLICT (id) DO UPDATE "
-                    "SET file_name = EXCLUDED.file_name, recipe = EXCLUDED.recipe",
+        db->Execute(
+            "INSERT INTO pictures (id, file_name, recipe) VALUES ($1, $2, $3) ON CONFLICT (id) DO UPDATE "
+            "SET file_name = EXCLUDED.file_name, recipe = EXCLUDED.recipe",
             p.id, p.fileName, p.recipe);
     for (const auto& b : c.brands)
-        db->Execute("INSERT INTO brands (guid, name, icon_picture) VALUES ($1, $2, $3) ON CONFLICT (guid) DO UPDATE "
-                    "SET name = EXCLUDED.name, icon_picture = EXCLUDED.icon_picture",
+        db->Execute(
+            "INSERT INTO brands (guid, name, icon_picture) VALUES ($1, $2, $3) ON CONFLICT (guid) DO UPDATE "
+            "SET name = EXCLUDED.name, icon_picture = EXCLUDED.icon_picture",
             b.guid, b.name, b.iconPicture);
     for (const auto& r : c.retailers)
-        db->Execute("INSERT INTO retailers (guid, name, image_picture) VALUES ($1, $2, $3) ON CONFLICT (guid) DO "
-                    "UPDATE SET name = EXCLUDED.name, image_picture = EXCLUDED.image_picture",
+        db->Execute(
+            "INSERT INTO retailers (guid, name, image_picture) VALUES ($1, $2, $3) ON CONFLICT (guid) DO "
+            "UPDATE SET name = EXCLUDED.name, image_picture = EXCLUDED.image_picture",
             r.guid, r.name, r.imagePicture);
     // Series first: episodes refer to them.
     for (const bool seriesPass : { true, false }) {
@@ -257,20 +269,21 @@ void PgCatalogueStore::ImportCatalogue(const Catalogue& c)
                 continue;
             const std::optional<std::string> series
                 = m.seriesGuid.empty() ? std::nullopt : std::optional<std::string>(m.seriesGuid);
-            db->Execute("INSERT INTO media (guid, media_type, title, title_folded, description, cast_text, "
-                        "director, duration, production_year, register_time, icon_picture, bg_picture, series_guid, "
-                        "season_number, chapter_number, number_of_seasons) "
-                        "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) "
-                        "ON CONFLICT (guid) DO UPDATE SET media_type = EXCLUDED.media_type, title = EXCLUDED.title, "
-                        "title_folded = EXCLUDED.title_folded, description = EXCLUDED.description, "
-                        "cast_text = EXCLUDED.cast_text, director = EXCLUDED.director, duration = EXCLUDED.duration, "
-                        "production_year = EXCLUDED.production_year, register_time = EXCLUDED.register_time, "
-                        "icon_picture = EXCLUDED.icon_picture, bg_picture = EXCLUDED.bg_picture, "
-                        "series_guid = EXCLUDED.series_guid, season_number = EXCLUDED.season_number, "
-                        "chapter_number = EXCLUDED.chapter_number, number_of_seasons = EXCLUDED.number_of_seasons",
-                m.guid, static_cast<int>(m.type), m.title, FoldForSearch(m.title), m.description, m.cast, m.director,
-                m.duration, m.productionYear, m.registerTime, m.iconPicture, m.backgroundPicture, series,
-                m.seasonNumber, m.chapterNumber, m.numberOfSeasons);
+            db->Execute(
+                "INSERT INTO media (guid, media_type, title, title_folded, description, cast_text, "
+                "director, duration, production_year, register_time, icon_picture, bg_picture, series_guid, "
+                "season_number, chapter_number, number_of_seasons) "
+                "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) "
+                "ON CONFLICT (guid) DO UPDATE SET media_type = EXCLUDED.media_type, title = EXCLUDED.title, "
+                "title_folded = EXCLUDED.title_folded, description = EXCLUDED.description, "
+                "cast_text = EXCLUDED.cast_text, director = EXCLUDED.director, duration = EXCLUDED.duration, "
+                "production_year = EXCLUDED.production_year, register_time = EXCLUDED.register_time, "
+                "icon_picture = EXCLUDED.icon_picture, bg_picture = EXCLUDED.bg_picture, "
+                "series_guid = EXCLUDED.series_guid, season_number = EXCLUDED.season_number, "
+                "chapter_number = EXCLUDED.chapter_number, number_of_seasons = EXCLUDED.number_of_seasons",
+                m.guid, static_cast<int>(m.type), m.title, FoldForSearch(m.title), m.description, m.cast,
+                m.director, m.duration, m.productionYear, m.registerTime, m.iconPicture, m.backgroundPicture,
+                series, m.seasonNumber, m.chapterNumber, m.numberOfSeasons);
         }
     }
     for (const auto& m : c.media)
@@ -285,18 +298,20 @@ void PgCatalogueStore::ImportCatalogue(const Catalogue& c)
             p.guid, p.name, p.description, p.brandGuid, p.iconPicture, p.outstanding);
     int position = 0;
     for (const auto& l : c.purchaseLinks)
-        db->Execute("INSERT INTO purchase_links (guid, product_guid, retailer_guid, price, currency, url, position) "
-                    "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (guid) DO UPDATE SET "
-                    "product_guid = EXCLUDED.product_guid, retailer_guid = EXCLUDED.retailer_guid, "
-                    "price = EXCLUDED.price, currency = EXCLUDED.currency, url = EXCLUDED.url, "
-                    "position = EXCLUDED.position",
+        db->Execute(
+            "INSERT INTO purchase_links (guid, product_guid, retailer_guid, price, currency, url, position) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (guid) DO UPDATE SET "
+            "product_guid = EXCLUDED.product_guid, retailer_guid = EXCLUDED.retailer_guid, "
+            "price = EXCLUDED.price, currency = EXCLUDED.currency, url = EXCLUDED.url, "
+            "position = EXCLUDED.position",
             l.guid, l.productGuid, l.retailerGuid, l.price, l.currency, l.url, position++);
     for (const auto& t : c.timeline)
         db->Execute("INSERT INTO timeline (media_guid, product_guid, time, similarity, outstanding) "
                     "VALUES ($1, $2, $3, $4, $5)",
             t.mediaGuid, t.productGuid, t.time, t.similarity, t.outstanding);
     for (const auto& s : c.soundtracks)
-        db->Execute("INSERT INTO soundtracks (media_guid, seed, seconds) VALUES ($1, $2, $3) ON CONFLICT (media_guid) "
+        db->Execute("INSERT INTO soundtracks (media_guid, seed, seconds) VALUES ($1, $2, $3) ON CONFLICT "
+                    "(media_guid) "
                     "DO UPDATE SET seed = EXCLUDED.seed, seconds = EXCLUDED.seconds",
             s.mediaGuid, static_cast<std::int64_t>(s.seed), s.seconds);
     transaction.Commit();
@@ -320,22 +335,25 @@ Catalogue PgCatalogueStore::ExportCatalogue()
     auto pictures = db->Query("SELECT id, file_name, recipe FROM pictures ORDER BY id COLLATE \"C\"");
     while (pictures.Next())
         c.pictures.push_back(PictureRecord { pictures.Text(0), pictures.Text(1), pictures.Text(2) });
-    c.brands = ReadBrands(db->Query("SELECT guid, name, icon_picture FROM brands ORDER BY guid COLLATE \"C\""));
-    c.retailers
-        = ReadRetailers(db->Query("SELECT guid, name, image_picture FROM retailers ORDER BY guid COLLATE \"C\""));
+    c.brands
+        = ReadBrands(db->Query("SELECT guid, name, icon_picture FROM brands ORDER BY guid COLLATE \"C\""));
+    c.retailers = ReadRetailers(
+        db->Query("SELECT guid, name, image_picture FROM retailers ORDER BY guid COLLATE \"C\""));
     auto media = db->Query(std::string("SELECT ") + mediaColumns + " FROM media ORDER BY season_number, "
         + chapterAsNumber + ", chapter_number COLLATE \"C\", guid COLLATE \"C\"");
     while (media.Next())
         c.media.push_back(ReadMedia(media));
-    c.products = ReadProducts(
-        db->Query(std::string("SELECT ") + productColumns + " FROM products p ORDER BY p.guid COLLATE \"C\""));
-    auto links = db->Query("SELECT guid, product_guid, retailer_guid, price, currency, url FROM purchase_links "
-                           "ORDER BY product_guid COLLATE \"C\", position, guid COLLATE \"C\"");
+    c.products = ReadProducts(db->Query(
+        std::string("SELECT ") + productColumns + " FROM products p ORDER BY p.guid COLLATE \"C\""));
+    auto links
+        = db->Query("SELECT guid, product_guid, retailer_guid, price, currency, url FROM purchase_links "
+                    "ORDER BY product_guid COLLATE \"C\", position, guid COLLATE \"C\"");
     while (links.Next())
         c.purchaseLinks.push_back(ReadLink(links));
     c.timeline = ReadTimeline(db->Query("SELECT media_guid, product_guid, time, similarity, outstanding FROM "
                                         "timeline ORDER BY media_guid COLLATE \"C\", time, id"));
-    auto soundtracks = db->Query("SELECT media_guid, seed, seconds FROM soundtracks ORDER BY media_guid COLLATE \"C\"");
+    auto soundtracks
+        = db->Query("SELECT media_guid, seed, seconds FROM soundtracks ORDER BY media_guid COLLATE \"C\"");
     while (soundtracks.Next())
         c.soundtracks.push_back(ReadSoundtrack(soundtracks));
     snapshot.Commit();

@@ -112,7 +112,8 @@ std::string PgCursor::Text(int column) const
 {
     if (IsNull(column))
         return {};
-    return std::string(PQgetvalue(_result, _row, column), static_cast<std::size_t>(PQgetlength(_result, _row, column)));
+    return std::string(
+        PQgetvalue(_result, _row, column), static_cast<std::size_t>(PQgetlength(_result, _row, column)));
 }
 
 std::vector<std::uint8_t> PgCursor::Blob(int column) const
@@ -158,7 +159,8 @@ PostgresConnection::PostgresConnection(const std::string& url)
         throw StoreError("cannot connect to the PostgreSQL server: " + message);
     }
     // Notices (for instance "relation already exists, skipping") are not errors.
-    PQsetNoticeProcessor(_connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        _connection, [](void*, const char*) {}, nullptr);
     ExecuteScript("SET client_min_messages = warning; SET TIME ZONE 'UTC'");
 }
 

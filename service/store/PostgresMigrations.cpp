@@ -46,8 +46,8 @@ void ApplyMigrations(PostgresConnection& connection)
     const auto scripts = MigrationScripts();
     const int found = CurrentVersion(connection);
     if (found > LatestSchemaVersion())
-        throw StoreError("the database was written by a newer service (schema version " + std::to_string(found)
-            + ")");
+        throw StoreError(
+            "the database was written by a newer service (schema version " + std::to_string(found) + ")");
     for (int version = found; version < LatestSchemaVersion(); ++version) {
         connection.ExecuteScript(PostgresDialect(scripts[static_cast<std::size_t>(version)]).c_str());
         connection.Execute("INSERT INTO service_schema (version) VALUES ($1)", version + 1);

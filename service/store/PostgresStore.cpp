@@ -11,8 +11,9 @@ namespace {
 // Rows older than the longest window anyone uses are of no more use.
 constexpr std::int64_t staleThrottleSeconds = 24 * 3600;
 
-constexpr const char* profileColumns = "guid, email, password_hash, name, surname, birthday, gender, country_code, "
-                                       "allow_comms, creation_time";
+constexpr const char* profileColumns
+    = "guid, email, password_hash, name, surname, birthday, gender, country_code, "
+      "allow_comms, creation_time";
 
 ProfileRecord ReadProfile(const PgCursor& cursor)
 {
@@ -59,7 +60,8 @@ Stores PostgresStore::Domains()
     return Stores { _catalogue, _views, _sessions, _accounts, _favourites, _texts, _settings, _throttle };
 }
 
-std::string PgSessionStore::UserKeyForDevice(const std::string& deviceId, const std::string& newKey, std::int64_t now)
+std::string PgSessionStore::UserKeyForDevice(
+    const std::string& deviceId, const std::string& newKey, std::int64_t now)
 {
     auto db = _pool.Acquire();
     db->Execute("INSERT INTO user_keys (guid, device_id, creation_time) VALUES ($1, $2, $3) "
@@ -82,8 +84,8 @@ void PgSessionStore::InsertSession(const SessionRecord& s)
     auto db = _pool.Acquire();
     db->Execute("INSERT INTO sessions (guid, user_key, locale, app_version, client_address, creation_time, "
                 "last_access_time, must_upgrade, profile_guid) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-        s.guid, s.userKey, s.locale, s.appVersion, s.clientAddress, s.creationTime, s.lastAccessTime, s.mustUpgrade,
-        s.profileGuid);
+        s.guid, s.userKey, s.locale, s.appVersion, s.clientAddress, s.creationTime, s.lastAccessTime,
+        s.mustUpgrade, s.profileGuid);
 }
 
 std::optional<SessionRecord> PgSessionStore::FindSession(const std::string& guid)
@@ -112,8 +114,10 @@ void PgSessionStore::SetSessionProfile(const std::string& guid, const std::optio
 bool PgAccountStore::InsertProfile(const ProfileRecord& p)
 {
     auto db = _pool.Acquire();
-    return db->Execute("INSERT INTO profiles (guid, email, email_key, password_hash, name, surname, birthday, gender, "
-                       "country_code, allow_comms, creation_time) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) "
+    return db->Execute("INSERT INTO profiles (guid, email, email_key, password_hash, name, surname, "
+                       "birthday, gender, "
+                       "country_code, allow_comms, creation_time) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, "
+                       "$9, $10, $11) "
                        "ON CONFLICT (email_key) DO NOTHING",
                p.guid, p.email, LowerAscii(p.email), p.passwordHash, p.name, p.surname, p.birthday, p.gender,
                p.countryCode, p.allowComms, p.creationTime)
@@ -170,11 +174,12 @@ void PgAccountStore::InsertPasswordReset(
     const std::string& tokenHash, const std::string& profileGuid, std::int64_t expiresAt)
 {
     auto db = _pool.Acquire();
-    db->Execute("INSERT INTO password_resets (token_hash, profile_guid, expires_at) VALUES ($1, $2, $3)", tokenHash,
-        profileGuid, expiresAt);
+    db->Execute("INSERT INTO password_resets (token_hash, profile_guid, expires_at) VALUES ($1, $2, $3)",
+        tokenHash, profileGuid, expiresAt);
 }
 
-std::optional<std::string> PgAccountStore::ConsumePasswordReset(const std::string& tokenHash, std::int64_t now)
+std::optional<std::string> PgAccountStore::ConsumePasswordReset(
+    const std::string& tokenHash, std::int64_t now)
 {
     auto db = _pool.Acquire();
     // One statement: two processes spending the same token cannot both win.
@@ -189,7 +194,9 @@ std::optional<std::string> PgAccountStore::ConsumePasswordReset(const std::strin
 bool PgFavouriteStore::IsFavourite(const std::string& profileGuid, const std::string& productGuid)
 {
     auto db = _pool.Acquire();
-    return db->Query("SELECT 1 FROM favourites WHERE profile_guid = $1 AND product_guid = $2", profileGuid, productGuid)
+    return db
+        ->Query("SELECT 1 FROM favourites WHERE profile_guid = $1 AND product_guid = $2", profileGuid,
+            productGuid)
         .Next();
 }
 
@@ -202,7 +209,8 @@ void PgFavouriteStore::SetFavourite(
                     "ON CONFLICT (profile_guid, product_guid) DO NOTHING",
             profileGuid, productGuid, now);
     else
-        db->Execute("DELETE FROM favourites WHERE profile_guid = $1 AND product_guid = $2", profileGuid, productGuid);
+        db->Execute(
+            "DELETE FROM favourites WHERE profile_guid = $1 AND product_guid = $2", profileGuid, productGuid);
 }
 
 std::vector<ProductRecord> PgFavouriteStore::Favourites(const std::string& profileGuid, PageRequest page)
@@ -259,7 +267,8 @@ void PgTextStore::ImportReferenceData(const ReferenceData& data)
             t.id, t.locale, t.text);
     for (const auto& t : data.countries)
         db->Execute("INSERT INTO countries (code, locale, name, name_folded) VALUES ($1, $2, $3, $4) "
-                    "ON CONFLICT (code, locale) DO UPDATE SET name = EXCLUDED.name, name_folded = EXCLUDED.name_folded",
+                    "ON CONFLICT (code, locale) DO UPDATE SET name = EXCLUDED.name, name_folded = "
+                    "EXCLUDED.name_folded",
             t.id, t.locale, t.text, FoldForSearch(t.text));
     transaction.Commit();
 }
@@ -276,11 +285,13 @@ std::optional<std::string> PgSettingStore::Setting(const std::string& key)
 void PgSettingStore::PutSetting(const std::string& key, const std::string& value)
 {
     auto db = _pool.Acquire();
-    db->Execute("INSERT INTO settings (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET value = EXCLUDED.value",
+    db->Execute("INSERT INTO settings (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET value = "
+                "EXCLUDED.value",
         key, value);
 }
 
-std::optional<std::int64_t> PgThrottleStore::Blocked(const std::string& key, const ThrottleRule& rule, std::int64_t now)
+std::optional<std::int64_t> PgThrottleStore::Blocked(
+    const std::string& key, const ThrottleRule& rule, std::int64_t now)
 {
     auto db = _pool.Acquire();
     auto cursor = db->Query("SELECT window_start, attempts FROM throttle WHERE key = $1", key);
@@ -296,10 +307,11 @@ void PgThrottleStore::Count(const std::string& key, const ThrottleRule& rule, st
 {
     auto db = _pool.Acquire();
     // One statement, so attempts from several processes at once all count.
-    db->Execute("INSERT INTO throttle (key, window_start, attempts) VALUES ($1, $2, 1) "
-                "ON CONFLICT (key) DO UPDATE SET "
-                "attempts = CASE WHEN throttle.window_start + $3 <= $2 THEN 1 ELSE throttle.attempts + 1 END, "
-                "window_start = CASE WHEN throttle.window_start + $3 <= $2 THEN $2 ELSE throttle.window_start END",
+    db->Execute(
+        "INSERT INTO throttle (key, window_start, attempts) VALUES ($1, $2, 1) "
+        "ON CONFLICT (key) DO UPDATE SET "
+        "attempts = CASE WHEN throttle.window_start + $3 <= $2 THEN 1 ELSE throttle.attempts + 1 END, "
+        "window_start = CASE WHEN throttle.window_start + $3 <= $2 THEN $2 ELSE throttle.window_start END",
         key, now, rule.windowSeconds);
     db->Execute("DELETE FROM throttle WHERE window_start < $1", now - staleThrottleSeconds);
 }

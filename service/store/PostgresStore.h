@@ -76,7 +76,8 @@ public:
         : _pool(pool)
     {
     }
-    std::string UserKeyForDevice(const std::string& deviceId, const std::string& newKey, std::int64_t now) override;
+    std::string UserKeyForDevice(
+        const std::string& deviceId, const std::string& newKey, std::int64_t now) override;
     bool UserKeyExists(const std::string& userKey) override;
     void InsertSession(const SessionRecord& session) override;
     std::optional<SessionRecord> FindSession(const std::string& guid) override;
@@ -114,8 +115,8 @@ public:
     {
     }
     bool IsFavourite(const std::string& profileGuid, const std::string& productGuid) override;
-    void SetFavourite(
-        const std::string& profileGuid, const std::string& productGuid, bool favourite, std::int64_t now) override;
+    void SetFavourite(const std::string& profileGuid, const std::string& productGuid, bool favourite,
+        std::int64_t now) override;
     std::vector<ProductRecord> Favourites(const std::string& profileGuid, PageRequest page) override;
 
 private:
@@ -156,7 +157,8 @@ public:
         : _pool(pool)
     {
     }
-    std::optional<std::int64_t> Blocked(const std::string& key, const ThrottleRule& rule, std::int64_t now) override;
+    std::optional<std::int64_t> Blocked(
+        const std::string& key, const ThrottleRule& rule, std::int64_t now) override;
     void Count(const std::string& key, const ThrottleRule& rule, std::int64_t now) override;
     void Forget(const std::string& key) override;
 

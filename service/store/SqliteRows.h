@@ -29,7 +29,8 @@ template <class RowCursor> std::vector<MediaRef> ReadMediaRefs(RowCursor cursor)
 {
     std::vector<MediaRef> refs;
     while (cursor.Next())
-        refs.push_back(MediaRef { cursor.Text(0), MediaTypeFromCode(cursor.Int(1)).value_or(MediaType::Film) });
+        refs.push_back(
+            MediaRef { cursor.Text(0), MediaTypeFromCode(cursor.Int(1)).value_or(MediaType::Film) });
     return refs;
 }
 

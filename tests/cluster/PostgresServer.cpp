@@ -108,7 +108,8 @@ void PostgresServer::Run(const std::string& command) const
 {
     const std::string full = geteuid() == 0 ? "runuser -u postgres -- sh -c " + Quoted(command) : command;
     if (std::system(full.c_str()) != 0)
-        throw std::runtime_error("PostgreSQL for the tests: `" + command + "` failed; see " + _folder.string());
+        throw std::runtime_error(
+            "PostgreSQL for the tests: `" + command + "` failed; see " + _folder.string());
 }
 
 std::string PostgresServer::Url(const std::string& database) const
@@ -131,7 +132,8 @@ std::string PostgresServer::NewDatabase(const std::string& templateDatabase)
     PostgresConnection admin(Url("postgres"));
     // Names are ours (letters, digits, underscores), never outside input.
     admin.ExecuteScript(
-        ("CREATE DATABASE " + name + (templateDatabase.empty() ? "" : " TEMPLATE " + templateDatabase)).c_str());
+        ("CREATE DATABASE " + name + (templateDatabase.empty() ? "" : " TEMPLATE " + templateDatabase))
+            .c_str());
     return Url(name);
 }
 

@@ -35,11 +35,14 @@ public:
                 + "&page=0&page_size=50");
             for (const auto& media : Parsed(list)) {
                 const std::string guid = media.at("guid");
-                Get(std::string(type == -1 ? "media/tv_series/" : type == 0 ? "media/films/" : "media/tv_series_chapters/")
+                Get(std::string(type == -1 ? "media/tv_series/"
+                            : type == 0    ? "media/films/"
+                                           : "media/tv_series_chapters/")
                     + guid);
                 if (type == -1) {
                     Get("media/tv_series/" + guid + "/chapters?seasson_number=1");
-                    Get("media/tv_series/" + guid + "/products/findByMostViewed?time=100000&page=0&page_size=5");
+                    Get("media/tv_series/" + guid
+                        + "/products/findByMostViewed?time=100000&page=0&page_size=5");
                     continue;
                 }
                 const auto timeline = Get("media/" + guid + "/ptl?page=0&page_size=8&just_outstanding=0");
@@ -71,7 +74,8 @@ public:
             { "email", "ana@example.org" }, { "gender", "W" }, { "hpassword", digest }, { "name", "Ana" },
             { "surname", "Puig" } };
         Call("POST", "user_profiles", profile.dump());
-        Call("POST", "user_profiles/by_email/ana@example.org/actions/authenticate", json { { "hpassword", digest } }.dump());
+        Call("POST", "user_profiles/by_email/ana@example.org/actions/authenticate",
+            json { { "hpassword", digest } }.dump());
         const auto products = Parsed(Get("products/findByMostViewed?time=7889229&page=0&page_size=3"));
         for (const auto& product : products)
             Call("PUT", "products/" + product.at("guid").get<std::string>() + "/favorite_status?favorite=1");
@@ -143,7 +147,9 @@ std::string TranscriptOn(const std::string& database, const std::filesystem::pat
         transcript = Walk(service).Transcript();
     }
     // The catalogue as an export writes it, after the walk.
-    transcript += catalogue::WriteCatalogue(Database::Open(database, 1)->Domains().catalogue.ExportCatalogue()).dump(1);
+    transcript
+        += catalogue::WriteCatalogue(Database::Open(database, 1)->Domains().catalogue.ExportCatalogue())
+               .dump(1);
     return transcript;
 }
 
@@ -154,7 +160,8 @@ TEST(SameAnswers, APostgresServiceRepliesAsTheSqliteOne)
     if (!server)
         GTEST_SKIP() << "PostgreSQL tests skipped: " << PostgresServer::Unavailable();
     TempDirectory directory;
-    const std::string onSqlite = TranscriptOn((directory.Path() / "service.db").string(), directory.Path() / "a");
+    const std::string onSqlite
+        = TranscriptOn((directory.Path() / "service.db").string(), directory.Path() / "a");
     const std::string onPostgres = TranscriptOn(server->NewDatabase(), directory.Path() / "b");
     EXPECT_GT(onSqlite.size(), 10'000u);
     EXPECT_EQ(onSqlite.find(" -> 500 "), std::string::npos) << onSqlite;

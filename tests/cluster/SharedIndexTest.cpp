@@ -25,7 +25,8 @@ std::vector<std::uint8_t> ClipWav(const std::string& guid, double from, double s
 void Ingest(Recognizer& recognizer, const std::string& guid)
 {
     const int rate = recognizer.config().analysisRate;
-    recognizer.IngestSamples(guid, demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(0.0, 40.0, rate), rate);
+    recognizer.IngestSamples(
+        guid, demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(0.0, 40.0, rate), rate);
 }
 
 int StatusOf(Recognizer& recognizer, const std::string& guid, double at)

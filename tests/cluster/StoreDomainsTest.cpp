@@ -1,9 +1,9 @@
+#include "cluster/PostgresServer.h"
 #include "service/recognition/PostgresFingerprintStore.h"
 #include "service/recognition/RecognitionStore.h"
 #include "service/store/Database.h"
 #include "service/store/Migrations.h"
 #include "service/store/PostgresMigrations.h"
-#include "cluster/PostgresServer.h"
 #include "service/support/ServiceFixture.h"
 
 #include <gmock/gmock.h>
@@ -145,9 +145,12 @@ TEST_P(StoreDomains, CatalogueReadsBackWhatWasImported)
     EXPECT_EQ(catalogue.FindMedia("series")->numberOfSeasons, 2);
     EXPECT_FALSE(catalogue.FindMedia("nothing"));
 
-    EXPECT_THAT(Guids(catalogue.RecentlyAddedMedia(0, MediaType::Film, { 0, 10 })), ElementsAre("film-1", "film-2"));
-    EXPECT_THAT(Guids(catalogue.RecentlyAddedMedia(150, std::nullopt, { 0, 10 })), ElementsAre("film-1", "film-2"));
-    EXPECT_THAT(Guids(catalogue.RecentlyAddedMedia(0, std::nullopt, { 1, 2 })), ElementsAre("series", "ep-10"));
+    EXPECT_THAT(
+        Guids(catalogue.RecentlyAddedMedia(0, MediaType::Film, { 0, 10 })), ElementsAre("film-1", "film-2"));
+    EXPECT_THAT(
+        Guids(catalogue.RecentlyAddedMedia(150, std::nullopt, { 0, 10 })), ElementsAre("film-1", "film-2"));
+    EXPECT_THAT(
+        Guids(catalogue.RecentlyAddedMedia(0, std::nullopt, { 1, 2 })), ElementsAre("series", "ep-10"));
 
     // Wildcards are literal; titles that start with the words come first.
     EXPECT_THAT(Guids(catalogue.SearchMediaTitles("100% ana", { 0, 10 })), ElementsAre("film-1"));
@@ -248,10 +251,13 @@ TEST_P(StoreDomains, ViewsRankMediaAndProductsPerViewer)
     views.RecordProductView("prod-3", ana, 100);
     views.RecordLinkClick(*S().catalogue.FindPurchaseLink("link-1"), ana, 103);
 
-    EXPECT_THAT(Guids(views.MostViewedMedia(50, MediaType::Film, { 0, 10 })), ElementsAre("film-2", "film-1"));
-    EXPECT_THAT(Guids(views.MostViewedMedia(50, std::nullopt, { 0, 3 })), ElementsAre("film-2", "film-1", "series"));
+    EXPECT_THAT(
+        Guids(views.MostViewedMedia(50, MediaType::Film, { 0, 10 })), ElementsAre("film-2", "film-1"));
+    EXPECT_THAT(
+        Guids(views.MostViewedMedia(50, std::nullopt, { 0, 3 })), ElementsAre("film-2", "film-1", "series"));
     EXPECT_THAT(Guids(views.ViewHistory(ana, 50, std::nullopt, { 0, 10 })), ElementsAre("film-1", "film-2"));
-    EXPECT_THAT(Guids(views.ViewHistory(anonymous, 0, std::nullopt, { 0, 10 })), ElementsAre("film-2", "ep-2"));
+    EXPECT_THAT(
+        Guids(views.ViewHistory(anonymous, 0, std::nullopt, { 0, 10 })), ElementsAre("film-2", "ep-2"));
     EXPECT_THAT(Guids(views.ViewHistory(anonymous, 0, MediaType::Episode, { 0, 10 })), ElementsAre("ep-2"));
     // A logged-in viewer is followed by profile, whatever device key it uses.
     EXPECT_THAT(Guids(views.ViewHistory({ "other-key", "profile-ana" }, 50, std::nullopt, { 0, 10 })),
@@ -259,7 +265,8 @@ TEST_P(StoreDomains, ViewsRankMediaAndProductsPerViewer)
 
     EXPECT_THAT(Guids(views.MostViewedProductsOfMedia("film-1", 50, { 0, 10 })),
         ElementsAre("prod-3", "prod-1", "prod-2"));
-    EXPECT_THAT(Guids(views.MostViewedProductsOfSeries("series", 50, { 0, 10 })), ElementsAre("prod-3", "prod-1"));
+    EXPECT_THAT(
+        Guids(views.MostViewedProductsOfSeries("series", 50, { 0, 10 })), ElementsAre("prod-3", "prod-1"));
     EXPECT_THAT(Guids(views.MostViewedProductsOfViewer(ana, 50, { 0, 10 })), ElementsAre("prod-1", "prod-3"));
 }
 
@@ -389,8 +396,8 @@ TEST_P(StoreDomains, ThrottleCountsInWindowsAndForgets)
     };
     // Three attempts fill the window that opened at 100; it reopens at 160 with a fresh count.
     const Step steps[] = { { 100, true, std::nullopt }, { 110, true, std::nullopt }, { 120, true, 40 },
-        { 159, false, 1 }, { 160, false, std::nullopt }, { 160, true, std::nullopt }, { 161, true, std::nullopt },
-        { 162, true, 58 } };
+        { 159, false, 1 }, { 160, false, std::nullopt }, { 160, true, std::nullopt },
+        { 161, true, std::nullopt }, { 162, true, 58 } };
     for (const auto& step : steps) {
         if (step.count)
             throttle.Count("login:ana", rule, step.at);
@@ -419,7 +426,8 @@ TEST_P(StoreDomains, ConcurrentWritersLoseNothing)
         worker.join();
     for (int t = 0; t < threads; ++t)
         for (int i = 0; i < perThread; ++i)
-            EXPECT_TRUE(S().sessions.UserKeyExists("key-device-" + std::to_string(t) + "-" + std::to_string(i)));
+            EXPECT_TRUE(
+                S().sessions.UserKeyExists("key-device-" + std::to_string(t) + "-" + std::to_string(i)));
     // Every count landed: one more fills the window.
     const ThrottleRule exact { threads * perThread + 1, 60 };
     EXPECT_EQ(S().throttle.Blocked("shared", exact, 5), std::nullopt);
@@ -450,7 +458,8 @@ TEST_P(StoreDomains, FingerprintsReadBackAndOtherSettingsAreStale)
     open(2)->Save("m3", first);
     auto store = open(1);
     std::vector<std::pair<std::string, Fingerprint>> loaded;
-    store->Load([&](const std::string& guid, Fingerprint&& fingerprint) { loaded.emplace_back(guid, fingerprint); });
+    store->Load(
+        [&](const std::string& guid, Fingerprint&& fingerprint) { loaded.emplace_back(guid, fingerprint); });
     ASSERT_EQ(loaded.size(), 2u);
     std::map<std::string, Fingerprint> byGuid(loaded.begin(), loaded.end());
     EXPECT_EQ(byGuid["m1"].landmarks, second.landmarks);
@@ -517,19 +526,24 @@ TEST_F(PostgresOnly, AStoreFollowsWhatOthersSaveInOrder)
     EXPECT_LT(v1, v2);
     EXPECT_LT(v2, v3);
     std::vector<std::pair<std::string, std::uint64_t>> seen;
-    const auto newest = reader.LoadNewer(
-        start, [&](const std::string& guid, Fingerprint&&, std::uint64_t version) { seen.emplace_back(guid, version); });
+    const auto newest
+        = reader.LoadNewer(start, [&](const std::string& guid, Fingerprint&&, std::uint64_t version) {
+              seen.emplace_back(guid, version);
+          });
     EXPECT_EQ(newest, v3);
-    EXPECT_THAT(seen, ElementsAre(std::pair<std::string, std::uint64_t>("m2", v2),
-                          std::pair<std::string, std::uint64_t>("m1", v3)));
-    EXPECT_EQ(reader.LoadNewer(newest, [](const std::string&, Fingerprint&&, std::uint64_t) { FAIL(); }), newest);
+    EXPECT_THAT(seen,
+        ElementsAre(std::pair<std::string, std::uint64_t>("m2", v2),
+            std::pair<std::string, std::uint64_t>("m1", v3)));
+    EXPECT_EQ(
+        reader.LoadNewer(newest, [](const std::string&, Fingerprint&&, std::uint64_t) { FAIL(); }), newest);
 }
 
 TEST(PostgresDialect, TranslatesTypesAndKeepsNamesAndText)
 {
-    const std::string translated = PostgresDialect("CREATE TABLE t (\n  id INTEGER PRIMARY KEY,\n  n INTEGER NOT NULL,"
-                                                   "\n  r REAL, b BLOB, s TEXT DEFAULT 'INTEGER');\n"
-                                                   "CREATE TABLE favourites (a TEXT);");
+    const std::string translated
+        = PostgresDialect("CREATE TABLE t (\n  id INTEGER PRIMARY KEY,\n  n INTEGER NOT NULL,"
+                          "\n  r REAL, b BLOB, s TEXT DEFAULT 'INTEGER');\n"
+                          "CREATE TABLE favourites (a TEXT);");
     EXPECT_EQ(translated,
         "CREATE TABLE t (\n  id BIGSERIAL PRIMARY KEY,\n  n BIGINT NOT NULL,\n  r DOUBLE PRECISION, b BYTEA, "
         "s TEXT DEFAULT 'INTEGER');\nCREATE TABLE favourites (\n  rowid BIGSERIAL,a TEXT);");
