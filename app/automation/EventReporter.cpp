@@ -3,6 +3,7 @@
 #include "app/automation/CurrentScreen.h"
 #include "app/automation/EventStream.h"
 #include "app/base/PopUpsController.h"
+#include "app/browse/ProductLink.h"
 #include "app/core/QuorinManager.h"
 #include "app/core/QuorinManagerAccess.h"
 #include "app/timeline/TimelineProgress.h"
@@ -45,6 +46,9 @@ void EventReporter::Awake()
         event["time"] = time;
         AddMicrophonePosition(event);
         self->m_stream.Write(event);
+    });
+    m_purchaseClick = ProductLink::onClickRegistered().Add([self](std::string product, std::string link) {
+        self->m_stream.Write({ { "event", "purchase_click" }, { "product", product }, { "link", link } });
     });
 }
 
@@ -102,6 +106,7 @@ void EventReporter::OnDestroy()
 {
     TimelineProgress::onProduct().Remove(m_timelineProduct);
     TimelineProgress::onTick().Remove(m_timelineTick);
+    ProductLink::onClickRegistered().Remove(m_purchaseClick);
     if (!QuorinManager::HasInstance())
         return;
     QuorinManager& manager = QuorinManager::Instance();

@@ -41,6 +41,7 @@ private:
     engine::Subscription m_contextChanged;
     engine::Subscription m_timelineProduct;
     engine::Subscription m_timelineTick;
+    engine::Subscription m_purchaseClick;
 };
 
 } // namespace quorin

@@ -10,6 +10,14 @@ void EventStream::Write(const nlohmann::ordered_json& event)
 {
     // Flushed line by line: a script reading the pipe acts on each at once.
     m_out << event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+    if (const auto name = event.find("event"); name != event.end() && name->is_string())
+        ++m_written[name->get<std::string>()];
+}
+
+int EventStream::written(const std::string& name) const
+{
+    const auto found = m_written.find(name);
+    return found == m_written.end() ? 0 : found->second;
 }
 
 void EventStream::Screen(std::string_view name)

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <iosfwd>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace quorin {
@@ -15,6 +17,7 @@ namespace quorin {
 //   {"event":"open_url","url":"https://..."}
 //   {"event":"share","subject":"...","text":"..."}
 //   {"event":"popup","kind":"NeedLogin","code":2,"text":""}
+//   {"event":"purchase_click","product":"...","link":"..."}
 // Pop-ups are reported as the hub is asked for them: `kind` is the pop-up
 // type's name with its number as `code`, or "error" (code and message of
 // the error), "message" (the picture code, the message and a "title") and
@@ -37,8 +40,12 @@ public:
     // Hears the system services on this stream's behalf.
     platform::SystemServicesListener listener();
 
+    // How many events of this name have been written.
+    int written(const std::string& name) const;
+
 private:
     std::ostream& m_out;
+    std::map<std::string, int, std::less<>> m_written;
 };
 
 } // namespace quorin

@@ -19,9 +19,10 @@ struct CommandSpec {
     std::size_t optional;
 };
 
-constexpr std::array<CommandSpec, 13> commandSpecs { {
+constexpr std::array<CommandSpec, 14> commandSpecs { {
     { "wait-screen", ScriptVerb::WaitScreen, "NAME [SECONDS]", 1, 1 },
     { "wait-text", ScriptVerb::WaitText, "TEXT [SECONDS]", 1, 1 },
+    { "wait-event", ScriptVerb::WaitEvent, "NAME [SECONDS]", 1, 1 },
     { "expect-text", ScriptVerb::ExpectText, "TEXT", 1, 0 },
     { "expect-no-text", ScriptVerb::ExpectNoText, "TEXT", 1, 0 },
     { "tap", ScriptVerb::Tap, "TEXT", 1, 0 },
@@ -68,6 +69,7 @@ public:
         switch (m_spec.verb) {
         case ScriptVerb::WaitScreen:
         case ScriptVerb::WaitText:
+        case ScriptVerb::WaitEvent:
             command.text = Text(1);
             command.seconds = m_words.size() > 2 ? Seconds(2, "SECONDS") : defaultScriptWaitSeconds;
             break;

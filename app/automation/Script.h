@@ -15,6 +15,8 @@ namespace quorin {
 // quotes to hold spaces; SECONDS default to 10 where they are optional):
 //   wait-screen NAME [SECONDS]   until the current screen is NAME
 //   wait-text TEXT [SECONDS]     until a visible label contains TEXT
+//   wait-event NAME [SECONDS]    until the event stream has written one more
+//                                event NAME than earlier wait-events took
 //   expect-text TEXT             a visible label contains TEXT now
 //   expect-no-text TEXT          no visible label contains TEXT now
 //   tap TEXT                     the centre of a visible label containing TEXT,
@@ -27,7 +29,7 @@ namespace quorin {
 //   screenshot FILE
 //   quit
 // A '#' at the start of a word, outside quotes, starts a comment.
-enum class ScriptVerb { WaitScreen, WaitText, ExpectText, ExpectNoText, Tap, TapNode, Type, Back, Wait, Drag, Screenshot, Microphone, Quit };
+enum class ScriptVerb { WaitScreen, WaitText, WaitEvent, ExpectText, ExpectNoText, Tap, TapNode, Type, Back, Wait, Drag, Screenshot, Microphone, Quit };
 
 struct ScriptCommand {
     // Counted from 1, as an editor shows it.

@@ -130,6 +130,8 @@ ScriptRunner::Progress ScriptRunner::Play(const ScriptCommand& command)
         return WaitScreen(command);
     case ScriptVerb::WaitText:
         return WaitText(command);
+    case ScriptVerb::WaitEvent:
+        return WaitEvent(command);
     case ScriptVerb::ExpectText:
         ExpectText(command, true);
         return Progress::Done;
@@ -186,6 +188,24 @@ ScriptRunner::Progress ScriptRunner::WaitText(const ScriptCommand& command)
     if (Elapsed() >= command.seconds)
         throw CommandFailed { "no visible label contained " + Quoted(command.text) + " within "
             + Seconds(command.seconds) + "; " + WhyNotVisible(query, matches) };
+    return Progress::Waiting;
+}
+
+// Each wait-event takes one event of its name, so that two in a row wait
+// for two events.
+ScriptRunner::Progress ScriptRunner::WaitEvent(const ScriptCommand& command)
+{
+    const std::optional<int> written
+        = m_host.eventsWritten ? m_host.eventsWritten(command.text) : std::nullopt;
+    if (!written)
+        throw CommandFailed { "this run writes no event stream (run it headless or with --events)" };
+    int& taken = m_eventsTaken[command.text];
+    if (*written > taken) {
+        ++taken;
+        return Progress::Done;
+    }
+    if (Elapsed() >= command.seconds)
+        throw CommandFailed { "no event " + Quoted(command.text) + " within " + Seconds(command.seconds) };
     return Progress::Waiting;
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,9 @@ struct ScriptHost {
     // Puts another microphone in place (a --mic SPEC); throws
     // std::invalid_argument or std::runtime_error saying why it cannot.
     std::function<void(const std::string&)> microphone;
+    // How many events of a name the event stream has written; nothing when
+    // the run writes no stream.
+    std::function<std::optional<int>(const std::string&)> eventsWritten;
 };
 
 // Plays a script between the frames of a running app, on the engine's real
@@ -65,6 +69,7 @@ private:
     Progress Play(const ScriptCommand& command);
     Progress WaitScreen(const ScriptCommand& command);
     Progress WaitText(const ScriptCommand& command);
+    Progress WaitEvent(const ScriptCommand& command);
     void ExpectText(const ScriptCommand& command, bool shown);
     Progress Tap(engine::Vec2 point);
     Progress Type(const ScriptCommand& command);
@@ -92,6 +97,8 @@ private:
     bool m_delivered { false };
     std::string m_failure;
     std::filesystem::path m_failureScreenshot;
+    // Events of each name that wait-event commands have already taken.
+    std::map<std::string, int> m_eventsTaken;
 };
 
 } // namespace quorin

@@ -16,6 +16,13 @@ namespace quorin {
 class NetworkController;
 class PopUpsController;
 
+// Where the catalogue list was left: its normalised position (1 the start)
+// and the rows it held then, against which that position was measured.
+struct CatalogueScroll {
+    double normalized { 1.0 };
+    int rows { 0 };
+};
+
 // What the product and media views need from the app's root, which sits
 // above them: the network controller, screen navigation, the screens'
 // input and the favourites of whoever is logged in. The root installs one
@@ -56,6 +63,18 @@ public:
     virtual std::string SelectEpisodeTitle() = 0;
     // The episode's timeline from its start, browsed by hand.
     virtual void OpenEpisodeTimeline(DataSchemes::TVSeriesChapterData episode) = 0;
+
+    // The media info page's media and the title the screens show for it.
+    virtual DataSchemes::BaseMediaData MediaInfoMedia() = 0;
+    virtual std::string MediaTitle() = 0;
+    // The catalogue's media, never an episode; pending while an opener
+    // still looks up an episode's series.
+    virtual DataSchemes::BaseMediaData CatalogueMedia() = 0;
+    virtual bool CatalogueMediaPending() = 0;
+    virtual CatalogueScroll CatalogueScrollPosition() = 0;
+    virtual void SaveCatalogueScrollPosition(CatalogueScroll scroll) = 0;
+    virtual void SetNoProductsPage(std::string title, std::string imageUrl) = 0;
+    virtual void SetSelectSeasonSeries(DataSchemes::TVSeriesData series) = 0;
 };
 
 } // namespace quorin

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Spawn.h"
+#include "engine/Time.h"
 
 #include <exception>
 #include <utility>
@@ -57,6 +58,7 @@ const char* SectionName(DescubreAccess::SectionKind kind)
 
 void DescubreAccess::Start()
 {
+    _openedAt = engine::Time::Current().realtimeSinceStartup();
     Load();
 }
 
@@ -132,6 +134,14 @@ void DescubreAccess::FillSection(SectionKind kind, SectionData data)
         list->Fill(shown.products, shown.firstMedia, {});
     SetShown(section.skeleton, false);
     SetShown(section.body, true);
+    if (!_firstRowShown) {
+        // The figure the start-up is judged by: how long the user looks at
+        // skeletons.
+        _firstRowShown = true;
+        const double seconds = engine::Time::Current().realtimeSinceStartup() - _openedAt;
+        engine::LogInfo("discover: first row shown " + std::to_string(static_cast<int>(seconds * 1000))
+            + " ms after the screen opened");
+    }
     SectionDone();
 }
 

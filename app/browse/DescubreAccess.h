@@ -76,6 +76,8 @@ private:
 
     std::array<SectionData, sectionCount> _data;
     std::size_t _sectionsDone { 0 };
+    double _openedAt { 0 };
+    bool _firstRowShown { false };
 };
 
 } // namespace quorin

@@ -179,7 +179,9 @@ void ProductCard::OnPointerClick(const engine::PointerEvent&)
 
 void ProductCard::Open()
 {
-    if (isEndOfScroll)
+    // A card still waiting for its product (a row just scrolled in) has no
+    // page to open yet.
+    if (isEndOfScroll || _productData.guid.value_or("").empty())
         return;
     BrowseHost& host = BrowseHost::Current();
     host.SetProductPageProduct(_productData);

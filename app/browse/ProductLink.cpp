@@ -17,8 +17,21 @@ void ProductLink::Open()
         return;
     }
     Services::Current().systemServices->OpenURL(url);
-    engine::Spawn(BrowseHost::Current().network().GetProductClickLinkNotification(product_guid, link_guid));
+    engine::Spawn(ReportClick(product_guid, link_guid));
     GoogleAnalyticsAccess::trackEvent(GoogleAnalyticsEvent::actionType::ACTION_PURCHASE_LINK_CLICKED);
+}
+
+engine::Event<std::string, std::string>& ProductLink::onClickRegistered()
+{
+    static engine::Event<std::string, std::string> event;
+    return event;
+}
+
+// Nothing waits for the report; a failure ends here, logged by Spawn.
+engine::Task<void> ProductLink::ReportClick(std::string product, std::string link)
+{
+    co_await BrowseHost::Current().network().GetProductClickLinkNotification(product, link);
+    onClickRegistered().Invoke(product, link);
 }
 
 } // namespace quorin

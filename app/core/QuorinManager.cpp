@@ -128,7 +128,11 @@ void QuorinManager::ChangeContext(std::string context)
         return;
     }
     const Context* current = contexts_controller->GetCurrent();
-    if (current && current->getContextName() == "Tutorial") {
+    if (context == "NoProductsPage") {
+        // The screen that found nothing is not remembered: back from the
+        // no-products page would only find nothing again.
+        contexts_controller->ChangeContext(context, false);
+    } else if (current && current->getContextName() == "Tutorial") {
         // The tutorial is not remembered: back from the next screen leads
         // to the discover screen.
         contexts_controller->ChangeContext(context, false);
@@ -159,6 +163,10 @@ bool QuorinManager::IsAdditiveLoaded()
     if (_mediaInfoPageLoaded) {
         engine::Scenes::Unload("MediaInfo");
         _mediaInfoPageLoaded = false;
+        const Context* current = contexts_controller->GetCurrent();
+        if (dynamic_cast<const Descubre*>(current) || dynamic_cast<const Search*>(current)
+            || dynamic_cast<const Profile*>(current))
+            DisplayBottomBar();
         return true;
     }
     return false;

@@ -177,6 +177,39 @@ void SubsystemHosts::OpenEpisodeTimeline(DataSchemes::TVSeriesChapterData episod
     m_manager.ChangeContext("Timeline");
 }
 
+DataSchemes::BaseMediaData SubsystemHosts::MediaInfoMedia()
+{
+    return m_manager.contexts_controller->GetContext<MediaInfo>("MediaInfo").genericData;
+}
+
+std::string SubsystemHosts::MediaTitle()
+{
+    return m_manager.contexts_controller->getMediaTitle();
+}
+
+DataSchemes::BaseMediaData SubsystemHosts::CatalogueMedia()
+{
+    return m_manager.contexts_controller->GetContext<Catalogue>("Catalogue").genericMediaData;
+}
+
+bool SubsystemHosts::CatalogueMediaPending()
+{
+    return m_manager.contexts_controller->GetContext<Catalogue>("Catalogue").mediaPending();
+}
+
+CatalogueScroll SubsystemHosts::CatalogueScrollPosition()
+{
+    const auto& catalogue = m_manager.contexts_controller->GetContext<Catalogue>("Catalogue");
+    return { catalogue.currentNormalizedScrollValue, catalogue.currentRowsCount };
+}
+
+void SubsystemHosts::SaveCatalogueScrollPosition(CatalogueScroll scroll)
+{
+    auto& catalogue = m_manager.contexts_controller->GetContext<Catalogue>("Catalogue");
+    catalogue.currentNormalizedScrollValue = scroll.normalized;
+    catalogue.currentRowsCount = scroll.rows;
+}
+
 TimelineFields& SubsystemHosts::timeline()
 {
     return m_manager.contexts_controller->GetContext<Timeline>("Timeline");

@@ -48,6 +48,12 @@ public:
     std::vector<DataSchemes::MediaData> SelectEpisodeChapters() override;
     std::string SelectEpisodeTitle() override;
     void OpenEpisodeTimeline(DataSchemes::TVSeriesChapterData episode) override;
+    DataSchemes::BaseMediaData MediaInfoMedia() override;
+    std::string MediaTitle() override;
+    DataSchemes::BaseMediaData CatalogueMedia() override;
+    bool CatalogueMediaPending() override;
+    CatalogueScroll CatalogueScrollPosition() override;
+    void SaveCatalogueScrollPosition(CatalogueScroll scroll) override;
 
     TimelineFields& timeline() override;
     SearchEngine* searchEngine() override;

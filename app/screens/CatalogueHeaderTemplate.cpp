@@ -51,12 +51,12 @@ void BuildCatalogueHeader(engine::Node& root, bool withDescription)
                     Text("", theme::text::captionSecondary).name("year").singleLine().bind(header.year),
                     Text("", theme::text::captionSecondary).name("duration").singleLine()
                         .bind(header.duration))),
-            Text("", theme::text::bodySecondary).name("description").fillWidth()
-                .padding(theme::safeMargin, theme::Units(1)).bind(header.description)));
+            Column().name("about").fillWidth().padding(theme::safeMargin, theme::Units(1))(
+                Text("", theme::text::bodySecondary).name("description").fillWidth().bind(header.description))));
     // clang-format on
     header.titles.push_back(title);
     if (!withDescription)
-        header.description->node().SetActive(false);
+        root.Find("about")->SetActive(false);
 }
 
 } // namespace quorin

@@ -1,5 +1,6 @@
 #include "app/screens/ProductCardTemplate.h"
 
+#include "app/browse/CatalogueRow.h"
 #include "app/browse/FavouriteButton.h"
 #include "app/browse/ProductCard.h"
 #include "app/screens/Theme.h"
@@ -119,17 +120,18 @@ ProductCard& CardRoot(engine::Node& root, float width, float height)
     return root.AddComponent<ProductCard>();
 }
 
-void BuildTile(engine::Node& root)
+ProductCard& BuildTile(engine::Node& root, float pictureSize)
 {
-    ProductCard& card = CardRoot(root, productPictureSize, productPictureSize + productCaptionsHeight);
+    ProductCard& card = CardRoot(root, pictureSize, pictureSize + productCaptionsHeight);
     // clang-format off
     Build(root,
         Column().name("card").spacing(theme::Units(0.5f)).fill()(
-            PictureStack(card, productPictureSize),
+            PictureStack(card, pictureSize),
             Text("", theme::text::body).name("name").fillWidth().bind(card.productName),
             Text("", theme::text::captionSecondary).name("brand").fillWidth().singleLine().bind(card.brandName),
             Text("", theme::text::price).name("price").fillWidth().singleLine().bind(card.price)));
     // clang-format on
+    return card;
 }
 
 // What a row says when it stands as the end of the timeline.
@@ -151,12 +153,21 @@ void BuildEndOfTimeline(engine::Node& root)
 
 void BuildProductCard(engine::Node& root)
 {
-    BuildTile(root);
+    BuildTile(root, productPictureSize);
 }
 
 void BuildProductCardFavourites(engine::Node& root)
 {
-    BuildTile(root);
+    BuildTile(root, productPictureSize);
+}
+
+void BuildCatalogueRow(engine::Node& root)
+{
+    auto& row = root.AddComponent<CatalogueRow>();
+    BuildOn(root, Row().name("catalogue_row").fillWidth().height(catalogueRowHeight).spacing(theme::listItemSpacing)
+                      .align(Align::TopLeft));
+    row.leftCard = BuildTile(root.AddChild("product_card"), catalogueCardWidth);
+    row.rightCard = BuildTile(root.AddChild("product_card"), catalogueCardWidth);
 }
 
 void BuildProductCardRow(engine::Node& root)

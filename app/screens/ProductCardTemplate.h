@@ -15,6 +15,12 @@ inline constexpr float productCaptionsHeight = theme::Units(10);
 inline constexpr float productRowPictureSize = theme::Units(13);
 inline constexpr float productRowHeight = productRowPictureSize + theme::Units(2);
 
+// The catalogue's two columns: a card a cell, the picture as wide as it.
+inline constexpr float catalogueCardWidth
+    = (theme::canvasWidth - 2 * theme::safeMargin - (theme::catalogueColumns - 1) * theme::listItemSpacing)
+    / theme::catalogueColumns;
+inline constexpr float catalogueRowHeight = catalogueCardWidth + productCaptionsHeight;
+
 // The card of every product list: the picture with the heart in its
 // top-right corner and the similar-product mark in its bottom-left, then
 // name, brand and price; the whole card takes the tap. Named product_card,
@@ -25,5 +31,8 @@ void BuildProductCardFavourites(engine::Node& root);
 // The card as a full-width row of a vertical list (the timeline), with the
 // mark of the card playing now and the end-of-list content it can turn into.
 void BuildProductCardRow(engine::Node& root);
+// A row of the catalogue: two cards side by side (a CatalogueRow), the
+// right one hidden when the row holds one product.
+void BuildCatalogueRow(engine::Node& root);
 
 } // namespace quorin

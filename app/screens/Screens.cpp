@@ -2,8 +2,10 @@
 
 #include "app/base/ScreenNames.h"
 #include "app/screens/AccountScreens.h"
+#include "app/screens/CatalogueScreen.h"
 #include "app/screens/DescubreScreen.h"
 #include "app/screens/ForegroundScreen.h"
+#include "app/screens/MediaInfoScreen.h"
 #include "app/screens/NoProductsPageScreen.h"
 #include "app/screens/PlaceholderScreen.h"
 #include "app/screens/ProductPageScreen.h"
@@ -31,6 +33,8 @@ void RegisterScreens(engine::SceneManager& scenes)
     scenes.Register("Tutorial", BuildTutorialScreen);
     scenes.Register("Timeline", BuildTimelineScreen);
     scenes.Register("Descubre", BuildDescubreScreen);
+    scenes.Register("Catalogue", BuildCatalogueScreen);
+    scenes.Register("MediaInfo", BuildMediaInfoScreen);
     scenes.Register("ProductPage", BuildProductPageScreen);
     scenes.Register("NoProductsPage", BuildNoProductsPageScreen);
     scenes.Register("SelectSeason", BuildSelectSeasonScreen);

@@ -65,7 +65,7 @@ void BuildSelectEpisodeScreen(engine::Node& root)
     Build(root,
         Column().name("page").fill()(
             Row().name("top_bar").fillWidth().height(theme::iconButtonSize).padding(theme::Units(1), 0)
-                    .spacing(theme::Units(1))(
+                    .spacing(theme::Units(1)).align(Align::Left)(
                 IconButton(icons::Back).name("back_button").onClick([] { BrowseHost::Current().Back(); }),
                 Text("", theme::text::heading).name("title").grow().singleLine().bind(access.serieNameObject)),
             ScrollList().name("episodes").fillWidth().grow().padding(listPadding).spacing(theme::listItemSpacing)

@@ -23,13 +23,15 @@ constexpr float rowHeight = theme::buttonHeight + theme::Units(1);
 constexpr engine::Padding listPadding { theme::safeMargin, theme::safeMargin, theme::Units(1),
     theme::bottomBarHeight + theme::Units(3) };
 
+} // namespace
+
 void BuildSeasonItem(engine::Node& root)
 {
     SeasonItem* item = nullptr;
     // clang-format off
     BuildOn(root,
         Row().name("season").fillWidth().height(rowHeight).padding(theme::Units(2), 0).spacing(theme::Units(1))
-                .background(theme::raisedSurface)
+                .align(Align::Left).background(theme::raisedSurface)
                 .with([&item](engine::Node& node) {
                     item = &node.AddComponent<SeasonItem>();
                     node.AddComponent<engine::Button>().onClick.AddDesignListener(
@@ -45,8 +47,6 @@ void BuildSeasonItem(engine::Node& root)
     item->retryObject = *root.Find("retry");
 }
 
-} // namespace
-
 void BuildSelectSeasonScreen(engine::Node& root)
 {
     StretchToParent(root);
@@ -61,7 +61,7 @@ void BuildSelectSeasonScreen(engine::Node& root)
     Build(root,
         Column().name("page").fill()(
             Row().name("top_bar").fillWidth().height(theme::iconButtonSize).padding(theme::Units(1), 0)
-                    .spacing(theme::Units(1))(
+                    .spacing(theme::Units(1)).align(Align::Left)(
                 IconButton(icons::Back).name("back_button").onClick([] { BrowseHost::Current().Back(); }),
                 Text("", theme::text::heading).name("title").grow().singleLine().bind(access.serieNameObject)),
             Stack().name("body").fillWidth().grow()(

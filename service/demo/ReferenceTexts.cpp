@@ -205,6 +205,8 @@ constexpr std::array texts {
     Trilingual { 508, "No disponible", "No disponible", "Not available" }, // a season without episodes
     Trilingual { 509, "Reintentar", "Torna-ho a provar", "Try again" }, // a season that failed to load
     Trilingual { 510, "Volver a buscar", "Torna a cercar", "Search again" }, // no-products page
+    Trilingual { 511, "Información", "Informació", "About" }, // catalogue, opens the media info page
+    Trilingual { 512, "Temporadas", "Temporades", "Seasons" }, // catalogue of a series, opens its seasons
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/InProcessService.h"
 
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -59,6 +60,15 @@ private:
     std::filesystem::path m_folder;
     std::filesystem::path m_database;
 };
+
+// This thread's CPU time: what answering costs the caller, whatever else
+// the machine runs.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // "https://host:port/wapi/x?y=1" -> "/wapi/x?y=1"
 std::string TargetOf(const std::string& url)
@@ -139,7 +149,9 @@ platform::HttpResponse InProcessService::Handle(const platform::HttpRequest& req
     serviceRequest.body.assign(request.body.begin(), request.body.end());
     serviceRequest.secure = true;
     serviceRequest.clientAddress = m_clientAddress;
+    const double started = ThreadSeconds();
     const service::Response reply = m_service->Handle(serviceRequest);
+    m_answeringSeconds += ThreadSeconds() - started;
     response.status = reply.status;
     response.body.assign(reply.body.begin(), reply.body.end());
     response.headers.Set("Content-Type", reply.contentType);

@@ -55,6 +55,9 @@ public:
     void ClearReplies();
     // The address the service sees requests come from.
     void SetClientAddress(std::string address) { m_clientAddress = std::move(address); }
+    // CPU seconds the service spent answering, on the caller's thread: what a
+    // benchmark takes off a frame, since the real service runs elsewhere.
+    double answeringSeconds() const { return m_answeringSeconds; }
 
 private:
     platform::HttpResponse Handle(const platform::HttpRequest& request);
@@ -67,6 +70,7 @@ private:
     int m_answerStatus { 0 };
     std::string m_answerText;
     std::string m_clientAddress { "127.0.0.1" };
+    double m_answeringSeconds { 0 };
     struct CannedReply {
         std::string pathEnd;
         int status { 0 };

@@ -1,4 +1,5 @@
 #include "app/automation/ScreenQuery.h"
+#include "app/automation/EventStream.h"
 #include "app/automation/ScriptRunner.h"
 
 #include "platform/render/OffscreenRenderer.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -158,6 +160,11 @@ protected:
                 [this](const std::filesystem::path& file) {
                     canvas.Render();
                     canvas.SavePng(file);
+                },
+                {}, [this](const std::string& name) -> std::optional<int> {
+                    if (!stream)
+                        return std::nullopt;
+                    return stream->written(name);
                 } });
     }
 
@@ -182,6 +189,8 @@ protected:
     engine::InputRouter router;
     platform::OffscreenRenderer canvas { 390, 844 };
     std::string screen { "Descubre" };
+    std::ostringstream streamed;
+    std::optional<quorin::EventStream> stream { std::in_place, streamed };
     int playClicks { 0 };
     int behindClicks { 0 };
     engine::Button* play { nullptr };
@@ -284,6 +293,25 @@ TEST_F(ScriptRunnerTest, WaitScreenFollowsTheCurrentScreen)
     EXPECT_EQ(runner.Advance(), State::Running);
     screen = "Search";
     EXPECT_EQ(runner.Advance(), State::Finished);
+}
+
+TEST_F(ScriptRunnerTest, EachWaitEventTakesOneEventOfItsName)
+{
+    ScriptRunner runner = MakeRunner("wait-event purchase_click 2\nwait-event purchase_click 2");
+    stream->Screen("Search");
+    EXPECT_EQ(runner.Advance(), State::Running) << "another event's name does not count";
+    stream->Write({ { "event", "purchase_click" } });
+    EXPECT_EQ(runner.Advance(), State::Running) << "the first takes it; the second waits for its own";
+    stream->Write({ { "event", "purchase_click" } });
+    EXPECT_EQ(runner.Advance(), State::Finished);
+
+    ScriptRunner late = MakeRunner("wait-event open_url 1");
+    EXPECT_EQ(Play(late), State::Failed);
+    EXPECT_EQ(late.failure(), "script line 1: wait-event: no event \"open_url\" within 1 s");
+    stream.reset();
+    ScriptRunner blind = MakeRunner("wait-event open_url");
+    EXPECT_EQ(blind.Advance(), State::Failed);
+    EXPECT_NE(blind.failure().find("writes no event stream"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, TypeGoesToTheFocusedFieldAsKeyboardText)

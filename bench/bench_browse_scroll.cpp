@@ -1,0 +1,221 @@
+// What the browsing lists cost a frame while they move, on the whole app
+// (headless, manual clock) and the real service library in-process:
+//  - the catalogue of a film with 500 products, dragged from top to bottom
+//    while its pages come in;
+//  - the timeline of a film following playback by itself.
+// "frame_budget_pct" is the mean frame's share of the 16.7 ms of a 60 fps
+// screen, the service's own answering taken off (on a phone it runs on
+// the server, not on the app's main thread); "with_service_pct" leaves it
+// in; "worst_frame_pct" is the slowest frame. For the catalogue,
+// "max_pages_in_flight" is the most page requests outstanding at once and
+// "rows" what the list held at the end (250 for 500 products).
+#include "app/TestApp.h"
+
+#include "app/browse/IncrementalCatalogue.h"
+#include "app/core/ContextsController.h"
+#include "app/core/contexts/Catalogue.h"
+#include "app/core/contexts/Timeline.h"
+#include "app/timeline/IncrementalTimeline.h"
+
+#include "platform/DevLog.h"
+
+#include "engine/Scenes.h"
+#include "engine/Spawn.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+namespace {
+
+namespace wire = quorin::DataSchemes;
+
+constexpr double frameSeconds = 1.0 / 60;
+constexpr int catalogueProducts = 500;
+// How far the finger moves the catalogue a frame: a brisk, steady scroll.
+constexpr float scrollPerFrame = 40;
+constexpr const char* benchFilm = "bench-film-500";
+
+void Exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "sqlite error";
+        sqlite3_free(error);
+        throw std::runtime_error(message + " in " + sql);
+    }
+}
+
+// The demo film with the longest timeline.
+std::string BusiestFilm(const std::filesystem::path& database)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(database.string().c_str(), &db);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db,
+        "SELECT t.media_guid FROM timeline t JOIN media m ON m.guid = t.media_guid WHERE m.media_type = 0 "
+        "GROUP BY t.media_guid ORDER BY COUNT(*) DESC LIMIT 1",
+        -1, &query, nullptr);
+    std::string guid;
+    if (query && sqlite3_step(query) == SQLITE_ROW)
+        guid = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return guid;
+}
+
+// A film whose timeline names 500 products of its own, added to the
+// service's database beside the demo catalogue.
+void AddFilmWithProducts(const std::filesystem::path& database)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(database.string().c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot open " + database.string());
+    Exec(db, "BEGIN");
+    Exec(db,
+        "INSERT INTO media (guid, media_type, title, title_folded, description, cast_text, director, duration, "
+        "production_year, register_time, icon_picture, bg_picture, series_guid, season_number, chapter_number, "
+        "number_of_seasons) SELECT '"
+            + std::string(benchFilm)
+            + "', 0, 'Quinientos', 'quinientos', description, cast_text, director, duration, production_year, "
+              "register_time, icon_picture, bg_picture, NULL, 0, '', 0 FROM media WHERE media_type = 0 LIMIT 1");
+    for (int i = 0; i < catalogueProducts; ++i) {
+        const std::string guid = "bench-product-" + std::to_string(i);
+        Exec(db,
+            "INSERT INTO products (guid, name, description, brand_guid, icon_picture, outstanding) SELECT '" + guid
+                + "', 'Producto " + std::to_string(i)
+                + "', description, brand_guid, icon_picture, 0 FROM products LIMIT 1");
+        Exec(db,
+            "INSERT INTO timeline (media_guid, product_guid, time, similarity, outstanding) VALUES ('"
+                + std::string(benchFilm) + "', '" + guid + "', " + std::to_string(i * 10) + ", 1, 0)");
+    }
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+// The main thread's own CPU time: on a shared machine, wall time would
+// count whatever else runs there.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct FrameClock {
+    apptest::TestApp& app;
+    double total { 0 };
+    double service { 0 };
+    double worst { 0 };
+    long frames { 0 };
+
+    void Step()
+    {
+        const double answeredBefore = app.service().answeringSeconds();
+        const double start = ThreadSeconds();
+        app.RunFrames(1);
+        const double spent = ThreadSeconds() - start;
+        const double answering = app.service().answeringSeconds() - answeredBefore;
+        total += spent;
+        service += answering;
+        worst = std::max(worst, spent - answering);
+        ++frames;
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double budget = frameSeconds * static_cast<double>(std::max(1L, frames));
+        state.counters["frame_budget_pct"] = 100.0 * (total - service) / budget;
+        state.counters["with_service_pct"] = 100.0 * total / budget;
+        state.counters["worst_frame_pct"] = 100.0 * worst / frameSeconds;
+    }
+};
+
+std::unique_ptr<apptest::TestApp> StartedApp()
+{
+    auto app = std::make_unique<apptest::TestApp>();
+    app->preferences().SetInt("TutorialSeen", 1);
+    app->StartUp();
+    return app;
+}
+
+void CatalogueScrolledTopToBottom(benchmark::State& state)
+{
+    platform::DevLog quiet; // drops the developer log
+    quiet.Install();
+    auto app = StartedApp();
+    AddFilmWithProducts(app->dataDirectory() / "service" / "service.db");
+    auto& contexts = *app->manager().contexts_controller;
+    wire::FilmData film;
+    film.guid = benchFilm;
+    film.title = "Quinientos";
+    engine::Spawn(contexts.GetContext<quorin::Catalogue>("Catalogue").SetMediaData(wire::BaseMediaData(film)));
+    app->manager().ChangeContext("Catalogue");
+    app->Run(1);
+    auto* list = engine::FindObjectOfType<quorin::IncrementalCatalogue>();
+    if (!list) {
+        state.SkipWithError("the catalogue did not open");
+        return;
+    }
+    int inFlight = 0;
+    int maxInFlight = 0;
+    list->StartedFetching.Add([&] { maxInFlight = std::max(maxInFlight, ++inFlight); });
+    list->EndedFetching.Add([&] { --inFlight; });
+
+    FrameClock clock { *app };
+    for (auto _ : state) {
+        // Top to bottom, a steady drag's worth a frame, until the last row.
+        list->SetNormalizedPosition(1);
+        app->RunFrames(1);
+        for (int frame = 0; frame < 20000; ++frame) {
+            const float length = list->content->rect().size.y;
+            const float step = length > 0 ? scrollPerFrame / length : 0;
+            list->SetNormalizedPosition(std::max(0.0f, list->GetNormalizedPosition() - step));
+            clock.Step();
+            if (list->loadedAll() && list->GetNormalizedPosition() <= 0)
+                break;
+        }
+    }
+    clock.Report(state);
+    state.counters["max_pages_in_flight"] = maxInFlight;
+    state.counters["rows"] = list->rowCount();
+    state.counters["pages"] = list->page();
+    state.counters["frames"] = static_cast<double>(clock.frames);
+}
+BENCHMARK(CatalogueScrolledTopToBottom)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void TimelineFollowingPlayback(benchmark::State& state)
+{
+    platform::DevLog quiet;
+    quiet.Install();
+    auto app = StartedApp();
+    auto& timeline = app->manager().contexts_controller->GetContext<quorin::Timeline>("Timeline");
+    wire::FilmData film;
+    film.guid = BusiestFilm(app->dataDirectory() / "service" / "service.db");
+    film.duration = 5400;
+    timeline.genericMediaData = film;
+    timeline.SetTime(1);
+    app->manager().ChangeContext("Timeline");
+    app->Run(3);
+    if (!engine::FindObjectOfType<quorin::IncrementalTimeline>() || app->ended()) {
+        state.SkipWithError("the timeline did not open");
+        return;
+    }
+    auto* list = engine::FindObjectOfType<quorin::IncrementalTimeline>();
+    const int startIndex = list->CurrentIndex();
+    FrameClock clock { *app };
+    for (auto _ : state)
+        clock.Step();
+    clock.Report(state);
+    state.counters["items"] = list->Data ? list->Data->Count() : 0;
+    state.counters["items_passed"] = list->CurrentIndex() - startIndex;
+    state.counters["screen_is_timeline"] = app->currentScreen() == "Timeline";
+}
+// Two minutes of playback.
+BENCHMARK(TimelineFollowingPlayback)->Iterations(7200)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
