@@ -1,7 +1,7 @@
 #include "app/TestApp.h"
 
 #include "app/browse/MediaInfoAccess.h"
-#include "app/core/BottomBarController.h"
+#include "app/ui/widgets/BottomBarController.h"
 #include "app/core/ContextsController.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/MediaInfo.h"
