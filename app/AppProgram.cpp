@@ -73,13 +73,13 @@ class Journey {
 public:
     Journey(Script script, engine::InputRouter& input, const EventStream* events)
         : m_runner(std::move(script),
-              { input, CurrentScreenName, [this](const std::filesystem::path& file) { Save(file); },
-                  [this](const std::string& spec) { ChangeMicrophone(spec); },
-                  [events](const std::string& name) -> std::optional<int> {
-                      if (!events)
-                          return std::nullopt;
-                      return events->written(name);
-                  } })
+            { input, CurrentScreenName, [this](const std::filesystem::path& file) { Save(file); },
+                [this](const std::string& spec) { ChangeMicrophone(spec); },
+                [events](const std::string& name) -> std::optional<int> {
+                    if (!events)
+                        return std::nullopt;
+                    return events->written(name);
+                } })
     {
     }
 
@@ -148,7 +148,8 @@ int runApp(const AppOptions& options, const ProgramContext& context)
         events = std::make_unique<EventStream>(context.out);
     services.systemServices
         = MakeSystemServices(window != nullptr, events ? events->listener() : platform::SystemServicesListener {});
-    std::unique_ptr<Journey> journey = script ? std::make_unique<Journey>(std::move(*script), input, events.get()) : nullptr;
+    std::unique_ptr<Journey> journey
+        = script ? std::make_unique<Journey>(std::move(*script), input, events.get()) : nullptr;
     App app(std::move(services), context.clock);
     logStart(app, options);
     // Before the first frame, when the app first asks the service.

@@ -76,17 +76,21 @@ void AddFilmWithProducts(const std::filesystem::path& database)
         throw std::runtime_error("cannot open " + database.string());
     Exec(db, "BEGIN");
     Exec(db,
-        "INSERT INTO media (guid, media_type, title, title_folded, description, cast_text, director, duration, "
-        "production_year, register_time, icon_picture, bg_picture, series_guid, season_number, chapter_number, "
+        "INSERT INTO media (guid, media_type, title, title_folded, description, cast_text, director, "
+        "duration, "
+        "production_year, register_time, icon_picture, bg_picture, series_guid, season_number, "
+        "chapter_number, "
         "number_of_seasons) SELECT '"
             + std::string(benchFilm)
-            + "', 0, 'Quinientos', 'quinientos', description, cast_text, director, duration, production_year, "
-              "register_time, icon_picture, bg_picture, NULL, 0, '', 0 FROM media WHERE media_type = 0 LIMIT 1");
+            + "', 0, 'Quinientos', 'quinientos', description, cast_text, director, duration, "
+              "production_year, "
+              "register_time, icon_picture, bg_picture, NULL, 0, '', 0 FROM media WHERE media_type = 0 LIMIT "
+              "1");
     for (int i = 0; i < catalogueProducts; ++i) {
         const std::string guid = "bench-product-" + std::to_string(i);
         Exec(db,
-            "INSERT INTO products (guid, name, description, brand_guid, icon_picture, outstanding) SELECT '" + guid
-                + "', 'Producto " + std::to_string(i)
+            "INSERT INTO products (guid, name, description, brand_guid, icon_picture, outstanding) SELECT '"
+                + guid + "', 'Producto " + std::to_string(i)
                 + "', description, brand_guid, icon_picture, 0 FROM products LIMIT 1");
         Exec(db,
             "INSERT INTO timeline (media_guid, product_guid, time, similarity, outstanding) VALUES ('"
@@ -151,7 +155,8 @@ void CatalogueScrolledTopToBottom(benchmark::State& state)
     wire::FilmData film;
     film.guid = benchFilm;
     film.title = "Quinientos";
-    engine::Spawn(contexts.GetContext<quorin::Catalogue>("Catalogue").SetMediaData(wire::BaseMediaData(film)));
+    engine::Spawn(
+        contexts.GetContext<quorin::Catalogue>("Catalogue").SetMediaData(wire::BaseMediaData(film)));
     app->manager().ChangeContext("Catalogue");
     app->Run(1);
     auto* list = engine::FindObjectOfType<quorin::IncrementalCatalogue>();

@@ -29,7 +29,22 @@ namespace quorin {
 //   screenshot FILE
 //   quit
 // A '#' at the start of a word, outside quotes, starts a comment.
-enum class ScriptVerb { WaitScreen, WaitText, WaitEvent, ExpectText, ExpectNoText, Tap, TapNode, Type, Back, Wait, Drag, Screenshot, Microphone, Quit };
+enum class ScriptVerb {
+    WaitScreen,
+    WaitText,
+    WaitEvent,
+    ExpectText,
+    ExpectNoText,
+    Tap,
+    TapNode,
+    Type,
+    Back,
+    Wait,
+    Drag,
+    Screenshot,
+    Microphone,
+    Quit
+};
 
 struct ScriptCommand {
     // Counted from 1, as an editor shows it.

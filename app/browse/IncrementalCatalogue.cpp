@@ -41,7 +41,8 @@ engine::Task<std::vector<DataSchemes::ProductData>> CatalogueItemModel::GetData(
     co_return products;
 }
 
-std::vector<CatalogueItemModel> IncrementalCatalogue::AddToList(const std::vector<DataSchemes::ProductData>& products)
+std::vector<CatalogueItemModel> IncrementalCatalogue::AddToList(
+    const std::vector<DataSchemes::ProductData>& products)
 {
     std::vector<CatalogueItemModel> rows;
     for (std::size_t i = 0; i < products.size(); i += 2) {
@@ -224,7 +225,8 @@ engine::Task<void> IncrementalCatalogue::FetchItemModelsFromServer(engine::Handl
     list->OnPreFetchingFinished(std::move(rows));
 }
 
-engine::Task<std::optional<std::vector<CatalogueItemModel>>> IncrementalCatalogue::GetProductsModelsFromServer(
+engine::Task<std::optional<std::vector<CatalogueItemModel>>>
+IncrementalCatalogue::GetProductsModelsFromServer(
     engine::Handle<IncrementalCatalogue> list, int productsByPage)
 {
     const int page = list->_page++;
@@ -235,7 +237,8 @@ engine::Task<std::optional<std::vector<CatalogueItemModel>>> IncrementalCatalogu
         products = co_await network.GetMostSeenProducts(guid, page, productsByPage);
     else
         products = co_await network.GetMostTVSerieSeenProducts(guid, page, productsByPage);
-    const std::vector<DataSchemes::ProductData> received = products ? std::move(*products) : std::vector<DataSchemes::ProductData> {};
+    const std::vector<DataSchemes::ProductData> received
+        = products ? std::move(*products) : std::vector<DataSchemes::ProductData> {};
     std::vector<CatalogueItemModel> rows = AddToList(received);
     if (static_cast<int>(received.size()) < productsByPage)
         list->_LoadedAll = true;

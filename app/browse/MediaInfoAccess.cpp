@@ -81,7 +81,8 @@ engine::Routine MediaInfoAccess::EnableListsAgain()
     SetShown(episodesHeading, !IsFilm(_genericData));
 }
 
-engine::Task<void> MediaInfoAccess::FillSeasons(engine::Handle<MediaInfoAccess> page, DataSchemes::BaseMediaData media)
+engine::Task<void> MediaInfoAccess::FillSeasons(
+    engine::Handle<MediaInfoAccess> page, DataSchemes::BaseMediaData media)
 {
     if (const auto* episode = std::get_if<DataSchemes::TVSeriesChapterData>(&media)) {
         const DataSchemes::TVSeriesChapterData chapter = *episode;

@@ -52,7 +52,8 @@ protected:
 
 private:
     static engine::Task<void> FetchLists(engine::Handle<MediaInfoAccess> page);
-    static engine::Task<void> FillSeasons(engine::Handle<MediaInfoAccess> page, DataSchemes::BaseMediaData media);
+    static engine::Task<void> FillSeasons(
+        engine::Handle<MediaInfoAccess> page, DataSchemes::BaseMediaData media);
     void AddSeasons(const DataSchemes::TVSeriesData& series);
     void ShowLists(bool shown);
     engine::Routine EnableListsAgain();

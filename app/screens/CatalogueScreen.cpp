@@ -28,7 +28,11 @@ constexpr int skeletonRows = 2;
 
 Element LoadingRows()
 {
-    Element rows = Column().name("loading").fill().spacing(theme::listItemSpacing).align(Align::Top)
+    Element rows = Column()
+                       .name("loading")
+                       .fill()
+                       .spacing(theme::listItemSpacing)
+                       .align(Align::Top)
                        .background(theme::background);
     for (int i = 0; i < skeletonRows; ++i) {
         // clang-format off

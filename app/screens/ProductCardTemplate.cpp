@@ -164,8 +164,13 @@ void BuildProductCardFavourites(engine::Node& root)
 void BuildCatalogueRow(engine::Node& root)
 {
     auto& row = root.AddComponent<CatalogueRow>();
-    BuildOn(root, Row().name("catalogue_row").fillWidth().height(catalogueRowHeight).spacing(theme::listItemSpacing)
-                      .align(Align::TopLeft));
+    BuildOn(root,
+        Row()
+            .name("catalogue_row")
+            .fillWidth()
+            .height(catalogueRowHeight)
+            .spacing(theme::listItemSpacing)
+            .align(Align::TopLeft));
     row.leftCard = BuildTile(root.AddChild("product_card"), catalogueCardWidth);
     row.rightCard = BuildTile(root.AddChild("product_card"), catalogueCardWidth);
 }

@@ -16,6 +16,8 @@ struct Trilingual {
 // Text IDs the app's code asks for (3, 4, 5, 73, 91, 112, 129 to 138, 143,
 // 151, 153) and the IDs the screen designs put on their labels. The label IDs
 // are ours to choose; each line says what shows it.
+// One text a line, as the table reads best; the formatter would pack them.
+// clang-format off
 constexpr std::array texts {
     // Bottom bar, general words
     Trilingual { 1, "Descubre", "Descobreix", "Discover" }, // tab
@@ -208,6 +210,7 @@ constexpr std::array texts {
     Trilingual { 511, "Información", "Informació", "About" }, // catalogue, opens the media info page
     Trilingual { 512, "Temporadas", "Temporades", "Seasons" }, // catalogue of a series, opens its seasons
 };
+// clang-format on
 
 } // namespace
 

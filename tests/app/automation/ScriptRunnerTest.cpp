@@ -1,6 +1,6 @@
-#include "app/automation/ScreenQuery.h"
-#include "app/automation/EventStream.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/automation/EventStream.h"
+#include "app/automation/ScreenQuery.h"
 
 #include "platform/render/OffscreenRenderer.h"
 
@@ -161,7 +161,8 @@ protected:
                     canvas.Render();
                     canvas.SavePng(file);
                 },
-                {}, [this](const std::string& name) -> std::optional<int> {
+                {},
+                [this](const std::string& name) -> std::optional<int> {
                     if (!stream)
                         return std::nullopt;
                     return stream->written(name);

@@ -89,7 +89,8 @@ TEST(CatalogueRows, ProductsArePairedInOrderAndALoneLastOneKeepsItsRow)
         { { "1", "", "3", "4" }, { { "3", "4" } } },
     };
     for (const Case& c : cases) {
-        const std::vector<quorin::CatalogueItemModel> rows = IncrementalCatalogue::AddToList(Products(c.products));
+        const std::vector<quorin::CatalogueItemModel> rows
+            = IncrementalCatalogue::AddToList(Products(c.products));
         std::vector<std::pair<std::string, std::string>> got;
         for (const auto& row : rows)
             got.emplace_back(row.product_guid_left, row.product_guid_right);
@@ -116,7 +117,10 @@ protected:
         app.Run(1);
     }
     IncrementalCatalogue* list() { return engine::FindObjectOfType<IncrementalCatalogue>(); }
-    int PageRequests(const std::string& media) { return app.service().RequestsTo(media + "/products/findByMostViewed"); }
+    int PageRequests(const std::string& media)
+    {
+        return app.service().RequestsTo(media + "/products/findByMostViewed");
+    }
 
     TestApp app;
 };
@@ -288,7 +292,8 @@ TEST_F(CatalogueTest, AFilmWithoutProductsLeadsToTheNoProductsPageAndBackSkipsTh
     ASSERT_NE(film, nullptr) << "the demo catalogue has a film without products";
     Open(wire::BaseMediaData(WireFilm(*film)));
     ASSERT_TRUE(app.RunUntil([this] { return app.currentScreen() == "NoProductsPage"; }, 3));
-    const auto& page = app.manager().contexts_controller->GetContext<quorin::NoProductsPage>("NoProductsPage");
+    const auto& page
+        = app.manager().contexts_controller->GetContext<quorin::NoProductsPage>("NoProductsPage");
     EXPECT_EQ(page.title, film->title);
     EXPECT_FALSE(quorin::Cache::Instance().enabled());
     EXPECT_TRUE(app.log().Contains(engine::LogLevel::Info, "Cache disabled in this session."));

@@ -1,11 +1,11 @@
 #include "app/TestApp.h"
 
 #include "app/browse/MediaInfoAccess.h"
-#include "app/ui/widgets/BottomBarController.h"
 #include "app/core/ContextsController.h"
 #include "app/core/contexts/Catalogue.h"
 #include "app/core/contexts/MediaInfo.h"
 #include "app/search/AudioSearchFixture.h"
+#include "app/ui/widgets/BottomBarController.h"
 
 #include "engine/Scenes.h"
 
@@ -37,7 +37,8 @@ protected:
     }
     void Open(wire::BaseMediaData media)
     {
-        app.manager().contexts_controller->GetContext<quorin::MediaInfo>("MediaInfo").genericData = std::move(media);
+        app.manager().contexts_controller->GetContext<quorin::MediaInfo>("MediaInfo").genericData
+            = std::move(media);
         app.manager().ChangeContext("MediaInfo");
         app.Run(1.5);
         ASSERT_TRUE(app.IsLoaded("MediaInfo"));
@@ -93,7 +94,8 @@ TEST_F(MediaInfoTest, ASeriesOffersItsSeasonsAndASeasonOpensItsEpisodes)
     ASSERT_EQ(page().seasons().size(), static_cast<std::size_t>(series->numberOfSeasons));
     const std::string seasons = std::string(body) + "seasons/content/";
     for (int n = 1; n <= series->numberOfSeasons; ++n)
-        EXPECT_EQ(app.TextOf(seasons + "season_" + std::to_string(n) + "/name"), "Season " + std::to_string(n));
+        EXPECT_EQ(
+            app.TextOf(seasons + "season_" + std::to_string(n) + "/name"), "Season " + std::to_string(n));
     EXPECT_TRUE(app.IsShown(std::string(body) + "episodes/heading")) << "the first season's episodes";
 
     app.Tap(seasons + "season_2");
