@@ -127,6 +127,16 @@ TEST_F(ProductCardTest, ATapOpensTheProductPageWithTheCardsProduct)
     EXPECT_GE(app.service().RequestsTo(guid), 1);
 }
 
+TEST_F(ProductCardTest, ACardStillWaitingForItsProductIgnoresATap)
+{
+    // A recycled row's card before its product has arrived.
+    ProductCard& card = NewCard();
+    card.Open();
+    app.Run(0.5);
+    EXPECT_FALSE(app.IsLoaded("ProductPage"));
+    EXPECT_EQ(app.service().RequestsTo("/actions/view"), 0);
+}
+
 TEST_F(ProductCardTest, AGuestsHeartAsksForALoginAndStaysOff)
 {
     std::vector<quorin::PopUpType> popUps;

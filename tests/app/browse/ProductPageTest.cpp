@@ -13,10 +13,12 @@
 #include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using apptest::TestApp;
@@ -72,6 +74,24 @@ protected:
         ASSERT_TRUE(app.IsLoaded("ProductPage"));
     }
     quorin::ContextsController& contexts() { return *app.manager().contexts_controller; }
+    // Clicks on the link that the service's own database holds.
+    int ClicksRecorded(const std::string& link)
+    {
+        sqlite3* db = nullptr;
+        const std::string file = (app.dataDirectory() / "service" / "service.db").string();
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return -1;
+        }
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(
+            db, "SELECT COUNT(*) FROM product_views WHERE link_guid = ?1", -1, &query, nullptr);
+        sqlite3_bind_text(query, 1, link.c_str(), -1, SQLITE_TRANSIENT);
+        const int count = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+        sqlite3_finalize(query);
+        sqlite3_close(db);
+        return count;
+    }
     ProductPageAccess& page() { return *engine::FindObjectOfType<ProductPageAccess>(); }
     std::vector<engine::Node*> PurchaseButtons()
     {
@@ -114,12 +134,20 @@ TEST_F(ProductPageTest, EveryPurchaseLinkGetsAButtonInServiceOrderThatOpensAndRe
     const auto* second = buttons[1]->GetComponent<quorin::ProductLink>();
     const std::string click = "products/" + product->guid + "/purchase_links/" + second->link_guid + "/actions/click";
     ASSERT_EQ(app.service().RequestsTo(click), 0);
+    std::vector<std::pair<std::string, std::string>> registered;
+    const auto heard = quorin::ProductLink::onClickRegistered().Add(
+        [&registered](std::string product, std::string link) { registered.emplace_back(product, link); });
     // Both buttons share their name; the second is pressed as its tap would.
     buttons[1]->GetComponent<engine::Button>()->Press();
     app.Run(0.5);
+    quorin::ProductLink::onClickRegistered().Remove(heard);
     ASSERT_EQ(app.system().openedUrls().size(), 1u);
     EXPECT_EQ(app.system().openedUrls().front(), second->url);
     EXPECT_EQ(app.service().RequestsTo(click), 1);
+    // The service kept the click, and told the app so.
+    EXPECT_EQ(ClicksRecorded(second->link_guid), 1);
+    EXPECT_EQ(registered,
+        (std::vector<std::pair<std::string, std::string>> { { product->guid, second->link_guid } }));
     const auto events = app.analytics().ValuesOf("event");
     EXPECT_EQ(std::count(events.begin(), events.end(), "ACTION_PURCHASE_LINK_CLICKED"), 1);
 }
