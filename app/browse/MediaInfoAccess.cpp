@@ -97,6 +97,10 @@ void MediaInfoAccess::AddSeasons(const DataSchemes::TVSeriesData& series)
     engine::Node* list = seasonsContent.getIfAlive();
     if (!list || !seasonItemTemplate || series.number_of_seassons < 1)
         return;
+    // Enabled again, the page lists the seasons anew.
+    for (engine::Node* old : list->children())
+        old->Destroy();
+    _seasons.clear();
     for (int season = 1; season <= series.number_of_seassons; ++season) {
         engine::Node& button = engine::Instantiate(seasonItemTemplate, *list);
         button.SetName("season_" + std::to_string(season));

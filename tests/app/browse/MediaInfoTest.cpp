@@ -105,6 +105,23 @@ TEST_F(MediaInfoTest, ASeriesOffersItsSeasonsAndASeasonOpensItsEpisodes)
     EXPECT_EQ(app.TextOf("SelectEpisode/page/top_bar/title"), series->title + ", Temporada 2");
 }
 
+TEST_F(MediaInfoTest, AFailedProductsRequestLeavesBothListsHiddenButTheSeasonsStay)
+{
+    const service::MediaRecord* series = FirstOf(service::MediaType::Series, 2);
+    ASSERT_NE(series, nullptr);
+    wire::TVSeriesData data;
+    data.guid = series->guid;
+    data.title = series->title;
+    data.number_of_seassons = series->numberOfSeasons;
+    app.service().Answer("products/findByMostViewed", 500, "Internal error");
+    Open(wire::BaseMediaData(data));
+
+    EXPECT_FALSE(app.IsShown(std::string(body) + "products"));
+    EXPECT_FALSE(app.IsShown(std::string(body) + "episodes"));
+    EXPECT_TRUE(app.IsShown(std::string(body) + "seasons/content/season_1"));
+    EXPECT_TRUE(app.IsShown(std::string(body) + "actions/catalogue_button"));
+}
+
 TEST_F(MediaInfoTest, ItsBackButtonClosesItThroughTheManagerAndBringsTheBarBackOverDiscover)
 {
     const service::MediaRecord* film = FirstOf(service::MediaType::Film);
