@@ -21,8 +21,8 @@ using namespace layout;
 constexpr int infoText = 511;
 constexpr int seasonsText = 512;
 
-// Products per page: about three screens of rows, so the next page is in
-// long before the user reaches the end of the one shown.
+// Products per page: ten rows, about four screens under the header, so the
+// next page is in long before the user reaches the end of the one shown.
 constexpr int cataloguePageSize = 20;
 constexpr int skeletonRows = 2;
 
