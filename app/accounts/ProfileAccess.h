@@ -9,7 +9,8 @@
 namespace quorin {
 
 // The profile screen of a logged-in user: the greeting with the name, the
-// e-mail, a phrase of the service's and the way out.
+// e-mail, a phrase of the service's and the way out. Its favourites are a
+// section of their own (ProfileFavourites), since they are product cards.
 class ProfileAccess final : public engine::Component {
 public:
     // Logs out and opens discover.
@@ -19,7 +20,6 @@ public:
     engine::Handle<engine::Text> userName;
     engine::Handle<engine::Text> email;
     engine::Handle<engine::Text> randomphrase;
-    engine::Handle<engine::Node> favoritesVoidObject;
 
 protected:
     void Start() override;

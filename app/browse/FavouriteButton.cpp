@@ -2,11 +2,26 @@
 
 #include "app/base/PopUpsController.h"
 #include "app/browse/BrowseHost.h"
+#include "app/browse/FavouriteChanges.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
 
 #include "engine/Spawn.h"
 
 namespace quorin {
+
+void FavouriteButton::Awake()
+{
+    const engine::Handle<FavouriteButton> self(*this);
+    _changes = FavouriteChanges::onChanged().Add([self](const std::string& guid, bool favourite) {
+        if (FavouriteButton* heart = self.getIfAlive(); heart && !guid.empty() && guid == heart->productGuid)
+            heart->UpdateLocalFavourite(favourite);
+    });
+}
+
+void FavouriteButton::OnDestroy()
+{
+    FavouriteChanges::onChanged().Remove(_changes);
+}
 
 void FavouriteButton::OnPointerClick(const engine::PointerEvent&)
 {
@@ -15,19 +30,35 @@ void FavouriteButton::OnPointerClick(const engine::PointerEvent&)
 
 void FavouriteButton::UpdateFavouriteToAPI(bool isFavourite)
 {
+    if (_sending)
+        return;
+    _sending = true;
     engine::Spawn(SendFavourite(engine::Handle<FavouriteButton>(*this), productGuid, isFavourite));
 }
 
 engine::Task<void> FavouriteButton::SendFavourite(
     engine::Handle<FavouriteButton> button, std::string productGuid, bool isFavourite)
 {
-    auto request = BrowseHost::Current().SetFavourite(std::move(productGuid), isFavourite);
+    // A failed request ends here too, without a pop-up: the heart takes
+    // taps again and keeps the state it showed.
+    struct Sent {
+        engine::Handle<FavouriteButton> button;
+        ~Sent()
+        {
+            if (FavouriteButton* alive = button.getIfAlive())
+                alive->_sending = false;
+        }
+    } sent { button };
+    auto request = BrowseHost::Current().SetFavourite(productGuid, isFavourite);
     const bool result = co_await std::move(request);
     // The card may have been recycled for another product meanwhile; the
     // answer still belongs to the product it was asked for.
     FavouriteButton* alive = button.getIfAlive();
-    if (alive)
+    if (alive && alive->productGuid == productGuid)
         alive->UpdateLocalFavourite(result);
+    // A guest's tap changed nothing at the service: there is nothing to tell.
+    if (result == isFavourite)
+        FavouriteChanges::onChanged().Invoke(productGuid, result);
     if (!result)
         co_return;
     PopUpsController& popUps = BrowseHost::Current().popUps();
@@ -38,9 +69,16 @@ engine::Task<void> FavouriteButton::SendFavourite(
 
 void FavouriteButton::UpdateLocalFavourite(bool isFavourite)
 {
+    ++_shownChanges;
     _isFavourite = isFavourite;
     if (engine::Toggle* shown = toogle.getIfAlive())
         shown->SetIsOnWithoutNotify(isFavourite);
+}
+
+void FavouriteButton::ShowChecked(bool isFavourite, int asked)
+{
+    if (asked == _shownChanges)
+        UpdateLocalFavourite(isFavourite);
 }
 
 } // namespace quorin

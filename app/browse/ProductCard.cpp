@@ -86,13 +86,16 @@ void ProductCard::CheckFavourite()
 engine::Task<void> ProductCard::AskFavourite(engine::Handle<ProductCard> card, std::string productGuid)
 {
     const int fill = card->_fill;
+    const FavouriteButton* asking = card->favouriteButton.getIfAlive();
+    const int asked = asking ? asking->shownChanges() : 0;
     auto request = BrowseHost::Current().GetFavourite(std::move(productGuid));
     const bool favourite = co_await std::move(request);
     ProductCard* alive = card.getIfAlive();
     if (!alive || alive->_fill != fill)
         co_return;
+    // A change confirmed while the answer was on its way is newer than it.
     if (FavouriteButton* heart = alive->favouriteButton.getIfAlive())
-        heart->UpdateLocalFavourite(favourite);
+        heart->ShowChecked(favourite, asked);
 }
 
 void ProductCard::LoadImage()

@@ -6,6 +6,7 @@
 
 #include "engine/Spawn.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace quorin {
@@ -23,12 +24,49 @@ void ProductCardList::Fill(std::vector<DataSchemes::ProductData> productDataList
     SetTitle();
     const engine::Template& cardTemplate
         = isFavouriteProductCardList ? productCardFavouritesTemplate : productCardTemplate;
-    engine::Node& parent = content.alive() ? content.get() : node();
+    engine::Node& parent = CardsParent();
     for (const DataSchemes::ProductData& product : _productDataList) {
         engine::Node& cardNode = engine::Instantiate(cardTemplate, parent);
         if (ProductCard* card = cardNode.GetComponent<ProductCard>())
             card->Fill(product, imageSize, -1);
     }
+}
+
+engine::Node& ProductCardList::CardsParent()
+{
+    return content.alive() ? content.get() : node();
+}
+
+void ProductCardList::Clear()
+{
+    for (engine::Node* card : CardsParent().children())
+        card->Destroy();
+    _productDataList.clear();
+}
+
+bool ProductCardList::Remove(const std::string& productGuid)
+{
+    bool removed = false;
+    for (engine::Node* cardNode : CardsParent().children()) {
+        const ProductCard* card = cardNode->GetComponent<ProductCard>();
+        if (card && !cardNode->destroyPending() && card->productData().guid.value_or("") == productGuid) {
+            cardNode->Destroy();
+            removed = true;
+        }
+    }
+    std::erase_if(_productDataList,
+        [&productGuid](const DataSchemes::ProductData& product) { return product.guid.value_or("") == productGuid; });
+    return removed;
+}
+
+int ProductCardList::CardCount() const
+{
+    const engine::Node& parent = content.alive() ? content.get() : node();
+    int count = 0;
+    for (const engine::Node* cardNode : parent.children())
+        if (cardNode->GetComponent<ProductCard>() && !cardNode->destroyPending())
+            ++count;
+    return count;
 }
 
 void ProductCardList::SetTitle()

@@ -11,6 +11,7 @@
 #include "engine/Vec2.h"
 #include "engine/ui/Text.h"
 
+#include <string>
 #include <vector>
 
 namespace quorin {
@@ -22,6 +23,11 @@ public:
     // Appends a card per product; an empty list hides the row.
     void Fill(std::vector<DataSchemes::ProductData> productDataList, DataSchemes::BaseMediaData mediaData,
         engine::Vec2 imageSize);
+    // Takes every card away; the next Fill starts the row again.
+    void Clear();
+    // Takes the product's card away; whether there was one.
+    bool Remove(const std::string& productGuid);
+    int CardCount() const;
     // Started, not awaited; nothing without a media.
     void SetTitle();
     void OpenCataloguePage();
@@ -37,6 +43,7 @@ public:
     const std::vector<DataSchemes::ProductData>& products() const { return _productDataList; }
 
 private:
+    engine::Node& CardsParent();
     static engine::Task<void> AskTitle(engine::Handle<ProductCardList> list, DataSchemes::BaseMediaData media);
 
     std::vector<DataSchemes::ProductData> _productDataList;

@@ -75,9 +75,13 @@ void ProductPageAccess::CheckFavourite()
 
 engine::Task<void> ProductPageAccess::AskFavourite(engine::Handle<ProductPageAccess> page, std::string productGuid)
 {
-    const bool favourite = co_await BrowseHost::Current().GetFavourite(productGuid);
+    const FavouriteButton* asking = page->favouriteButton.getIfAlive();
+    const int asked = asking ? asking->shownChanges() : 0;
+    auto request = BrowseHost::Current().GetFavourite(std::move(productGuid));
+    const bool favourite = co_await std::move(request);
+    // A change confirmed while the answer was on its way is newer than it.
     if (FavouriteButton* heart = page->favouriteButton.getIfAlive())
-        heart->UpdateLocalFavourite(favourite);
+        heart->ShowChecked(favourite, asked);
 }
 
 void ProductPageAccess::LoadProductImage()

@@ -62,29 +62,13 @@ void AddHeart(engine::Node& node, ProductCard& card)
     card.favouriteButton = button;
 }
 
-void HeartGlyph(engine::Node& box, float size, engine::Color colour, const char* glyph)
-{
-    Sketch sketch(box, size, 24, colour);
-    sketch.Glyph(2, 3, 20, 18, glyph);
-}
-
-void HeartOutline(engine::Node& box, float size, engine::Color colour)
-{
-    HeartGlyph(box, size, colour, "\u2661");
-}
-
-void HeartFilled(engine::Node& box, float size, engine::Color colour)
-{
-    HeartGlyph(box, size, colour, "\u2665");
-}
-
 Element Heart()
 {
     // clang-format off
     return Stack().name("favourite_button").size(heartSize, heartSize).alignSelf(Align::TopRight)(
-        Icon(HeartOutline, heartSize).name("outline").color(theme::textPrimary),
+        Icon(icons::HeartOutline, heartSize).name("outline").color(theme::textPrimary),
         Stack().name("filled").size(heartSize, heartSize)(
-            Icon(HeartFilled, heartSize).name("glyph").color(theme::error)));
+            Icon(icons::Heart, heartSize).name("glyph").color(theme::error)));
     // clang-format on
 }
 
@@ -158,7 +142,7 @@ void BuildProductCard(engine::Node& root)
 
 void BuildProductCardFavourites(engine::Node& root)
 {
-    BuildTile(root, productPictureSize);
+    BuildTile(root, favouritePictureSize);
 }
 
 void BuildCatalogueRow(engine::Node& root)

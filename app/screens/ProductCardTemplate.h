@@ -20,13 +20,16 @@ inline constexpr float catalogueCardWidth
     = (theme::canvasWidth - 2 * theme::safeMargin - (theme::catalogueColumns - 1) * theme::listItemSpacing)
     / theme::catalogueColumns;
 inline constexpr float catalogueRowHeight = catalogueCardWidth + productCaptionsHeight;
+// The favourites screen's two columns are the catalogue's.
+inline constexpr float favouritePictureSize = catalogueCardWidth;
 
 // The card of every product list: the picture with the heart in its
 // top-right corner and the similar-product mark in its bottom-left, then
 // name, brand and price; the whole card takes the tap. Named product_card,
 // its heart favourite_button.
 void BuildProductCard(engine::Node& root);
-// The same card for favourites lists.
+// The same card for favourites lists, its picture as large as two columns
+// of the canvas allow.
 void BuildProductCardFavourites(engine::Node& root);
 // The card as a full-width row of a vertical list (the timeline), with the
 // mark of the card playing now and the end-of-list content it can turn into.

@@ -1,7 +1,11 @@
 #include "app/screens/AccountScreens.h"
 
 #include "app/accounts/ProfileAccess.h"
+#include "app/browse/BrowseHost.h"
+#include "app/browse/ProductCardList.h"
+#include "app/browse/ProfileFavourites.h"
 #include "app/screens/AccountForm.h"
+#include "app/screens/ProductCardTemplate.h"
 #include "app/screens/ScreenLayout.h"
 #include "app/screens/Theme.h"
 #include "app/screens/layout/Layout.h"
@@ -14,8 +18,34 @@ using namespace layout;
 constexpr int favouritesText = 58;
 constexpr int noFavouritesText = 59;
 constexpr int logoutText = 63;
+constexpr int seeAllText = 12;
 
 constexpr float pictureSize = theme::Units(8);
+constexpr float favouritesRowHeight = productPictureSize + productCaptionsHeight;
+
+// The newest favourites in a row under their heading, with the way to all
+// of them; a word instead while there are none.
+Element Favourites()
+{
+    // clang-format off
+    return Column().name("favourites").fillWidth().spacing(theme::Units(1))
+            .with([](engine::Node& node) {
+                auto& section = node.AddComponent<ProfileFavourites>();
+                auto& list = node.Find("cards")->AddComponent<ProductCardList>();
+                list.content = *node.Find("cards/content");
+                list.productCardTemplate = BuildProductCard;
+                list.productCardFavouritesTemplate = BuildProductCardFavourites;
+                section.favouritesList = list;
+                section.favoritesVoidObject = *node.Find("no_favourites");
+            })(
+        Row().name("heading").fillWidth()(
+            Text(favouritesText, theme::text::heading).name("favourites_title").grow(),
+            TextButton(seeAllText).name("favourites_button")
+                .onClick([] { BrowseHost::Current().ChangeContext("Favourites"); })),
+        Text(noFavouritesText, theme::text::bodySecondary).name("no_favourites").fillWidth().hidden(),
+        ScrollRow().name("cards").fillWidth().height(favouritesRowHeight).spacing(theme::listItemSpacing).hidden());
+    // clang-format on
+}
 
 } // namespace
 
@@ -38,9 +68,7 @@ void BuildProfileScreen(engine::Node& root)
         Text("", theme::text::bodySecondary).name("phrase").fillWidth().bind(access.randomphrase),
         Spacer(theme::Units(2)),
         Divider(),
-        Text(favouritesText, theme::text::heading).name("favourites_title").fillWidth(),
-        Text(noFavouritesText, theme::text::bodySecondary).name("no_favourites").fillWidth()
-            .bind(access.favoritesVoidObject),
+        Favourites(),
         Spacer(),
         PrimaryButton(logoutText).name("logout_button").onClick([profile] { profile->Logout(); })));
     // clang-format on

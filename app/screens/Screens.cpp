@@ -4,6 +4,7 @@
 #include "app/screens/AccountScreens.h"
 #include "app/screens/CatalogueScreen.h"
 #include "app/screens/DescubreScreen.h"
+#include "app/screens/FavouritesScreen.h"
 #include "app/screens/ForegroundScreen.h"
 #include "app/screens/MediaInfoScreen.h"
 #include "app/screens/NoProductsPageScreen.h"
@@ -44,6 +45,7 @@ void RegisterScreens(engine::SceneManager& scenes)
     scenes.Register("Profile", BuildProfileScreen);
     scenes.Register("CreateProfile", BuildCreateProfileScreen);
     scenes.Register("CompleteProfile", BuildCompleteProfileScreen);
+    scenes.Register("Favourites", BuildFavouritesScreen);
 }
 
 } // namespace quorin

@@ -163,5 +163,15 @@ void Close(engine::Node& box, float size, engine::Color colour)
     sketch.Line(19, 5, 5, 19, stroke);
 }
 
+void Heart(engine::Node& box, float size, engine::Color colour)
+{
+    Sketch(box, size, design, colour).Glyph(2, 3, 20, 18, "\u2665");
+}
+
+void HeartOutline(engine::Node& box, float size, engine::Color colour)
+{
+    Sketch(box, size, design, colour).Glyph(2, 3, 20, 18, "\u2661");
+}
+
 } // namespace icons
 } // namespace quorin::layout

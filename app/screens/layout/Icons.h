@@ -67,6 +67,9 @@ void Profile(engine::Node& box, float size, engine::Color colour);
 void Next(engine::Node& box, float size, engine::Color colour);
 void Back(engine::Node& box, float size, engine::Color colour);
 void Close(engine::Node& box, float size, engine::Color colour);
+// The favourite heart, filled and as an outline.
+void Heart(engine::Node& box, float size, engine::Color colour);
+void HeartOutline(engine::Node& box, float size, engine::Color colour);
 
 } // namespace icons
 } // namespace quorin::layout

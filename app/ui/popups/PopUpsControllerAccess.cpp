@@ -24,6 +24,10 @@ void PopUpsControllerAccess::OnDestroy()
 void PopUpsControllerAccess::OpenPopUp(PopUpType popupType)
 {
     switch (popupType) {
+    case PopUpType::Favourite:
+        if (FavouritePopUp* view = favouritePopUp.getIfAlive())
+            view->Show();
+        break;
     case PopUpType::ResyncFailsNormal:
         if (ResyncFailsPopUp* view = normalResyncFailsPopUp.getIfAlive())
             view->Show(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/base/PopUpType.h"
+#include "app/ui/popups/FavouritePopUp.h"
 #include "app/ui/popups/ResyncFailsPopUp.h"
 
 #include "engine/Component.h"
@@ -10,8 +11,8 @@
 namespace quorin {
 
 // The pop-up views of the foreground scene, answering the pop-up hub. For
-// now it answers the requests of a recognition that found nothing; the
-// other kinds still show nothing.
+// now it answers the requests of a recognition that found nothing and the
+// favourite confirmation; the other kinds still show nothing.
 class PopUpsControllerAccess final : public engine::Component {
 public:
     void OpenPopUp(PopUpType popupType);
@@ -19,6 +20,7 @@ public:
     // Set by the design.
     engine::Handle<ResyncFailsPopUp> normalResyncFailsPopUp;
     engine::Handle<ResyncFailsPopUp> specificResyncFailsPopUp;
+    engine::Handle<FavouritePopUp> favouritePopUp;
 
 protected:
     void Awake() override;

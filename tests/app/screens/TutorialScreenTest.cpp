@@ -28,9 +28,11 @@ protected:
         if (loggedIn) {
             quorin::EnvironmentDataManager::logInUser("profile-1");
             // The service does not know the made-up login: the discover
-            // screen's history and hearts would log it out.
+            // screen's history, the hearts and the profile's favourites
+            // would log it out.
             app.service().ReplyTo("media/findByMyViewHistory", 200, "[]");
             app.service().ReplyTo("favorite_status", 200, R"({"code":0})");
+            app.service().ReplyTo("products/findByFavorite", 200, "[]");
         }
         app.StartUp();
         app.Run(0.2);
