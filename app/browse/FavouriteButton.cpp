@@ -5,7 +5,12 @@
 #include "app/browse/FavouriteChanges.h"
 #include "app/telemetry/GoogleAnalyticsAccess.h"
 
+#include "engine/Log.h"
 #include "engine/Spawn.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
 
 namespace quorin {
 
@@ -25,6 +30,10 @@ void FavouriteButton::OnDestroy()
 
 void FavouriteButton::OnPointerClick(const engine::PointerEvent&)
 {
+    if (_checking) {
+        _tapWhenChecked = true;
+        return;
+    }
     UpdateFavouriteToAPI(!_isFavourite);
 }
 
@@ -75,10 +84,32 @@ void FavouriteButton::UpdateLocalFavourite(bool isFavourite)
         shown->SetIsOnWithoutNotify(isFavourite);
 }
 
-void FavouriteButton::ShowChecked(bool isFavourite, int asked)
+engine::Task<void> FavouriteButton::CheckState(
+    engine::Handle<FavouriteButton> heart, std::string productGuid, std::function<bool()> stillWanted)
 {
-    if (asked == _shownChanges)
-        UpdateLocalFavourite(isFavourite);
+    // A tap waiting for an earlier check was meant for what the heart
+    // showed then.
+    heart->_checking = true;
+    heart->_tapWhenChecked = false;
+    const int asked = heart->_shownChanges;
+    std::optional<bool> favourite;
+    try {
+        auto request = BrowseHost::Current().GetFavourite(std::move(productGuid));
+        favourite = co_await std::move(request);
+    } catch (const engine::DestroyedObject&) {
+        throw;
+    } catch (const std::exception& error) {
+        engine::LogWarning(std::string("favourite check failed: ") + error.what());
+    }
+    FavouriteButton* alive = heart.getIfAlive();
+    // A refilled card checks again for its new product.
+    if (!alive || (stillWanted && !stillWanted()))
+        co_return;
+    alive->_checking = false;
+    if (favourite && asked == alive->_shownChanges)
+        alive->UpdateLocalFavourite(*favourite);
+    if (std::exchange(alive->_tapWhenChecked, false))
+        alive->UpdateFavouriteToAPI(!alive->_isFavourite);
 }
 
 } // namespace quorin

@@ -7,6 +7,7 @@
 #include "engine/input/PointerHandlers.h"
 #include "engine/ui/Toggle.h"
 
+#include <functional>
 #include <string>
 
 namespace quorin {
@@ -17,20 +18,24 @@ namespace quorin {
 // Every heart of the same product follows a confirmed change.
 class FavouriteButton final : public engine::Component, public engine::PointerClickHandler {
 public:
+    // A tap while the product's state is being checked waits for the
+    // answer: it turns the state the service has, not the one shown before.
     void OnPointerClick(const engine::PointerEvent& event) override;
-
     // Started, not awaited. Nothing while an earlier change is still on its
     // way: a second tap would ask for the state the first one asked for.
     void UpdateFavouriteToAPI(bool isFavourite);
     void UpdateLocalFavourite(bool isFavourite);
     bool isFavourite() const { return _isFavourite; }
     bool isSending() const { return _sending; }
-    // Counts the states shown: a check of the service's state asked before
-    // a change was shown is older than that change.
-    int shownChanges() const { return _shownChanges; }
-    // Shows the service's answer to a check asked when shownChanges() was
-    // `asked`, unless a newer state is shown by now.
-    void ShowChecked(bool isFavourite, int asked);
+    bool isChecking() const { return _checking; }
+
+    // Asks the service whether the product is a favourite and shows the
+    // answer, unless `stillWanted` (when given) says by then that the heart
+    // shows something else. An answer to a check begun before a change was
+    // shown is older than that change and is dropped; a failed check leaves
+    // the heart as it was and taking taps.
+    static engine::Task<void> CheckState(engine::Handle<FavouriteButton> heart, std::string productGuid,
+        std::function<bool()> stillWanted = {});
 
     // Shows the state; set by the template, its own taps switched off.
     engine::Handle<engine::Toggle> toogle;
@@ -46,6 +51,9 @@ private:
 
     bool _isFavourite { false };
     bool _sending { false };
+    bool _checking { false };
+    bool _tapWhenChecked { false };
+    // Counts the states shown, to tell a check's answer older than them.
     int _shownChanges { 0 };
     engine::Subscription _changes;
 };

@@ -100,7 +100,8 @@ engine::Task<void> FavouritesAccess::FetchPage(engine::Handle<FavouritesAccess> 
     } catch (const std::exception& failure) {
         // The request's own error reached the pop-up hub; the cards stay and
         // nothing more is asked while the screen is open.
-        engine::LogWarning(std::string("favourites: page ") + std::to_string(page) + " failed: " + failure.what());
+        engine::LogWarning(
+            std::string("favourites: page ") + std::to_string(page) + " failed: " + failure.what());
         FavouritesAccess* screen = self.getIfAlive();
         if (!screen || screen->_generation != generation)
             co_return;
@@ -112,7 +113,8 @@ engine::Task<void> FavouritesAccess::FetchPage(engine::Handle<FavouritesAccess> 
     FavouritesAccess* screen = self.getIfAlive();
     if (!screen || screen->_generation != generation)
         co_return;
-    std::vector<DataSchemes::ProductData> received = products ? std::move(*products) : std::vector<DataSchemes::ProductData> {};
+    std::vector<DataSchemes::ProductData> received
+        = products ? std::move(*products) : std::vector<DataSchemes::ProductData> {};
     if (static_cast<int>(received.size()) < pageSize)
         screen->_LoadedAll = true;
     screen->Append(std::move(received));

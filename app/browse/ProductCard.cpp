@@ -80,22 +80,15 @@ void ProductCard::SetSimilarity(int similarity)
 
 void ProductCard::CheckFavourite()
 {
-    engine::Spawn(AskFavourite(engine::Handle<ProductCard>(*this), _productData.guid.value_or("")));
-}
-
-engine::Task<void> ProductCard::AskFavourite(engine::Handle<ProductCard> card, std::string productGuid)
-{
-    const int fill = card->_fill;
-    const FavouriteButton* asking = card->favouriteButton.getIfAlive();
-    const int asked = asking ? asking->shownChanges() : 0;
-    auto request = BrowseHost::Current().GetFavourite(std::move(productGuid));
-    const bool favourite = co_await std::move(request);
-    ProductCard* alive = card.getIfAlive();
-    if (!alive || alive->_fill != fill)
-        co_return;
-    // A change confirmed while the answer was on its way is newer than it.
-    if (FavouriteButton* heart = alive->favouriteButton.getIfAlive())
-        heart->ShowChecked(favourite, asked);
+    FavouriteButton* heart = favouriteButton.getIfAlive();
+    if (!heart)
+        return;
+    const engine::Handle<ProductCard> self(*this);
+    const int fill = _fill;
+    engine::Spawn(FavouriteButton::CheckState(*heart, _productData.guid.value_or(""), [self, fill] {
+        const ProductCard* card = self.getIfAlive();
+        return card && card->_fill == fill;
+    }));
 }
 
 void ProductCard::LoadImage()

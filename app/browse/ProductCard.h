@@ -73,7 +73,6 @@ public:
 private:
     static engine::Task<void> FillFromService(
         engine::Handle<ProductCard> card, DataSchemes::ProductData productData, int similarity);
-    static engine::Task<void> AskFavourite(engine::Handle<ProductCard> card, std::string productGuid);
     // Nodes below the card, which the end marker hides and brings back.
     void ShowParts(bool shown, bool includingInactive);
 

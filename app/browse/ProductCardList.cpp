@@ -54,8 +54,9 @@ bool ProductCardList::Remove(const std::string& productGuid)
             removed = true;
         }
     }
-    std::erase_if(_productDataList,
-        [&productGuid](const DataSchemes::ProductData& product) { return product.guid.value_or("") == productGuid; });
+    std::erase_if(_productDataList, [&productGuid](const DataSchemes::ProductData& product) {
+        return product.guid.value_or("") == productGuid;
+    });
     return removed;
 }
 

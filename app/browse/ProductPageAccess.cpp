@@ -68,20 +68,10 @@ engine::Task<void> ProductPageAccess::FillFromService(engine::Handle<ProductPage
 
 void ProductPageAccess::CheckFavourite()
 {
-    if (_productData.guid.value_or("").empty())
+    FavouriteButton* heart = favouriteButton.getIfAlive();
+    if (!heart || _productData.guid.value_or("").empty())
         return;
-    engine::Spawn(AskFavourite(this, _productData.guid.value_or("")));
-}
-
-engine::Task<void> ProductPageAccess::AskFavourite(engine::Handle<ProductPageAccess> page, std::string productGuid)
-{
-    const FavouriteButton* asking = page->favouriteButton.getIfAlive();
-    const int asked = asking ? asking->shownChanges() : 0;
-    auto request = BrowseHost::Current().GetFavourite(std::move(productGuid));
-    const bool favourite = co_await std::move(request);
-    // A change confirmed while the answer was on its way is newer than it.
-    if (FavouriteButton* heart = page->favouriteButton.getIfAlive())
-        heart->ShowChecked(favourite, asked);
+    engine::Spawn(FavouriteButton::CheckState(*heart, _productData.guid.value_or("")));
 }
 
 void ProductPageAccess::LoadProductImage()

@@ -63,7 +63,6 @@ public:
 
 private:
     static engine::Task<void> FillFromService(engine::Handle<ProductPageAccess> page);
-    static engine::Task<void> AskFavourite(engine::Handle<ProductPageAccess> page, std::string productGuid);
     static engine::Task<void> NameRetailer(
         engine::Handle<engine::Text> label, int purchaseText, std::string retailerGuid);
 

@@ -32,14 +32,18 @@ constexpr int skeletonCards = 6;
 
 Element Cards()
 {
+    // clang-format off
     return Grid().name("grid").fillWidth().spacing(columnGap).align(Align::Top)
         .columns(theme::catalogueColumns, favouritePictureSize, cardHeight);
+    // clang-format on
 }
 
 Element SkeletonCards()
 {
+    // clang-format off
     Element grid = Grid().name("loading").fill().spacing(columnGap).align(Align::Top).padding(listPadding)
-                       .columns(theme::catalogueColumns, favouritePictureSize, cardHeight);
+        .columns(theme::catalogueColumns, favouritePictureSize, cardHeight);
+    // clang-format on
     for (int i = 0; i < skeletonCards; ++i)
         grid.add(Skeleton());
     return grid;
@@ -76,7 +80,7 @@ void BuildFavouritesScreen(engine::Node& root)
     Build(root,
         Column().name("favourites").fill()(
             Row().name("top_bar").fillWidth().height(theme::iconButtonSize).padding(theme::Units(1), 0)
-                    .spacing(theme::Units(1))(
+                    .spacing(theme::Units(1)).align(Align::Left)(
                 IconButton(icons::Back).name("back_button").onClick([] { BrowseHost::Current().Back(); }),
                 Text(favouritesText, theme::text::heading).name("title").grow().singleLine()),
             Stack().name("body").fillWidth().grow()(

@@ -64,8 +64,10 @@ Element ResyncFailsView(const std::string& name, engine::Handle<ResyncFailsPopUp
 void AddFavouriteAnimator(engine::Node& node, FavouritePopUp& popUp)
 {
     auto& animator = node.AddComponent<engine::Animator>();
-    animator.AddState({ .name = "hidden", .position = hiddenOffset, .seconds = ResyncFailsPopUp::slideSeconds });
-    animator.AddState({ .name = "shown", .position = shownOffset, .seconds = ResyncFailsPopUp::slideSeconds });
+    animator.AddState(
+        { .name = "hidden", .position = hiddenOffset, .seconds = ResyncFailsPopUp::slideSeconds });
+    animator.AddState(
+        { .name = "shown", .position = shownOffset, .seconds = ResyncFailsPopUp::slideSeconds });
     animator.AddTransition({ .to = "shown", .trigger = "Display" });
     animator.AddTransition({ .to = "hidden", .trigger = "Hide" });
     popUp.popUp = animator;

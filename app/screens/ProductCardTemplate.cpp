@@ -24,6 +24,7 @@ constexpr int endOfTimelineText = 36;
 constexpr float heartSize = theme::Units(4);
 constexpr float badgeHeight = theme::Units(2.5f);
 constexpr float highlightWidth = theme::Units(0.5f);
+constexpr engine::Color heartDisc { theme::background.r, theme::background.g, theme::background.b, 0.45f };
 
 // The picture the card fills, and the skeleton over it until it arrives.
 void AddPicture(engine::Node& node, ProductCard& card)
@@ -47,29 +48,13 @@ void AddPicture(engine::Node& node, ProductCard& card)
     card.imageSkeleton = skeleton;
 }
 
-// The heart: an outline always, the filled heart while the product is a
-// favourite. Its own graphic takes the tap, not the card's.
-void AddHeart(engine::Node& node, ProductCard& card)
+// Under the heart, so that its outline reads on light pictures too.
+void AddHeartDisc(engine::Node& node)
 {
-    auto& target = node.AddComponent<engine::Image>();
-    target.color = theme::invisible;
-    auto& button = node.AddComponent<FavouriteButton>();
-    // The toggle only shows the state; the button decides it.
-    auto& toggle = node.AddComponent<engine::Toggle>();
-    toggle.interactable = false;
-    toggle.graphic = *node.Find("filled");
-    button.toogle = toggle;
-    card.favouriteButton = button;
-}
-
-Element Heart()
-{
-    // clang-format off
-    return Stack().name("favourite_button").size(heartSize, heartSize).alignSelf(Align::TopRight)(
-        Icon(icons::HeartOutline, heartSize).name("outline").color(theme::textPrimary),
-        Stack().name("filled").size(heartSize, heartSize)(
-            Icon(icons::Heart, heartSize).name("glyph").color(theme::error)));
-    // clang-format on
+    auto& disc = node.AddComponent<engine::Image>();
+    disc.color = heartDisc;
+    disc.shape = engine::Image::Shape::Ellipse;
+    disc.raycastTarget = false;
 }
 
 Element SimilarBadge(ProductCard& card)
@@ -87,7 +72,8 @@ Element PictureStack(ProductCard& card, float size)
     // clang-format off
     return Stack().name("pictureFrame").size(size, size).padding(theme::posterFrame).background(theme::divider)(
         Free().name("picture").fill().with([&card](engine::Node& node) { AddPicture(node, card); }),
-        Heart().with([&card](engine::Node& node) { AddHeart(node, card); }),
+        FavouriteHeart(heartSize, [&card](FavouriteButton& heart) { card.favouriteButton = heart; })
+            .alignSelf(Align::TopRight),
         SimilarBadge(card));
     // clang-format on
 }
@@ -135,6 +121,29 @@ void BuildEndOfTimeline(engine::Node& root)
 
 } // namespace
 
+Element FavouriteHeart(float size, std::function<void(FavouriteButton&)> bound)
+{
+    // clang-format off
+    return Stack().name("favourite_button").size(size, size)
+            .with([bound](engine::Node& node) {
+                auto& target = node.AddComponent<engine::Image>();
+                target.color = theme::invisible;
+                auto& button = node.AddComponent<FavouriteButton>();
+                // The toggle only shows the state; the button decides it.
+                auto& toggle = node.AddComponent<engine::Toggle>();
+                toggle.interactable = false;
+                toggle.graphic = *node.Find("filled");
+                button.toogle = toggle;
+                if (bound)
+                    bound(button);
+            })(
+        Free().name("disc").fill().with(AddHeartDisc),
+        Icon(icons::HeartOutline, size).name("outline").color(theme::textPrimary),
+        Stack().name("filled").size(size, size)(
+            Icon(icons::Heart, size).name("glyph").color(theme::error)));
+    // clang-format on
+}
+
 void BuildProductCard(engine::Node& root)
 {
     BuildTile(root, productPictureSize);
@@ -143,6 +152,11 @@ void BuildProductCard(engine::Node& root)
 void BuildProductCardFavourites(engine::Node& root)
 {
     BuildTile(root, favouritePictureSize);
+}
+
+void BuildProductCardPreview(engine::Node& root)
+{
+    BuildTile(root, previewPictureSize);
 }
 
 void BuildCatalogueRow(engine::Node& root)

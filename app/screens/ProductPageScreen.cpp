@@ -3,6 +3,7 @@
 #include "app/browse/ProductLink.h"
 #include "app/browse/ProductPageAccess.h"
 #include "app/browse/ShareProductButton.h"
+#include "app/screens/ProductCardTemplate.h"
 #include "app/screens/ScreenLayout.h"
 #include "app/screens/Theme.h"
 #include "app/screens/layout/Layout.h"
@@ -27,6 +28,7 @@ constexpr int copyLinkText = 502;
 constexpr float pictureSize = theme::canvasWidth - 2 * theme::safeMargin;
 constexpr float retailerLogoSize = theme::Units(4);
 constexpr float topBarHeight = theme::iconButtonSize;
+constexpr float heartSize = theme::Units(4);
 // The share sheet rises over the page, which dims behind it.
 constexpr engine::Color shareVeil { 0, 0, 0, 0.6f };
 constexpr engine::Padding sheetPadding { theme::safeMargin, theme::safeMargin, theme::Units(3), theme::Units(4) };
@@ -73,9 +75,11 @@ void BuildProductPageScreen(engine::Node& root)
     // clang-format off
     Build(root,
         Column().name("page").fill()(
-            Row().name("top_bar").fillWidth().height(topBarHeight).padding(theme::Units(1), 0)(
+            Row().name("top_bar").fillWidth().height(topBarHeight).padding(theme::Units(1), 0)
+                    .spacing(theme::Units(2)).align(Align::Left)(
                 IconButton(icons::Back).name("back_button").onClick([page] { page->Back(); }),
                 Spacer(),
+                FavouriteHeart(heartSize, [&access](FavouriteButton& heart) { access.favouriteButton = heart; }),
                 TextButton(shareText).name("share_button").hidden()
                     .with([&access, &share](engine::Node& node) {
                         share = &node.AddComponent<ShareProductButton>();

@@ -21,7 +21,7 @@ constexpr int logoutText = 63;
 constexpr int seeAllText = 12;
 
 constexpr float pictureSize = theme::Units(8);
-constexpr float favouritesRowHeight = productPictureSize + productCaptionsHeight;
+constexpr float favouritesRowHeight = previewPictureSize + productCaptionsHeight;
 
 // The newest favourites in a row under their heading, with the way to all
 // of them; a word instead while there are none.
@@ -33,12 +33,12 @@ Element Favourites()
                 auto& section = node.AddComponent<ProfileFavourites>();
                 auto& list = node.Find("cards")->AddComponent<ProductCardList>();
                 list.content = *node.Find("cards/content");
-                list.productCardTemplate = BuildProductCard;
+                list.productCardTemplate = BuildProductCardPreview;
                 list.productCardFavouritesTemplate = BuildProductCardFavourites;
                 section.favouritesList = list;
                 section.favoritesVoidObject = *node.Find("no_favourites");
             })(
-        Row().name("heading").fillWidth()(
+        Row().name("heading").fillWidth().align(Align::Left)(
             Text(favouritesText, theme::text::heading).name("favourites_title").grow(),
             TextButton(seeAllText).name("favourites_button")
                 .onClick([] { BrowseHost::Current().ChangeContext("Favourites"); })),

@@ -19,7 +19,8 @@ protected:
 
     ProductCard& Card(int product)
     {
-        ProductCard& card = *engine::Instantiate(quorin::BuildProductCard, *parent).GetComponent<ProductCard>();
+        ProductCard& card
+            = *engine::Instantiate(quorin::BuildProductCard, *parent).GetComponent<ProductCard>();
         card.Fill(Product(product), {}, -1);
         return card;
     }
@@ -33,7 +34,10 @@ protected:
         app.RunFrames(2);
     }
 
-    static bool On(const ProductCard& card) { return card.favouriteButton->isFavourite() && card.favouriteButton->toogle->isOn(); }
+    static bool On(const ProductCard& card)
+    {
+        return card.favouriteButton->isFavourite() && card.favouriteButton->toogle->isOn();
+    }
     static bool Off(const ProductCard& card)
     {
         return !card.favouriteButton->isFavourite() && !card.favouriteButton->toogle->isOn();
@@ -106,6 +110,22 @@ TEST_F(FavouriteHeart, AStateCheckedBeforeAConfirmedChangeDoesNotUndoIt)
     quorin::FavouriteChanges::onChanged().Invoke(Product(4).guid.value(), true);
     app.Run(0.5);
     EXPECT_TRUE(On(card));
+}
+
+TEST_F(FavouriteHeart, ATapBeforeTheStateIsKnownTurnsTheStateTheServiceHas)
+{
+    SignUp();
+    MarkFavourites(1);
+    ProductCard& card = Card(0);
+    ASSERT_TRUE(card.favouriteButton->isChecking());
+    // Shown off until the check answers: the tap must still take it away.
+    card.favouriteButton->OnPointerClick({});
+    ASSERT_TRUE(app.RunUntil(
+        [&card] { return !card.favouriteButton->isChecking() && !card.favouriteButton->isSending(); }, 5));
+    app.RunFrames(2);
+    EXPECT_FALSE(IsFavouriteAtService(Product(0).guid.value()));
+    EXPECT_TRUE(Off(card));
+    EXPECT_TRUE(popUps.empty());
 }
 
 } // namespace

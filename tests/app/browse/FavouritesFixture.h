@@ -62,9 +62,10 @@ protected:
     bool IsFavouriteAtService(const std::string& guid)
     {
         bool favourite = false;
-        RunToEnd([](quorin::NetworkController& network, std::string product, bool& out) -> engine::Task<void> {
-            out = co_await network.GetFavourite(std::move(product));
-        }(*app.manager().network_controller, guid, favourite));
+        RunToEnd(
+            [](quorin::NetworkController& network, std::string product, bool& out) -> engine::Task<void> {
+                out = co_await network.GetFavourite(std::move(product));
+            }(*app.manager().network_controller, guid, favourite));
         return favourite;
     }
 

@@ -174,7 +174,8 @@ TEST_F(FavouritesScreen, TheProfileShowsTheNewestThreeAndFollowsAHeartAnywhere)
                 guids.push_back(node->GetComponent<ProductCard>()->productData().guid.value_or(""));
         return guids;
     };
-    const std::vector<std::string> newest { Product(10).guid.value(), Product(3).guid.value(), Product(2).guid.value() };
+    const std::vector<std::string> newest { Product(10).guid.value(), Product(3).guid.value(),
+        Product(2).guid.value() };
     ASSERT_TRUE(app.RunUntil([&] { return shown() == newest; }, 5));
     EXPECT_FALSE(app.IsShown("Profile/profile/favourites/no_favourites"));
 

@@ -28,7 +28,8 @@ protected:
     {
         app.StartUp();
         engine::Node& parent = engine::Scenes::CreateKeptNode("headers");
-        header = engine::Instantiate([](engine::Node& root) { quorin::BuildCatalogueHeader(root, true); }, parent)
+        header = engine::Instantiate(
+            [](engine::Node& root) { quorin::BuildCatalogueHeader(root, true); }, parent)
                      .GetComponent<CatalogueHeader>();
         // The optional buttons, as a media info design adds them.
         header->selectSeasonButton = parent.AddChild("select_season");
