@@ -179,6 +179,10 @@ constexpr std::array texts {
     Trilingual { 304, "Tus favoritos te esperan en tu perfil, listos para cuando quieras.",
         "Els teus preferits t'esperen al perfil, a punt per quan vulguis.",
         "Your favourites are waiting in your profile, ready whenever you are." },
+    // Favourites, 560 to 599
+    Trilingual { 560, "Ver favoritos", "Mostra els preferits", "See favourites" }, // favourite pop-up
+    Trilingual { 561, "Toca el corazón de un producto para guardarlo aquí.",
+        "Toca el cor d'un producte per desar-lo aquí.", "Tap a product's heart to keep it here." },
     // Account screens, 600 to 699
     Trilingual { 600, "Escribe tu correo electrónico", "Escriu el teu correu electrònic", "Enter your e-mail" },
     Trilingual { 601, "Escribe tu contraseña", "Escriu la contrasenya", "Enter your password" },
@@ -212,28 +216,17 @@ constexpr std::array texts {
 };
 // clang-format on
 
-// Favourites, 560 to 599.
-constexpr std::array favouriteTexts {
-    Trilingual { 560, "Ver favoritos", "Mostra els preferits", "See favourites" }, // favourite pop-up
-    Trilingual { 561, "Toca el corazón de un producto para guardarlo aquí.",
-        "Toca el cor d'un producte per desar-lo aquí.", "Tap a product's heart to keep it here." },
-};
-
 } // namespace
 
 std::vector<LocalisedText> BuiltInTexts()
 {
     std::vector<LocalisedText> out;
-    out.reserve((texts.size() + favouriteTexts.size()) * 3);
-    const auto add = [&out](const auto& list) {
-        for (const auto& t : list) {
-            out.push_back({ t.id, "es_ES", t.es });
-            out.push_back({ t.id, "ca_ES", t.ca });
-            out.push_back({ t.id, "en_US", t.en });
-        }
-    };
-    add(texts);
-    add(favouriteTexts);
+    out.reserve(texts.size() * 3);
+    for (const auto& t : texts) {
+        out.push_back({ t.id, "es_ES", t.es });
+        out.push_back({ t.id, "ca_ES", t.ca });
+        out.push_back({ t.id, "en_US", t.en });
+    }
     return out;
 }
 
