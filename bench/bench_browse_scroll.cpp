@@ -6,7 +6,9 @@
 // "frame_budget_pct" is the mean frame's share of the 16.7 ms of a 60 fps
 // screen, the service's own answering taken off (on a phone it runs on
 // the server, not on the app's main thread); "with_service_pct" leaves it
-// in; "worst_frame_pct" is the slowest frame. For the catalogue,
+// in; "worst_frame_pct" is the slowest frame. Most of a catalogue frame is
+// the decoding of the 256 x 256 product pictures that scroll in, which the
+// app does on the main thread. For the catalogue,
 // "max_pages_in_flight" is the most page requests outstanding at once and
 // "rows" what the list held at the end (250 for 500 products).
 #include "app/TestApp.h"
@@ -35,6 +37,8 @@ namespace wire = quorin::DataSchemes;
 
 constexpr double frameSeconds = 1.0 / 60;
 constexpr int catalogueProducts = 500;
+// The demo catalogue's own products, whose pictures the bench's reuse.
+constexpr int demoProducts = 72;
 // How far the finger moves the catalogue a frame: a brisk, steady scroll.
 constexpr float scrollPerFrame = 40;
 constexpr const char* benchFilm = "bench-film-500";
@@ -88,10 +92,13 @@ void AddFilmWithProducts(const std::filesystem::path& database)
               "1");
     for (int i = 0; i < catalogueProducts; ++i) {
         const std::string guid = "bench-product-" + std::to_string(i);
+        // Each takes the picture and brand of a demo product in turn, so
+        // that the cards keep decoding pictures of their own.
         Exec(db,
             "INSERT INTO products (guid, name, description, brand_guid, icon_picture, outstanding) SELECT '"
                 + guid + "', 'Producto " + std::to_string(i)
-                + "', description, brand_guid, icon_picture, 0 FROM products LIMIT 1");
+                + "', description, brand_guid, icon_picture, 0 FROM products ORDER BY guid LIMIT 1 OFFSET "
+                + std::to_string(i % demoProducts));
         Exec(db,
             "INSERT INTO timeline (media_guid, product_guid, time, similarity, outstanding) VALUES ('"
                 + std::string(benchFilm) + "', '" + guid + "', " + std::to_string(i * 10) + ", 1, 0)");
