@@ -63,6 +63,11 @@ struct ServiceConfig {
     // A forgotten-password link stays usable this long.
     std::chrono::seconds passwordResetValidity { std::chrono::hours(1) };
 
+    // The start-up lines count their steps, "[2/4] ..."; a caller that takes
+    // steps of its own first (making a certificate) says how many, and the total.
+    int startupStepsDone { 0 };
+    int startupStepsTotal { 0 }; // 0: only the service's own steps
+
     Clock clock { SystemClockSeconds };
     // Progress and diagnostics lines; never receives secrets.
     std::function<void(std::string_view)> log;

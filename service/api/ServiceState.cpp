@@ -24,8 +24,27 @@ std::size_t ConnectionCount()
     return std::max<std::size_t>(minimum, std::thread::hardware_concurrency());
 }
 
+void StartupLine(const ServiceConfig& config, const std::string& line)
+{
+    if (config.log)
+        config.log(line);
+    else
+        std::cerr << "quorin-service: " << line << '\n';
+}
+
+// "[2/3] ": the service's own step `ownStep` in the count of the whole start.
+std::string StepPrefix(const ServiceConfig& config, int ownStep)
+{
+    const int ownSteps = config.demo ? 3 : 1;
+    const int total
+        = config.startupStepsTotal > 0 ? config.startupStepsTotal : config.startupStepsDone + ownSteps;
+    return "[" + std::to_string(config.startupStepsDone + ownStep) + "/" + std::to_string(total) + "] ";
+}
+
 std::unique_ptr<Database> OpenDatabase(const ServiceConfig& config)
 {
+    StartupLine(config,
+        StepPrefix(config, 1) + "Opening the database " + config.databasePath + " and its fingerprint index");
     auto database = Database::Open(config.databasePath, ConnectionCount());
     auto stores = database->Domains();
     if (stores.settings.Setting(referenceVersionKey) != std::to_string(demo::referenceDataVersion)) {
@@ -67,6 +86,7 @@ ServiceState::ServiceState(ServiceConfig config)
     , _reference(_stores.texts, ListLimits {})
     , _recognition(_config, *_recognizer, _stores.catalogue)
     , _assets(_pictures, _stores.catalogue)
+    , _status(_config, _stores.catalogue, _stores.sessions, *_recognizer)
 {
     _identity.Register(_router);
     _media.Register(_router);
@@ -75,10 +95,12 @@ ServiceState::ServiceState(ServiceConfig config)
     _reference.Register(_router);
     _recognition.Register(_router);
     _assets.Register(_router);
+    _status.Register(_router);
     if (_config.demo) {
         demo::SeedDemo(_stores.catalogue, _stores.settings, *_recognizer,
             demo::DemoSeedConfig { _config.demoSeed, _config.demoSoundtrackSeconds,
-                static_cast<std::int64_t>(_config.clock()), [this](std::string_view line) { Log(line); } });
+                static_cast<std::int64_t>(_config.clock()), [this](std::string_view line) { Log(line); }, 8,
+                StepPrefix(_config, 2), StepPrefix(_config, 3) });
     }
 }
 
@@ -109,23 +131,26 @@ std::string ServiceState::PublicBase(const Request& request) const
 
 Response ServiceState::Handle(const Request& request)
 {
+    const double now = _config.clock();
+    Response response;
     try {
-        return Route(request);
+        response = Route(request);
     } catch (const ApiError& error) {
-        auto response = Response::Text(error.Status(), error.what());
+        response = Response::Text(error.Status(), error.what());
         if (error.RetryAfter())
             response.headers.Set("Retry-After", std::to_string(*error.RetryAfter()));
-        return response;
     } catch (const HashingGate::Busy& busy) {
-        auto response = Response::Text(503, busy.what());
+        response = Response::Text(503, busy.what());
         response.headers.Set("Retry-After", "1");
-        return response;
     } catch (const std::exception& error) {
         // The route's pattern, not the path: paths can carry reset tokens and addresses.
-        Log(std::string("internal error on ") + request.method + " " + RoutePattern(request) + ": "
-            + error.what());
-        return Response::Text(500, "Internal service error");
+        const std::string route = request.method + " " + RoutePattern(request);
+        Log("internal error on " + route + ": " + error.what());
+        _status.Failed(route, error.what(), now);
+        response = Response::Text(500, "Internal service error");
     }
+    _status.Answered(request.method + " " + RoutePattern(request), response.status, now);
+    return response;
 }
 
 std::string ServiceState::RoutePattern(const Request& request) const
@@ -149,6 +174,9 @@ std::size_t ServiceState::BodyCap(std::string_view contentType) const
 
 Response ServiceState::Route(const Request& request)
 {
+    // The page for people sits beside the API, not under its base path.
+    if (request.path == "/status" && request.method == "GET")
+        return _status.Page(_config.clock());
     const std::string contentType = request.headers.Get("Content-Type").value_or("");
     const bool multipart = IsMultipart(contentType);
     const std::size_t bodyCap = BodyCap(contentType);

@@ -13,6 +13,7 @@
 #include "service/api/Router.h"
 #include "service/api/ServiceConfig.h"
 #include "service/api/SessionGuard.h"
+#include "service/api/StatusRoutes.h"
 #include "service/pictures/PictureLibrary.h"
 #include "service/recognition/Recognizer.h"
 #include "service/store/Database.h"
@@ -56,6 +57,7 @@ private:
     ReferenceRoutes _reference;
     RecognitionRoutes _recognition;
     AssetRoutes _assets;
+    StatusRoutes _status;
     Router _router;
 
     mutable std::mutex _originMutex;

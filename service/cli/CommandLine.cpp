@@ -192,12 +192,16 @@ Command ParseCommandLine(const std::vector<std::string>& arguments)
             command.certificateDirectory = args.Value(option);
         } else if (option == "--cert-host") {
             command.certificateHost = args.Value(option);
+        } else if (option == "--tls-dir") {
+            command.tlsDirectory = args.Value(option);
         } else if (!ParseServiceOption(option, args, command)) {
             throw std::invalid_argument("unknown option: " + option + " (see --help)");
         }
     }
     if (command.server.tlsCertificateFile.empty() != command.server.tlsPrivateKeyFile.empty())
         throw std::invalid_argument("--tls-cert and --tls-key go together");
+    if (!command.tlsDirectory.empty() && !command.server.tlsCertificateFile.empty())
+        throw std::invalid_argument("--tls-dir makes its own pair: leave out --tls-cert and --tls-key");
     return command;
 }
 
@@ -229,6 +233,8 @@ options:
   --public-url URL          absolute base of picture links, e.g. https://example.org:8766/wapi
   --tls-cert FILE           PEM certificate for HTTPS
   --tls-key FILE            PEM private key for HTTPS
+  --tls-dir DIR             HTTPS with DIR/quorin-service.crt and .key, a self-signed pair made
+                            on the first start (valid for localhost and --cert-host NAME)
   --min-app-version V       app versions below V get must_upgrade (default 0)
   --session-hours H         session lifetime (default 12)
   --demo                    seed the demo catalogue and its soundtracks at first start

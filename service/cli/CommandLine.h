@@ -9,7 +9,16 @@
 
 namespace service {
 
-enum class CommandKind { Serve, Help, GenerateCertificate, Ingest, RenderAudio, DemoPictures, Import, Export };
+enum class CommandKind {
+    Serve,
+    Help,
+    GenerateCertificate,
+    Ingest,
+    RenderAudio,
+    DemoPictures,
+    Import,
+    Export
+};
 
 struct RenderAudioOptions {
     std::string mediaGuid;
@@ -26,6 +35,8 @@ struct Command {
     HttpServerConfig server;
     std::string certificateDirectory;
     std::string certificateHost;
+    // Serve over HTTPS with the pair in this folder, made on the first start.
+    std::string tlsDirectory;
     std::string ingestMediaGuid;
     std::string ingestFile;
     RenderAudioOptions render;

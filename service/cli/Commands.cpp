@@ -5,6 +5,7 @@
 #include "service/demo/ContactSheet.h"
 #include "service/demo/DemoCatalogue.h"
 #include "service/demo/Soundtrack.h"
+#include "service/ingest/AudioFile.h"
 #include "service/recognition/Errors.h"
 #include "service/recognition/Recognizer.h"
 #include "service/recognition/Wav.h"
@@ -14,8 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <pthread.h>
+#include <unistd.h>
 
 namespace service {
 
@@ -34,10 +35,28 @@ int Serve(const Command& command)
 
     ServiceConfig config = command.service;
     config.log = [](std::string_view line) { std::cerr << "quorin-service: " << line << std::endl; };
+    HttpServerConfig serverConfig = command.server;
+    if (!command.tlsDirectory.empty()) {
+        const std::filesystem::path folder(command.tlsDirectory);
+        serverConfig.tlsCertificateFile = (folder / "quorin-service.crt").string();
+        serverConfig.tlsPrivateKeyFile = (folder / "quorin-service.key").string();
+        const bool make = !std::filesystem::exists(serverConfig.tlsCertificateFile)
+            || !std::filesystem::exists(serverConfig.tlsPrivateKeyFile);
+        config.startupStepsTotal = (config.demo ? 3 : 1) + (make ? 1 : 0);
+        if (make) {
+            config.log("[1/" + std::to_string(config.startupStepsTotal)
+                + "] Making a self-signed TLS certificate for localhost"
+                + (command.certificateHost.empty() ? "" : " and " + command.certificateHost) + " in "
+                + folder.string());
+            GenerateSelfSignedCertificate(folder, command.certificateHost);
+            config.startupStepsDone = 1;
+        }
+    }
     Service service(config);
-    HttpServer server(service, command.server);
+    HttpServer server(service, serverConfig);
     server.Start();
-    std::cerr << "quorin-service: serving " << server.Origin() << config.basePath << std::endl;
+    std::cerr << "quorin-service: serving " << server.Origin() << config.basePath << " (status page "
+              << server.Origin() << "/status)" << std::endl;
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
@@ -55,26 +74,70 @@ int GenerateCertificate(const Command& command)
     return 0;
 }
 
+// One line that says how far a long step is: rewritten in place on a terminal,
+// a new line every tenth of the way in a log.
+class ProgressLine {
+public:
+    explicit ProgressLine(std::string label)
+        : _label(std::move(label))
+        , _terminal(isatty(STDERR_FILENO) == 1)
+    {
+    }
+
+    void Show(double done)
+    {
+        const int percent = static_cast<int>(done * 100.0);
+        if (percent == _shown || (!_terminal && percent / 10 == _shown / 10 && percent != 100))
+            return;
+        _shown = percent;
+        std::cerr << (_terminal ? "\r" : "") << "quorin-service: " << _label << ": " << percent << "%"
+                  << (_terminal && percent < 100 ? "" : "\n") << std::flush;
+    }
+
+private:
+    std::string _label;
+    bool _terminal;
+    int _shown { -1 };
+};
+
+std::string Minutes(double seconds)
+{
+    const auto whole = static_cast<long>(seconds);
+    const auto rest = whole % 60;
+    return std::to_string(whole / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
 int Ingest(const Command& command)
 {
     const auto store = Database::Open(command.service.databasePath, commandLineConnections);
-    if (!store->Domains().catalogue.FindMedia(command.ingestMediaGuid)) {
+    const auto media = store->Domains().catalogue.FindMedia(command.ingestMediaGuid);
+    if (!media) {
         std::cerr << "quorin-service: no media " << command.ingestMediaGuid << " in "
-                  << command.service.databasePath << "; add it to the catalogue first\n";
+                  << command.service.databasePath << "; import it with the catalogue first\n";
         return 1;
     }
-    std::ifstream in(command.ingestFile, std::ios::binary);
-    if (!in) {
-        std::cerr << "quorin-service: cannot read " << command.ingestFile << "\n";
+    if (media->type == MediaType::Series) {
+        std::cerr << "quorin-service: " << media->title
+                  << " is a series; ingest the audio of each of its episodes\n";
         return 1;
     }
-    const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in),
-        std::istreambuf_iterator<char>() };
+    std::cerr << "quorin-service: loading the fingerprint index of " << command.service.databasePath
+              << std::endl;
     recognition::Recognizer recognizer(command.service.databasePath);
-    recognizer.IngestWav(command.ingestMediaGuid, bytes);
+    const int rate = recognizer.config().analysisRate;
+    ProgressLine line("decoding " + command.ingestFile);
+    const auto audio
+        = ingest::DecodeAudioFile(command.ingestFile, rate, [&](double done) { line.Show(done); });
+    const double seconds = static_cast<double>(audio.samples.size()) / rate;
+    std::cerr << "quorin-service: " << command.ingestFile << ": " << audio.info.format << " "
+              << audio.info.encoding << ", " << audio.info.sampleRate << " Hz, " << audio.info.channels
+              << (audio.info.channels == 1 ? " channel, " : " channels, ") << Minutes(seconds)
+              << "; fingerprinting " << media->title << " at " << rate << " Hz" << std::endl;
+    recognizer.IngestSamples(command.ingestMediaGuid, audio.samples, rate);
     const auto stats = recognizer.Stats();
-    std::cout << "ingested " << command.ingestMediaGuid << "; the index holds " << stats.mediaCount
-              << " media, " << stats.audioSeconds << " s of audio\n";
+    std::cout << "ingested " << command.ingestMediaGuid << " (" << media->title << ", " << Minutes(seconds)
+              << "); the index holds " << stats.mediaCount << " media, "
+              << static_cast<long>(stats.audioSeconds) << " s of audio\n";
     return 0;
 }
 

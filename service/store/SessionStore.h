@@ -2,6 +2,7 @@
 
 #include "service/store/Records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ public:
     virtual void TouchSession(const std::string& guid, std::int64_t now) = 0;
     virtual void SetSessionProfile(const std::string& guid, const std::optional<std::string>& profileGuid)
         = 0;
+    // Sessions created at `createdSince` or later and last used at `usedSince` or later.
+    virtual std::size_t CountSessions(std::int64_t createdSince, std::int64_t usedSince) = 0;
 };
 
 } // namespace service

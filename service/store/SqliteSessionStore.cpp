@@ -74,4 +74,14 @@ void SqliteSessionStore::SetSessionProfile(
     db->Execute("UPDATE sessions SET profile_guid = ? WHERE guid = ?", profileGuid, guid);
 }
 
+std::size_t SqliteSessionStore::CountSessions(std::int64_t createdSince, std::int64_t usedSince)
+{
+    auto db = _pool.Acquire();
+    auto cursor
+        = db->Query("SELECT COUNT(*) FROM sessions WHERE creation_time >= ? AND last_access_time >= ?",
+            createdSince, usedSince);
+    cursor.Next();
+    return static_cast<std::size_t>(cursor.Int(0));
+}
+
 } // namespace service

@@ -18,6 +18,9 @@ protected:
         };
         service.reset();
         service = std::make_unique<Service>(config);
+        // The start-up steps are logged too; the failures are what these tests read.
+        std::lock_guard lock(mutex);
+        lines.clear();
     }
 
     void BreakTable(const std::string& table)

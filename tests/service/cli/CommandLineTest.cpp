@@ -58,18 +58,20 @@ TEST(CommandLine, Subcommands)
     EXPECT_EQ(toStandardOutput.service.databasePath, "s.db");
 
     EXPECT_EQ(ParseCommandLine({ "--generate-cert", "dir" }).certificateDirectory, "dir");
+    EXPECT_EQ(ParseCommandLine({ "--tls-dir", "tls", "--demo" }).tlsDirectory, "tls");
     EXPECT_EQ(ParseCommandLine({ "--help" }).kind, CommandKind::Help);
     EXPECT_NE(UsageText().find("render-audio"), std::string::npos);
 }
 
 TEST(CommandLine, RefusesWhatMakesNoSense)
 {
-    for (const auto& arguments : std::vector<std::vector<std::string>> { { "--listen", "8766" },
-             { "--listen", "h:99999" }, { "--listen" }, { "--db" }, { "--bogus" }, { "--tls-cert", "c.pem" },
-             { "--session-hours", "x" }, { "ingest", "abc" }, { "import" }, { "import", "--db", "s.db" },
-             { "export", "a.json", "b.json" }, { "render-audio", "abc", "--seconds", "5" },
-             { "render-audio", "abc", "--out", "o.wav" },
-             { "render-audio", "abc", "--from", "-1", "--seconds", "1", "--out", "o.wav" } })
+    for (const auto& arguments :
+        std::vector<std::vector<std::string>> { { "--listen", "8766" }, { "--listen", "h:99999" },
+            { "--listen" }, { "--db" }, { "--bogus" }, { "--tls-cert", "c.pem" },
+            { "--tls-dir", "tls", "--tls-cert", "c.pem", "--tls-key", "k.pem" }, { "--session-hours", "x" },
+            { "ingest", "abc" }, { "import" }, { "import", "--db", "s.db" }, { "export", "a.json", "b.json" },
+            { "render-audio", "abc", "--seconds", "5" }, { "render-audio", "abc", "--out", "o.wav" },
+            { "render-audio", "abc", "--from", "-1", "--seconds", "1", "--out", "o.wav" } })
         EXPECT_THROW(ParseCommandLine(arguments), std::invalid_argument) << arguments.front();
 }
 
