@@ -1,6 +1,7 @@
 #include "service/api/ServiceState.h"
 
 #include "service/api/ApiError.h"
+#include "service/api/Heartbeat.h"
 #include "service/api/MultipartParser.h"
 #include "service/demo/DemoSeeder.h"
 #include "service/demo/ReferenceData.h"
@@ -74,7 +75,11 @@ ServiceState::ServiceState(ServiceConfig config)
     : _config(std::move(config))
     , _database(OpenDatabase(_config))
     , _stores(_database->Domains())
-    , _recognizer(std::make_unique<recognition::Recognizer>(_config.databasePath))
+    , _recognizer(
+          WithHeartbeat([this] { return std::make_unique<recognition::Recognizer>(_config.databasePath); },
+              [this](std::chrono::seconds soFar) {
+                  Log("Loading the fingerprint index, " + std::to_string(soFar.count()) + " s so far");
+              }))
     , _hasher(_config.passwordHashIterations, _config.passwordHashesAtOnce, _config.passwordHashesQueued)
     , _outbox(std::filesystem::path(_config.dataDirectory) / "outbox")
     , _pictures(_stores.catalogue, std::filesystem::path(_config.dataDirectory) / "pictures")

@@ -1,3 +1,4 @@
+#include "service/api/Heartbeat.h"
 #include "service/api/SelfSignedCertificate.h"
 #include "service/api/Service.h"
 #include "service/catalogue/CatalogueTransfer.h"
@@ -11,6 +12,8 @@
 #include "service/recognition/Wav.h"
 #include "service/store/Database.h"
 
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -75,7 +78,7 @@ int GenerateCertificate(const Command& command)
 }
 
 // One line that says how far a long step is: rewritten in place on a terminal,
-// a new line every tenth of the way in a log.
+// a new line a second in a log.
 class ProgressLine {
 public:
     explicit ProgressLine(std::string label)
@@ -87,9 +90,11 @@ public:
     void Show(double done)
     {
         const int percent = static_cast<int>(done * 100.0);
-        if (percent == _shown || (!_terminal && percent / 10 == _shown / 10 && percent != 100))
+        const auto now = std::chrono::steady_clock::now();
+        if (percent == _shown || (!_terminal && percent < 100 && now - _shownAt < std::chrono::seconds(1)))
             return;
         _shown = percent;
+        _shownAt = now;
         std::cerr << (_terminal ? "\r" : "") << "quorin-service: " << _label << ": " << percent << "%"
                   << (_terminal && percent < 100 ? "" : "\n") << std::flush;
     }
@@ -98,11 +103,12 @@ private:
     std::string _label;
     bool _terminal;
     int _shown { -1 };
+    std::chrono::steady_clock::time_point _shownAt {};
 };
 
 std::string Minutes(double seconds)
 {
-    const auto whole = static_cast<long>(seconds);
+    const auto whole = std::lround(seconds);
     const auto rest = whole % 60;
     return std::to_string(whole / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
@@ -133,7 +139,11 @@ int Ingest(const Command& command)
               << audio.info.encoding << ", " << audio.info.sampleRate << " Hz, " << audio.info.channels
               << (audio.info.channels == 1 ? " channel, " : " channels, ") << Minutes(seconds)
               << "; fingerprinting " << media->title << " at " << rate << " Hz" << std::endl;
-    recognizer.IngestSamples(command.ingestMediaGuid, audio.samples, rate);
+    // Fingerprinting a film takes a while and says nothing on the way; the wait is shown instead.
+    WithHeartbeat([&] { recognizer.IngestSamples(command.ingestMediaGuid, audio.samples, rate); },
+        [](std::chrono::seconds soFar) {
+            std::cerr << "quorin-service: fingerprinting, " << soFar.count() << " s so far" << std::endl;
+        });
     const auto stats = recognizer.Stats();
     std::cout << "ingested " << command.ingestMediaGuid << " (" << media->title << ", " << Minutes(seconds)
               << "); the index holds " << stats.mediaCount << " media, "
