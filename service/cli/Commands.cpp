@@ -156,17 +156,9 @@ std::filesystem::path PicturesDirectory(const ServiceConfig& config)
     return std::filesystem::path(config.dataDirectory) / "pictures";
 }
 
-std::unique_ptr<SqliteStore> OpenStore(const ServiceConfig& config)
-{
-    const auto parent = std::filesystem::path(config.databasePath).parent_path();
-    if (!parent.empty())
-        std::filesystem::create_directories(parent);
-    return std::make_unique<SqliteStore>(config.databasePath, commandLineConnections);
-}
-
 int Import(const Command& command)
 {
-    auto store = OpenStore(command.service);
+    const auto store = Database::Open(command.service.databasePath, commandLineConnections);
     const auto outcome = catalogue::ImportCatalogueFile(command.catalogueFile, store->Domains().catalogue,
         PicturesDirectory(command.service), static_cast<std::int64_t>(command.service.clock()),
         [](std::string_view line) { std::cerr << "quorin-service: " << line << std::endl; });
@@ -187,7 +179,7 @@ int Import(const Command& command)
 
 int Export(const Command& command)
 {
-    auto store = OpenStore(command.service);
+    const auto store = Database::Open(command.service.databasePath, commandLineConnections);
     std::optional<std::filesystem::path> file;
     if (!command.catalogueFile.empty())
         file = command.catalogueFile;

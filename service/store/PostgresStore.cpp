@@ -114,8 +114,9 @@ void PgSessionStore::SetSessionProfile(const std::string& guid, const std::optio
 std::size_t PgSessionStore::CountSessions(std::int64_t createdSince, std::int64_t usedSince)
 {
     auto db = _pool.Acquire();
-    auto cursor = db->Query(
-        "SELECT COUNT(*) FROM sessions WHERE creation_time >= $1 AND last_access_time >= $2", createdSince, usedSince);
+    auto cursor
+        = db->Query("SELECT COUNT(*) FROM sessions WHERE creation_time >= $1 AND last_access_time >= $2",
+            createdSince, usedSince);
     cursor.Next();
     return static_cast<std::size_t>(cursor.Int(0));
 }

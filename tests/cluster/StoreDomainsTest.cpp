@@ -297,6 +297,17 @@ TEST_P(StoreDomains, SessionsCarryTheirLogin)
     S().sessions.SetSessionProfile("s1", std::nullopt);
     EXPECT_EQ(S().sessions.FindSession("s1")->profileGuid, std::nullopt);
     EXPECT_FALSE(S().sessions.FindSession("s2"));
+
+    // The status page's counts: created since, and used since.
+    session.guid = "s2";
+    session.creationTime = 2000;
+    session.lastAccessTime = 2000;
+    S().sessions.InsertSession(session);
+    EXPECT_EQ(S().sessions.CountSessions(0, 0), 2u);
+    EXPECT_EQ(S().sessions.CountSessions(1001, 0), 1u);
+    EXPECT_EQ(S().sessions.CountSessions(0, 1060), 2u);
+    EXPECT_EQ(S().sessions.CountSessions(0, 1061), 1u);
+    EXPECT_EQ(S().sessions.CountSessions(2001, 0), 0u);
 }
 
 TEST_P(StoreDomains, AccountsAreUniqueByAddressAndLeaveNothingWhenDeleted)
