@@ -16,6 +16,28 @@
 
 namespace apptest {
 
+// Runs a task of the app to its end, as the screens' actions run.
+template <class T> void RunToEnd(TestApp& app, engine::Task<T> task)
+{
+    bool done = false;
+    engine::Spawn([](engine::Task<T> inner, bool& finished) -> engine::Task<void> {
+        co_await std::move(inner);
+        finished = true;
+    }(std::move(task), done));
+    ASSERT_TRUE(app.RunUntil([&done] { return done; }, 10));
+}
+
+// A new account, logged in the way the sign-up form leaves it.
+inline void SignUp(TestApp& app, const std::string& email)
+{
+    quorin::ProfileController& profile = *app.manager().profile_controller;
+    profile.SaveData(quorin::ProfileInfo::eMail, email);
+    profile.SaveData(quorin::ProfileInfo::Password, "corazones1");
+    profile.SaveData(quorin::ProfileInfo::CountryCode, "34");
+    RunToEnd(app, profile.CreateProfileMinimal());
+    ASSERT_TRUE(quorin::EnvironmentDataManager::isUserLoggedIn());
+}
+
 // The app on the in-process service with a user who has just signed up,
 // and the demo catalogue's products to mark.
 class FavouritesFixture : public ::testing::Test {
@@ -28,27 +50,9 @@ protected:
             [this](quorin::PopUpType type) { popUps.push_back(type); });
     }
 
-    // Runs a task of the app to its end, as the screens' actions run.
-    template <class T> void RunToEnd(engine::Task<T> task)
-    {
-        bool done = false;
-        engine::Spawn([](engine::Task<T> inner, bool& finished) -> engine::Task<void> {
-            co_await std::move(inner);
-            finished = true;
-        }(std::move(task), done));
-        ASSERT_TRUE(app.RunUntil([&done] { return done; }, 10));
-    }
+    template <class T> void RunToEnd(engine::Task<T> task) { apptest::RunToEnd(app, std::move(task)); }
 
-    // A new account, logged in the way the sign-up form leaves it.
-    void SignUp(const std::string& email = "fan@example.com")
-    {
-        quorin::ProfileController& profile = *app.manager().profile_controller;
-        profile.SaveData(quorin::ProfileInfo::eMail, email);
-        profile.SaveData(quorin::ProfileInfo::Password, "corazones1");
-        profile.SaveData(quorin::ProfileInfo::CountryCode, "34");
-        RunToEnd(profile.CreateProfileMinimal());
-        ASSERT_TRUE(quorin::EnvironmentDataManager::isUserLoggedIn());
-    }
+    void SignUp(const std::string& email = "fan@example.com") { apptest::SignUp(app, email); }
 
     // Marks the first `count` demo products at the service, the last one
     // marked newest.
