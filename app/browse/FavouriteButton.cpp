@@ -60,8 +60,8 @@ engine::Task<void> FavouriteButton::SendFavourite(
     } sent { button };
     auto request = BrowseHost::Current().SetFavourite(productGuid, isFavourite);
     const bool result = co_await std::move(request);
-    // The card may have been recycled for another product meanwhile; the
-    // answer still belongs to the product it was asked for.
+    // A card recycled for another product meanwhile shows that one's state;
+    // the cards of this product hear the answer through FavouriteChanges.
     FavouriteButton* alive = button.getIfAlive();
     if (alive && alive->productGuid == productGuid)
         alive->UpdateLocalFavourite(result);
