@@ -78,10 +78,14 @@ clang-syntax: deps
 
 # The suite under ThreadSanitizer, in its own build folder; CTEST_ARGS
 # narrows it (CTEST_ARGS="-R DifferentAddress --repeat until-fail:20").
+# The journeys are left out: they play the whole app against wall-clock
+# waits, which a tenfold slowdown turns into time-outs, and the code they
+# drive runs under the sanitizer in the app tests.
 TSAN_BUILD_DIR ?= build-tsan
+CTEST_ARGS ?= -E ^Journey[.]
 tsan: deps
 	@cmake -S . -B $(TSAN_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread > /dev/null
 	@cmake --build $(TSAN_BUILD_DIR) -j$(JOBS)
-	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --test-dir $(TSAN_BUILD_DIR) \
+	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --test-dir $(TSAN_BUILD_DIR) \
 	  --output-on-failure --timeout $$(( $(TEST_TIMEOUT) * 10 )) -j$(JOBS) $(CTEST_ARGS)
