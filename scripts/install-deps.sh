@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libstb-dev
   libsqlite3-dev libfftw3-dev libcpp-httplib-dev libboost-dev
   libsndfile1-dev libsamplerate0-dev
-  libpq-dev postgresql
+  libpq-dev postgresql redis-server libhiredis-dev haproxy
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 clang clang-format
   espeak-ng

@@ -1,5 +1,7 @@
 #include "service/api/HttpServer.h"
 
+#include "service/api/ForwardedFor.h"
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -129,15 +131,22 @@ bool ExpectsContinue(const Parser::value_type& head)
     return head.version() >= 11 && expect.size() == 12 && boost::beast::iequals(expect, "100-continue");
 }
 
-Request ToServiceRequest(Parser::value_type&& from, const std::string& clientAddress, bool secure)
+Request ToServiceRequest(
+    Parser::value_type&& from, const std::string& peer, bool secure, const ForwardedFor& forwarded)
 {
     Request request;
     request.method = std::string(View(from.method_string()));
     request.SetTarget(View(from.target()));
-    for (const auto& field : from)
+    std::optional<std::string> forwardedFor;
+    for (const auto& field : from) {
         request.headers.Set(std::string(View(field.name_string())), std::string(View(field.value())));
+        // Several headers make one list, in order.
+        if (boost::beast::iequals(field.name_string(), "X-Forwarded-For"))
+            forwardedFor = forwardedFor ? *forwardedFor + "," + std::string(View(field.value()))
+                                        : std::string(View(field.value()));
+    }
     request.body = std::move(from.body());
-    request.clientAddress = clientAddress;
+    request.clientAddress = forwarded.ClientAddress(peer, forwardedFor);
     request.secure = secure;
     return request;
 }
@@ -162,6 +171,7 @@ Reply ToReply(const Response& response, unsigned version, bool keepAlive)
 // every session.
 struct HttpServer::Engine {
     HttpServerConfig config;
+    ForwardedFor forwarded { {} };
     Handler handler;
     BodyCap bodyCap;
 
@@ -379,7 +389,8 @@ private:
         auto head = _parser->release();
         _version = head.version();
         _keepAlive = head.keep_alive();
-        auto request = std::make_shared<Request>(ToServiceRequest(std::move(head), _address, Secure()));
+        auto request = std::make_shared<Request>(
+            ToServiceRequest(std::move(head), _address, Secure(), _engine.forwarded));
         _bodyBytes = 0;
         net::post(*_engine.workers, [self = this->shared_from_this(), request] {
             Response response;
@@ -569,6 +580,7 @@ void HttpServer::Start()
 
     auto engine = std::make_unique<Engine>();
     engine->config = _config;
+    engine->forwarded = ForwardedFor(_config.trustedProxies);
     engine->handler = _handler;
     engine->bodyCap = _bodyCap ? _bodyCap : [cap = _config.maxPayloadBytes](std::string_view) { return cap; };
     if (Secure()) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace service {
 
@@ -39,6 +40,10 @@ struct HttpServerConfig {
     std::size_t maxConnections { 10000 };
     std::size_t maxConnectionsPerAddress { 256 };
     std::chrono::seconds retryAfter { 5 };
+
+    // Balancers whose X-Forwarded-For header names the client (IP addresses); empty: the
+    // header is never read and every request is bound to its peer's address.
+    std::vector<std::string> trustedProxies;
 
     std::size_t maxTargetBytes { 8 * 1024 }; // 414 beyond
     std::size_t maxHeaderBytes { 16 * 1024 }; // 431 beyond: names and values together

@@ -46,34 +46,20 @@ void RecognitionRoutes::Register(Router& router)
         [this](RequestContext& c) { return AddChunk(c); });
 }
 
-void RecognitionRoutes::ForgetIdleJobs(double now)
-{
-    const double lifetime = std::chrono::duration<double>(_recognizer.config().jobIdleLifetime).count();
-    _recognizer.ForgetIdleJobs(ToTimePoint(now));
-    std::lock_guard lock(_mutex);
-    std::erase_if(_owners, [&](const auto& entry) { return now - entry.second.lastUse > lifetime; });
-}
-
 void RecognitionRoutes::RequireOwnJob(const RequestContext& context, const std::string& jobId)
 {
-    std::lock_guard lock(_mutex);
-    const auto found = _owners.find(jobId);
-    if (found == _owners.end())
+    const auto owner = _recognizer.Owner(jobId);
+    if (!owner)
         throw ApiError(404, "Unknown recognition job " + jobId);
-    if (found->second.session != context.Session().guid)
+    if (*owner != context.Session().guid)
         throw ApiError(403, "Recognition job " + jobId + " belongs to another session");
-    found->second.lastUse = context.now;
 }
 
 Response RecognitionRoutes::CreateJob(RequestContext& context)
 {
-    ForgetIdleJobs(context.now);
+    _recognizer.ForgetIdleJobs(ToTimePoint(context.now));
     const std::string jobId = RandomHex();
-    _recognizer.CreateJob(jobId, ToTimePoint(context.now));
-    {
-        std::lock_guard lock(_mutex);
-        _owners[jobId] = Owner { context.Session().guid, context.now };
-    }
+    _recognizer.CreateJob(jobId, ToTimePoint(context.now), context.Session().guid);
     return JsonReply(JobJson(jobId, 0));
 }
 

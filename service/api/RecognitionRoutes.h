@@ -5,14 +5,13 @@
 #include "service/recognition/Recognizer.h"
 #include "service/store/CatalogueStore.h"
 
-#include <map>
-#include <mutex>
 #include <string>
 
 namespace service {
 
 // Recognition jobs and their chunks. A job belongs to the session that made
-// it; other sessions are refused.
+// it (the recogniser keeps the owner with the job, wherever jobs live); other
+// sessions are refused.
 class RecognitionRoutes {
 public:
     RecognitionRoutes(
@@ -25,11 +24,6 @@ public:
     void Register(Router& router);
 
 private:
-    struct Owner {
-        std::string session;
-        double lastUse { 0.0 };
-    };
-
     Response CreateJob(RequestContext& context);
     Response Status(RequestContext& context);
     Response Results(RequestContext& context);
@@ -37,13 +31,10 @@ private:
 
     // Throws ApiError 404 for an unknown job and 403 for another session's.
     void RequireOwnJob(const RequestContext& context, const std::string& jobId);
-    void ForgetIdleJobs(double now);
 
     const ServiceConfig& _config;
     recognition::Recognizer& _recognizer;
     CatalogueStore& _catalogue;
-    std::mutex _mutex;
-    std::map<std::string, Owner> _owners;
 };
 
 } // namespace service

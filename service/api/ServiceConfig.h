@@ -19,6 +19,9 @@ double SystemClockSeconds();
 
 struct ServiceConfig {
     std::string databasePath { "quorin-service.db" };
+    // Empty: recognition jobs live in this process. A Redis URL ("redis://HOST:PORT",
+    // "unix:/PATH"): they live there, shared by every process on the same database.
+    std::string jobsUrl;
     // Generated pictures and the outbox of mails live here.
     std::string dataDirectory { "quorin-service-data" };
     std::string basePath { "/wapi" };

@@ -76,7 +76,8 @@ ServiceState::ServiceState(ServiceConfig config)
     , _database(OpenDatabase(_config))
     , _stores(_database->Domains())
     , _recognizer(
-          WithHeartbeat([this] { return std::make_unique<recognition::Recognizer>(_config.databasePath); },
+          WithHeartbeat([this] { return std::make_unique<recognition::Recognizer>(
+                  _config.databasePath, recognition::RecognitionConfig {}, _config.jobsUrl); },
               [this](std::chrono::seconds soFar) {
                   Log("Loading the fingerprint index, " + std::to_string(soFar.count()) + " s so far");
               }))

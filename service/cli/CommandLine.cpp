@@ -60,6 +60,10 @@ bool ParseServiceOption(const std::string& option, Arguments& args, Command& com
         ParseListen(args.Value(option), server);
     else if (option == "--db")
         service.databasePath = args.Value(option);
+    else if (option == "--redis")
+        service.jobsUrl = args.Value(option);
+    else if (option == "--trusted-proxy")
+        server.trustedProxies.push_back(args.Value(option));
     else if (option == "--data-dir")
         service.dataDirectory = args.Value(option);
     else if (option == "--public-url")
@@ -229,6 +233,11 @@ options:
                             server that several service processes share, as
                             postgresql://USER@HOST:PORT/DATABASE (password from ~/.pgpass or
                             PGPASSWORD, never on the command line)
+  --redis URL               keep recognition jobs in Redis (redis://HOST:PORT or unix:/PATH),
+                            so that several processes on one PostgreSQL database can take any
+                            request of any job; Redis forgets a job an hour after its last chunk
+  --trusted-proxy ADDRESS   a balancer in front whose X-Forwarded-For names the client
+                            (repeat for several; from any other peer the header is ignored)
   --data-dir DIR            pictures and the mail outbox (default quorin-service-data)
   --public-url URL          absolute base of picture links, e.g. https://example.org:8766/wapi
   --tls-cert FILE           PEM certificate for HTTPS

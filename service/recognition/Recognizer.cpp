@@ -9,6 +9,7 @@
 #include "service/recognition/PeakPicker.h"
 #include "service/recognition/PostgresFingerprintStore.h"
 #include "service/recognition/RecognitionStore.h"
+#include "service/recognition/SharedJobs.h"
 #include "service/recognition/Wav.h"
 
 #include <cmath>
@@ -23,6 +24,10 @@ namespace {
 struct JobSlot {
     std::mutex mutex;
     Job job;
+    std::string owner;
+    // With shared jobs: the revision of the shared job this copy was made from, and its last use.
+    std::int64_t revision { 0 };
+    TimePoint lastUse {};
     // The last answer, kept until a chunk arrives or the index changes; only its clock moves.
     std::optional<Ranking> ranking;
     std::uint64_t rankingGeneration { 0 };
@@ -84,7 +89,10 @@ struct Recognizer::State {
     std::optional<TimePoint> lastFollow;
 
     mutable std::mutex jobsMutex;
+    // Without shared jobs, the jobs themselves; with them, this process's copies of the jobs it
+    // answered for lately, each with the ranking it gave.
     std::map<std::string, std::shared_ptr<JobSlot>> jobs;
+    std::unique_ptr<SharedJobs> shared;
 
     State(const std::string& databasePath, const RecognitionConfig& configuration)
         : config(configuration)
@@ -126,6 +134,40 @@ struct Recognizer::State {
         std::unique_lock write(indexMutex);
         for (const auto& [guid, fingerprint] : arrived)
             index.Add(guid, fingerprint);
+    }
+
+    // A copy of a shared job as it is now: the one kept when no chunk came since, else rebuilt
+    // from what Redis holds.
+    std::shared_ptr<JobSlot> SharedJob(const std::string& jobId, TimePoint now)
+    {
+        const auto revision = shared->Revision(jobId);
+        if (!revision)
+            throw UnknownJob(jobId);
+        {
+            std::lock_guard lock(jobsMutex);
+            const auto found = jobs.find(jobId);
+            if (found != jobs.end() && found->second->revision == *revision) {
+                found->second->lastUse = now;
+                return found->second;
+            }
+        }
+        auto stored = shared->Load(jobId);
+        if (!stored)
+            throw UnknownJob(jobId);
+        auto slot = std::make_shared<JobSlot>(queryConfig, stored->created);
+        slot->owner = stored->owner;
+        slot->revision = stored->revision;
+        slot->lastUse = now;
+        if (stored->restriction)
+            slot->job.Restrict(*stored->restriction);
+        for (auto& [order, evidence] : stored->chunks)
+            slot->job.AddChunk(order, std::move(evidence));
+        std::lock_guard lock(jobsMutex);
+        // Copies unused for a while are dropped; Redis keeps the jobs themselves.
+        std::erase_if(jobs,
+            [&](const auto& entry) { return now - entry.second->lastUse > config.followInterval * 60; });
+        jobs[jobId] = slot;
+        return slot;
     }
 
     std::shared_ptr<JobSlot> FindJob(const std::string& jobId) const
@@ -223,6 +265,16 @@ Recognizer::Recognizer(const std::string& databasePath, RecognitionConfig config
 {
 }
 
+Recognizer::Recognizer(const std::string& databasePath, RecognitionConfig config, const std::string& jobsUrl)
+    : Recognizer(databasePath, config)
+{
+    // Connections: as many as the threads that may call at once want, beyond which they wait.
+    constexpr std::size_t connections = 16;
+    if (!jobsUrl.empty())
+        state_->shared = std::make_unique<SharedJobs>(jobsUrl,
+            std::chrono::duration_cast<std::chrono::milliseconds>(config.jobIdleLifetime), connections);
+}
+
 Recognizer::~Recognizer() = default;
 
 const RecognitionConfig& Recognizer::config() const
@@ -274,18 +326,41 @@ IndexStats Recognizer::Stats() const
     return stats;
 }
 
-void Recognizer::CreateJob(const std::string& jobId, TimePoint now)
+void Recognizer::CreateJob(const std::string& jobId, TimePoint now, const std::string& owner)
 {
+    if (state_->shared) {
+        if (!state_->shared->Create(jobId, owner, now))
+            throw std::invalid_argument("Recognition job " + jobId + " already exists");
+        return;
+    }
     std::lock_guard lock(state_->jobsMutex);
     if (state_->jobs.contains(jobId))
         throw std::invalid_argument("Recognition job " + jobId + " already exists");
-    state_->jobs.emplace(jobId, std::make_shared<JobSlot>(state_->queryConfig, now));
+    auto slot = std::make_shared<JobSlot>(state_->queryConfig, now);
+    slot->owner = owner;
+    state_->jobs.emplace(jobId, std::move(slot));
+}
+
+std::optional<std::string> Recognizer::Owner(const std::string& jobId) const
+{
+    if (state_->shared)
+        return state_->shared->Owner(jobId);
+    std::lock_guard lock(state_->jobsMutex);
+    const auto found = state_->jobs.find(jobId);
+    if (found == state_->jobs.end())
+        return std::nullopt;
+    return found->second->owner;
+}
+
+std::optional<std::int64_t> Recognizer::SharedJobTimeToLive(const std::string& jobId) const
+{
+    return state_->shared ? state_->shared->TimeToLive(jobId) : std::nullopt;
 }
 
 void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<const std::uint8_t> wavBytes,
     std::optional<std::string> mediaGuid, TimePoint now)
 {
-    const std::shared_ptr<JobSlot> slot = state_->FindJob(jobId);
+    const std::shared_ptr<JobSlot> slot = state_->shared ? nullptr : state_->FindJob(jobId);
     if (chunkOrder < 0 || chunkOrder > state_->config.maxChunkOrder)
         throw BadAudio("chunk_order " + std::to_string(chunkOrder) + " is outside 0.."
             + std::to_string(state_->config.maxChunkOrder));
@@ -293,7 +368,7 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
         mediaGuid.reset();
     WavAudio audio = DecodeWav(wavBytes, state_->ChunkLimits());
 
-    {
+    if (slot) {
         std::lock_guard lock(slot->mutex);
         if (slot->job.HasChunk(chunkOrder))
             return; // a retried upload: the first copy already counted
@@ -314,6 +389,25 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
         evidence.peaks = std::move(fingerprint.peaks);
     }
 
+    if (state_->shared) {
+        // The checks that the lock does in memory, Redis's script does for every process.
+        std::string restriction;
+        switch (state_->shared->AddChunk(
+            jobId, chunkOrder, evidence, mediaGuid, state_->config.maxJobSeconds, restriction)) {
+        case ChunkOutcome::Added:
+        case ChunkOutcome::Repeated:
+            return;
+        case ChunkOutcome::UnknownJob:
+            throw UnknownJob(jobId);
+        case ChunkOutcome::OtherMedia:
+            throw BadAudio("Chunk names media " + mediaGuid.value_or("") + " but job " + jobId
+                + " is restricted to media " + restriction);
+        case ChunkOutcome::Full:
+            throw BadAudio("Recognition job " + jobId + " cannot take more than "
+                + std::to_string(static_cast<int>(state_->config.maxJobSeconds)) + " seconds of audio");
+        }
+    }
+
     std::lock_guard lock(slot->mutex);
     if (slot->job.HasChunk(chunkOrder))
         return;
@@ -327,7 +421,8 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
 
 JobReport Recognizer::Report(const std::string& jobId, TimePoint now)
 {
-    const std::shared_ptr<JobSlot> slot = state_->FindJob(jobId);
+    const std::shared_ptr<JobSlot> slot
+        = state_->shared ? state_->SharedJob(jobId, now) : state_->FindJob(jobId);
     state_->Follow(now);
     const auto read = state_->ReadIndex();
     std::lock_guard lock(slot->mutex);
@@ -345,6 +440,8 @@ JobReport Recognizer::Report(const std::string& jobId, TimePoint now)
 
 void Recognizer::ForgetIdleJobs(TimePoint now)
 {
+    if (state_->shared)
+        return;
     std::lock_guard lock(state_->jobsMutex);
     std::erase_if(state_->jobs, [&](const auto& entry) {
         std::lock_guard jobLock(entry.second->mutex);

@@ -35,6 +35,10 @@ public:
     // Opens (or creates) the recogniser's tables in the SQLite file at databasePath, on its own
     // connection in WAL mode, and loads every stored fingerprint into memory.
     explicit Recognizer(const std::string& databasePath, RecognitionConfig config = {});
+    // With `jobsUrl` ("redis://HOST:PORT" or "unix:/PATH"), jobs live in that Redis server
+    // instead of this process, so that every process sharing it (and the database) can take
+    // any request of any job; Redis forgets a job jobIdleLifetime after its last chunk.
+    Recognizer(const std::string& databasePath, RecognitionConfig config, const std::string& jobsUrl);
     ~Recognizer();
     Recognizer(const Recognizer&) = delete;
     Recognizer& operator=(const Recognizer&) = delete;
@@ -50,8 +54,11 @@ public:
     void IngestWav(const std::string& mediaGuid, std::span<const std::uint8_t> wavBytes);
     IndexStats Stats() const;
 
-    // A job id that already exists is refused with std::invalid_argument.
-    void CreateJob(const std::string& jobId, TimePoint now);
+    // A job id that already exists is refused with std::invalid_argument. `owner` is kept with
+    // the job (the session that made it) and handed back by Owner.
+    void CreateJob(const std::string& jobId, TimePoint now, const std::string& owner = "");
+    // The owner given at creation; nothing for a job that does not exist (or was forgotten).
+    std::optional<std::string> Owner(const std::string& jobId) const;
     // One microphone chunk of a job, numbered from 0 in recording order, as a 16-bit PCM WAV
     // (mono or stereo, minInputRate..maxInputRate, at most maxChunkSeconds). Chunks may arrive
     // late or twice: evidence is always combined in chunk order, and a repeated number is ignored.
@@ -66,9 +73,12 @@ public:
     // since that chunk arrived. Status 0 comes with no results.
     JobReport Report(const std::string& jobId, TimePoint now);
     // Deletes every job whose last chunk (or its creation, while it has none) is
-    // config().jobIdleLifetime old or older.
+    // config().jobIdleLifetime old or older. Jobs in Redis are Redis's to forget: nothing to do.
     void ForgetIdleJobs(TimePoint now);
+    // Jobs held in this process's memory (with Redis: the ones it has a copy of).
     std::size_t JobCount() const;
+    // Milliseconds before Redis forgets the job; nothing for jobs kept in memory or gone.
+    std::optional<std::int64_t> SharedJobTimeToLive(const std::string& jobId) const;
 
 private:
     struct State;

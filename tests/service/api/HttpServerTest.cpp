@@ -115,6 +115,53 @@ TEST_F(HttpServerLoopback, ServesTheApiOverHttpOnAFreePort)
     EXPECT_FALSE(after.Get("/wapi/l10n_str/3"));
 }
 
+// Behind a balancer on 127.0.0.1, a session is bound to the address the balancer forwards; a
+// server that trusts no proxy binds it to the peer whatever the header says.
+TEST_F(HttpServerLoopback, ASessionIsBoundToTheForwardedAddressOnlyFromATrustedProxy)
+{
+    struct Case {
+        std::vector<std::string> trusted;
+        int sameForwarded; // the session used with the address it was made with
+        int otherForwarded; // ... claiming another client address
+        int noHeader; // ... with no header at all
+    };
+    const Case cases[] = {
+        { { "127.0.0.1" }, 200, 401, 401 },
+        { {}, 200, 200, 200 }, // the header is never read: every request is the peer's
+        { { "192.0.2.1" }, 200, 200, 200 }, // a proxy elsewhere: this peer's header is its own word
+    };
+    for (const auto& c : cases) {
+        HttpServerConfig config;
+        config.port = 0;
+        config.workerThreads = 2;
+        config.trustedProxies = c.trusted;
+        HttpServer server(*service, config);
+        server.Start();
+        httplib::Client client("127.0.0.1", server.Port());
+        const auto key = client.Post("/wapi/user_keys", R"({"device_id":"phone"})", "application/json");
+        ASSERT_TRUE(key);
+        const auto made = client.Post("/wapi/recognition_sessions", { { "X-Forwarded-For", "198.51.100.7" } },
+            nlohmann::json { { "locale", "es_ES" },
+                { "user_key", nlohmann::json::parse(key->body).at("guid") }, { "app_version", "6.33" } }
+                .dump(),
+            "application/json");
+        ASSERT_TRUE(made);
+        ASSERT_EQ(made->status, 200) << made->body;
+        const std::string session = nlohmann::json::parse(made->body).at("guid");
+        auto status = [&](const httplib::Headers& extra) {
+            httplib::Headers headers = extra;
+            headers.emplace("recognition_session", session);
+            const auto reply = client.Get("/wapi/random_phrases", headers);
+            return reply ? reply->status : -1;
+        };
+        SCOPED_TRACE(c.trusted.empty() ? "no trusted proxy" : c.trusted.front());
+        EXPECT_EQ(status({ { "X-Forwarded-For", "198.51.100.7" } }), c.sameForwarded);
+        EXPECT_EQ(status({ { "X-Forwarded-For", "198.51.100.8" } }), c.otherForwarded);
+        EXPECT_EQ(status({}), c.noHeader);
+        server.Stop();
+    }
+}
+
 TEST_F(HttpServerLoopback, ServesTheApiOverHttpsWithAGeneratedCertificate)
 {
     const auto files = GenerateSelfSignedCertificate(directory->Path() / "tls");
