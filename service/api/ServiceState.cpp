@@ -75,12 +75,14 @@ ServiceState::ServiceState(ServiceConfig config)
     : _config(std::move(config))
     , _database(OpenDatabase(_config))
     , _stores(_database->Domains())
-    , _recognizer(
-          WithHeartbeat([this] { return std::make_unique<recognition::Recognizer>(
-                  _config.databasePath, recognition::RecognitionConfig {}, _config.jobsUrl); },
-              [this](std::chrono::seconds soFar) {
-                  Log("Loading the fingerprint index, " + std::to_string(soFar.count()) + " s so far");
-              }))
+    , _recognizer(WithHeartbeat(
+          [this] {
+              return std::make_unique<recognition::Recognizer>(
+                  _config.databasePath, recognition::RecognitionConfig {}, _config.jobsUrl);
+          },
+          [this](std::chrono::seconds soFar) {
+              Log("Loading the fingerprint index, " + std::to_string(soFar.count()) + " s so far");
+          }))
     , _hasher(_config.passwordHashIterations, _config.passwordHashesAtOnce, _config.passwordHashesQueued)
     , _outbox(std::filesystem::path(_config.dataDirectory) / "outbox")
     , _pictures(_stores.catalogue, std::filesystem::path(_config.dataDirectory) / "pictures")
