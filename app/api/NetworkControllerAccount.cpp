@@ -84,20 +84,23 @@ engine::Task<UserProfileData> NetworkController::GetUserProfile(std::string user
 engine::Task<void> NetworkController::UpdateUserProfileData(
     std::string userProfileGUID, UserProfileUpdateParams userProfileUpdateParams)
 {
-    co_await NetworkQueries::Notify(
-        QuorinEndPoints::PutUserProfile(std::move(userProfileGUID), std::move(userProfileUpdateParams)));
+    co_await NetworkQueries::Change(
+        QuorinEndPoints::PutUserProfile(std::move(userProfileGUID), std::move(userProfileUpdateParams)),
+        "the profile could not be updated");
 }
 
 engine::Task<void> NetworkController::CreateUserProfile(UserProfileCreationParams userProfileUpdateParams)
 {
-    co_await NetworkQueries::Notify(QuorinEndPoints::PostUserProfile(std::move(userProfileUpdateParams)));
+    co_await NetworkQueries::Change(
+        QuorinEndPoints::PostUserProfile(std::move(userProfileUpdateParams)), "the account could not be created");
 }
 
 engine::Task<void> NetworkController::CreateUserProfile(
     UserProfileCreationParamsMinimal userProfileUpdateParams)
 {
-    co_await NetworkQueries::Notify(
-        QuorinEndPoints::PostUserProfile(UserProfileCreationParams::From(userProfileUpdateParams)));
+    co_await NetworkQueries::Change(
+        QuorinEndPoints::PostUserProfile(UserProfileCreationParams::From(userProfileUpdateParams)),
+        "the account could not be created");
 }
 
 engine::Task<bool> NetworkController::GetExistMail(std::string mail)
@@ -119,8 +122,9 @@ engine::Task<bool> NetworkController::SendForgotPassword(std::string email)
 
 engine::Task<void> NetworkController::DeleteUserProfile()
 {
-    co_await NetworkQueries::Notify(
-        QuorinEndPoints::DeleteUserProfile(EnvironmentDataManager::getUserProfile().value_or("")));
+    co_await NetworkQueries::Change(
+        QuorinEndPoints::DeleteUserProfile(EnvironmentDataManager::getUserProfile().value_or("")),
+        "the account could not be deleted");
 }
 
 engine::Task<NetworkController::List<CountryCode>> NetworkController::GetCountryCodes(int page, int page_size)

@@ -6,6 +6,7 @@
 #include "app/api/DataSchemes.h"
 #include "app/net/APIRequest.h"
 #include "app/net/APIRequester.h"
+#include "app/net/RequestFailed.h"
 
 #include "engine/Task.h"
 
@@ -49,6 +50,15 @@ engine::Task<std::optional<std::vector<Record>>> Many(
 inline engine::Task<void> Notify(Prepared prepare)
 {
     co_await Send(std::move(prepare));
+}
+
+// For changes whose reply nobody reads but whose caller goes on only once
+// the service has taken them: fails with RequestFailed otherwise.
+inline engine::Task<void> Change(Prepared prepare, const char* what)
+{
+    std::shared_ptr<APIRequest> request = co_await Send(std::move(prepare));
+    if (!request->hasResponse())
+        throw RequestFailed(what);
 }
 
 } // namespace quorin::NetworkQueries

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/records/TextL10N.h"
+
 #include "engine/Task.h"
 
 #include <array>
@@ -55,6 +57,10 @@ public:
 
 private:
     static std::optional<std::string> FindText(const std::string& key);
+    static engine::Task<DataSchemes::TextL10N> FetchFromAPI(int TextID);
+    // Keeps a fetched text under the language it came in, which is not the
+    // current one when the language changed while it was on its way.
+    static void Keep(int TextID, const DataSchemes::TextL10N& reply);
     static engine::Task<void> FetchAndDeliver(int TextID, std::function<void(std::string)> callback);
 };
 

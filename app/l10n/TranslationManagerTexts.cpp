@@ -51,37 +51,45 @@ void TranslationManager::GetTextWithAction(int TextID, std::function<void(std::s
     engine::Spawn(FetchAndDeliver(TextID, std::move(callback)));
 }
 
+void TranslationManager::Keep(int TextID, const DataSchemes::TextL10N& reply)
+{
+    const std::string locale = reply.locale.value_or("");
+    const std::string key = locale.empty() ? TextKey(TextID) : std::to_string(TextID) + "_" + locale;
+    CACHED_TRANSLATIONS.try_emplace(key, reply.getText());
+    Services::Current().preferences->SetString(key, reply.getText());
+}
+
 engine::Task<void> TranslationManager::FetchAndDeliver(int TextID, std::function<void(std::string)> callback)
 {
-    std::string text = co_await GetTextFromAPI(TextID);
-    SaveTextInCache(TextID, text);
-    // Under the locale of now: a language change while the text was on its
-    // way files it under the language the session answered in.
-    Services::Current().preferences->SetString(TextKey(TextID), text);
-    callback(std::move(text));
+    const DataSchemes::TextL10N reply = co_await FetchFromAPI(TextID);
+    Keep(TextID, reply);
+    callback(reply.getText());
 }
 
 engine::Task<std::string> TranslationManager::GetTextAsync(int TextID)
 {
-    const std::string key = TextKey(TextID);
-    if (std::optional<std::string> known = FindText(key))
+    if (std::optional<std::string> known = FindText(TextKey(TextID)))
         co_return std::move(*known);
     co_await engine::Delay { TextsConfig::beforeAsyncFetch };
-    std::string text = co_await GetTextFromAPI(TextID);
-    CACHED_TRANSLATIONS.try_emplace(key, text);
-    Services::Current().preferences->SetString(key, text);
-    co_return text;
+    const DataSchemes::TextL10N reply = co_await FetchFromAPI(TextID);
+    Keep(TextID, reply);
+    co_return reply.getText();
 }
 
 engine::Task<std::string> TranslationManager::GetTextFromAPI(int TextID)
+{
+    const DataSchemes::TextL10N reply = co_await FetchFromAPI(TextID);
+    co_return reply.getText();
+}
+
+engine::Task<DataSchemes::TextL10N> TranslationManager::FetchFromAPI(int TextID)
 {
     while (!EnvironmentDataManager::getRecognitionSession()) {
         engine::LogInfo("Awaiting RS");
         co_await engine::Delay { TextsConfig::sessionPoll };
     }
     engine::LogInfo("RS NOT NULL");
-    const DataSchemes::TextL10N text = co_await L10nHost::Current().network().GetTextL10n(TextID);
-    co_return text.getText();
+    co_return co_await L10nHost::Current().network().GetTextL10n(TextID);
 }
 
 } // namespace quorin

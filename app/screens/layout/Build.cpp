@@ -290,7 +290,7 @@ private:
             return;
         }
         engine::Node& label = node.AddChild("label");
-        AddLabel(label, content, std::nullopt).alignment = engine::TextAlignment::MiddleCenter;
+        AddLabel(label, content, element.m_color).alignment = engine::TextAlignment::MiddleCenter;
     }
 
     static void BuildInput(engine::Node& node, const Element::Content& content)
