@@ -2,9 +2,11 @@
 
 #include "app/accounts/AccountsHost.h"
 #include "app/api/NetworkController.h"
+#include "app/base/EnvironmentDataManager.h"
 
 #include "engine/Spawn.h"
 
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -70,7 +72,47 @@ bool IsLabel(std::string_view label)
     return true;
 }
 
+// A whole number of exactly `digits` digits.
+bool ReadNumber(std::string_view text, std::size_t digits, int& number)
+{
+    if (text.size() != digits)
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
 } // namespace
+
+BirthdayVerdict CheckProfileFields::CheckBirthday(std::string_view birthday, std::chrono::year_month_day today)
+{
+    namespace chr = std::chrono;
+    if (birthday.empty() || birthday == ProfileController::unknownBirthday)
+        return BirthdayVerdict::Accepted;
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    if (birthday.size() != 10 || birthday[4] != '-' || birthday[7] != '-' || !ReadNumber(birthday.substr(0, 4), 4, y)
+        || !ReadNumber(birthday.substr(5, 2), 2, m) || !ReadNumber(birthday.substr(8, 2), 2, d))
+        return BirthdayVerdict::Malformed;
+    const chr::year_month_day born { chr::year { y }, chr::month { static_cast<unsigned>(m) },
+        chr::day { static_cast<unsigned>(d) } };
+    if (!born.ok())
+        return BirthdayVerdict::Malformed;
+    if (chr::sys_days(born) > chr::sys_days(today))
+        return BirthdayVerdict::InTheFuture;
+    // Born on 29 February: the birthday of a common year is 1 March.
+    const chr::year_month_day comingOfAge { born.year() + chr::years { minimumAge }, born.month(), born.day() };
+    const chr::sys_days ofAge = comingOfAge.ok()
+        ? chr::sys_days(comingOfAge)
+        : chr::sys_days(comingOfAge.year() / born.month() / chr::last) + chr::days { 1 };
+    return ofAge > chr::sys_days(today) ? BirthdayVerdict::TooYoung : BirthdayVerdict::Accepted;
+}
+
+BirthdayVerdict CheckProfileFields::CheckBirthday(std::string_view birthday)
+{
+    const auto today = std::chrono::floor<std::chrono::days>(EnvironmentDataManager::Now());
+    return CheckBirthday(birthday, std::chrono::year_month_day { today });
+}
 
 bool CheckProfileFields::IsEmailFormatValid(std::string_view address)
 {

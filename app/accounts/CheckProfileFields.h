@@ -7,6 +7,7 @@
 #include "engine/Handle.h"
 #include "engine/Task.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ inline constexpr std::size_t name = 50;
 inline constexpr std::size_t surname = 80;
 } // namespace fieldCaps
 
+// What a form makes of a birthday.
+enum class BirthdayVerdict { Accepted, Malformed, InTheFuture, TooYoung };
+
 // Checks the account forms' fields and keeps each accepted value in the
 // profile controller; the forms' error lines listen to its events.
 class CheckProfileFields final : public engine::Component {
@@ -35,6 +39,11 @@ public:
     // At least passwordMinLen characters, a digit and a letter of any
     // script, within the cap.
     static bool CheckPassword(std::string_view password);
+    // A birthday as the forms save it, year-month-day; empty and the
+    // unknown birthday are accepted, as the forms may leave it out.
+    static BirthdayVerdict CheckBirthday(std::string_view birthday, std::chrono::year_month_day today);
+    // The same against today on the app's clock.
+    static BirthdayVerdict CheckBirthday(std::string_view birthday);
     static bool CheckMinimumLenght(std::string_view text, std::size_t minLenght);
     static bool CheckMaximumLenght(std::string_view text, std::size_t maxLenght);
 
@@ -60,6 +69,9 @@ public:
     void ComparePassword(const std::string& passwordToCompare);
 
     static constexpr std::size_t passwordMinLen = 8;
+    // The youngest a user may be: the age of digital consent where the
+    // service's users live.
+    static constexpr int minimumAge = 14;
 
     engine::DesignEvent<> onPasswordCorrect;
     engine::DesignEvent<> onPasswordIncorrect;

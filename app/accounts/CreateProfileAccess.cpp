@@ -1,5 +1,6 @@
 #include "app/accounts/CreateProfileAccess.h"
 
+#include "app/accounts/AccountTexts.h"
 #include "app/accounts/AccountsHost.h"
 #include "app/accounts/ProfileController.h"
 #include "app/net/RequestFailed.h"
@@ -8,17 +9,10 @@
 #include "engine/Spawn.h"
 
 namespace quorin {
-namespace {
-
-// Until the country picker offers another, new accounts start in code 2.
-constexpr const char* defaultCountry = "2";
-
-} // namespace
-
 void CreateProfileAccess::Start()
 {
     checker->SaveCommunications(false);
-    checker->SaveCountry(defaultCountry);
+    checker->SaveCountry(std::to_string(defaultCountryCode));
     countryCorrect = true;
 }
 
@@ -68,10 +62,22 @@ void CompleteProfileAccess::Continue()
     if (_busy)
         return;
     CheckProfileFields& fields = checker.get();
+    // An untouched birthday stays unknown; a birthday the wheels show is
+    // checked before anything is sent.
+    DataPickerAdapterBridge* wheels = birthday.getIfAlive();
+    if (wheels && wheels->changed()) {
+        const BirthdayVerdict verdict = CheckProfileFields::CheckBirthday(wheels->Date());
+        if (verdict != BirthdayVerdict::Accepted) {
+            ShowNumberedText(birthdayError, verdict == BirthdayVerdict::TooYoung ? tooYoungText : futureBirthdayText);
+            return;
+        }
+        wheels->ForceSaveData();
+    }
+    if (engine::Text* error = birthdayError.getIfAlive())
+        error->node().SetActive(false);
     fields.SaveName(userName->text());
     fields.SaveSurame(userSurname->text());
-    if (!fields.day.empty() && !fields.month.empty() && !fields.year.empty())
-        fields.SaveBirthday();
+    // The gender was saved when it was picked.
     engine::Spawn(Create(this, false));
 }
 

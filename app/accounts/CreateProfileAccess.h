@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/accounts/CheckProfileFields.h"
+#include "app/accounts/DataPickerAdapterBridge.h"
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -37,6 +38,10 @@ public:
     engine::Handle<engine::Node> repeatError;
     engine::Handle<engine::Node> generalMessageError;
 
+    // The country a new account starts in, until the user picks another:
+    // the one the country picker shows first.
+    int defaultCountryCode { 2 };
+
     bool emailCorrect { false };
     bool countryCorrect { false };
     bool password1Correct { false };
@@ -49,8 +54,8 @@ private:
     static engine::Task<void> Continue(engine::Handle<CreateProfileAccess> self);
 };
 
-// Step two: name and surname, or skip them; either creates the account,
-// logs it in and opens the profile.
+// Step two: name, surname, gender and birthday, or skip them; either
+// creates the account, logs it in and opens the profile.
 class CompleteProfileAccess final : public engine::Component {
 public:
     // Started, not awaited.
@@ -61,6 +66,11 @@ public:
     engine::Handle<engine::InputField> userName;
     engine::Handle<engine::InputField> userSurname;
     engine::Handle<CheckProfileFields> checker;
+    engine::Handle<DataPickerAdapterBridge> birthday;
+    engine::Handle<engine::Text> birthdayError;
+    // The texts of the birthday's errors.
+    int futureBirthdayText { -1 };
+    int tooYoungText { -1 };
 
 private:
     static engine::Task<void> Create(engine::Handle<CompleteProfileAccess> self, bool minimal);

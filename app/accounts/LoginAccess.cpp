@@ -10,8 +10,12 @@
 #include "engine/Log.h"
 #include "engine/Spawn.h"
 
+#include <memory>
+
 namespace quorin {
 namespace {
+
+constexpr int tooManyRequestsCode = 429;
 
 void Show(engine::Handle<engine::Node>& node, bool shown)
 {
@@ -28,11 +32,12 @@ void LoginAccess::HideErrors()
     Show(emailUnknown, false);
     Show(passwordMissing, false);
     Show(errorMessage, false);
+    Show(tooManyAttempts, false);
 }
 
-void LoginAccess::Refused()
+void LoginAccess::Refused(bool throttled)
 {
-    Show(errorMessage, true);
+    Show(throttled ? tooManyAttempts : errorMessage, true);
     _password.clear();
     if (engine::InputField* field = passwordField.getIfAlive())
         field->SetTextWithoutNotify("");
@@ -71,27 +76,37 @@ engine::Task<void> LoginAccess::LogInAsync(engine::Handle<LoginAccess> self)
     const std::string email = self->_email;
     const std::string digest = Encrypter::SHA1_Encrypt_String(self->_password);
     bool loggedIn = false;
+    // What the service said, to tell a throttled login from a wrong password.
+    auto throttled = std::make_shared<bool>(false);
+    NetworkController& network = host.network();
+    const engine::Subscription hearing = network.onError.Add([throttled](double code, const std::string&) {
+        *throttled = *throttled || static_cast<int>(code) == tooManyRequestsCode;
+    });
+    bool unknown = false;
     try {
-        auto lookup = host.network().GetExistMail(email);
-        const bool exists = co_await std::move(lookup);
-        if (!exists) {
-            if (LoginAccess* screen = self.getIfAlive()) {
-                screen->_busy = false;
-                Show(screen->emailUnknown, true);
-            }
-            engine::LogError("ERROR MAIL DOESN'T EXIST");
-            co_return;
+        auto lookup = network.GetExistMail(email);
+        unknown = !co_await std::move(lookup);
+        if (!unknown) {
+            auto login = host.profile().Authenticate(email, digest, true, true);
+            loggedIn = co_await std::move(login);
         }
-        auto login = host.profile().Authenticate(email, digest, true, true);
-        loggedIn = co_await std::move(login);
     } catch (const RequestFailed&) {
         // The request pipeline has shown the service's reason already.
         loggedIn = false;
     }
+    network.onError.Remove(hearing);
+    if (unknown) {
+        if (LoginAccess* screen = self.getIfAlive()) {
+            screen->_busy = false;
+            Show(screen->emailUnknown, true);
+        }
+        engine::LogError("ERROR MAIL DOESN'T EXIST");
+        co_return;
+    }
     if (LoginAccess* screen = self.getIfAlive()) {
         screen->_busy = false;
         if (!loggedIn) {
-            screen->Refused();
+            screen->Refused(*throttled);
             co_return;
         }
     }

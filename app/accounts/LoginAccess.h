@@ -29,11 +29,14 @@ public:
     engine::Handle<engine::Node> emailUnknown;
     engine::Handle<engine::Node> passwordMissing;
     engine::Handle<engine::Node> errorMessage;
+    engine::Handle<engine::Node> tooManyAttempts;
 
 private:
     static engine::Task<void> LogInAsync(engine::Handle<LoginAccess> self);
     void HideErrors();
-    void Refused();
+    // `throttled`: the service refused for too many attempts, not for the
+    // password.
+    void Refused(bool throttled);
 
     std::string _email;
     std::string _password;

@@ -203,6 +203,11 @@ void EnvironmentDataManager::SetClock(WallClock clock)
     Clock() = clock ? std::move(clock) : WallClock(std::chrono::system_clock::now);
 }
 
+std::chrono::system_clock::time_point EnvironmentDataManager::Now()
+{
+    return Clock()();
+}
+
 void EnvironmentDataManager::SetEnvironmentSource(EnvironmentSource source)
 {
     Source() = std::move(source);

@@ -56,6 +56,8 @@ public:
     // The wall clock that session ages are measured on.
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
     static void SetClock(WallClock clock);
+    // Now on that clock: the day a birthday is measured against too.
+    static std::chrono::system_clock::time_point Now();
     // Which slot is current: the developer screen's choice of service,
     // which lives above this class.
     using EnvironmentSource = std::function<int()>;
