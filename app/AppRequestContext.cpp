@@ -5,6 +5,7 @@
 #include "app/base/EnvironmentDataManager.h"
 #include "app/base/PopUpsController.h"
 #include "app/base/Services.h"
+#include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
 #include "app/l10n/TranslationManager.h"
 
@@ -57,9 +58,15 @@ void AppRequestContext::OnErrorSessionReload(std::shared_ptr<APIRequest> copy, R
 void AppRequestContext::LoggedOutByError()
 {
     QuorinManager& manager = RunningManager();
-    if (EnvironmentDataManager::isUserLoggedIn())
+    const bool wasLoggedIn = EnvironmentDataManager::isUserLoggedIn();
+    if (wasLoggedIn)
         manager.popUps_controller->openPopUp.Invoke(PopUpType::LoggedOutByError);
     manager.profile_controller->ClearUserData();
+    // A screen of the account that is gone would go on showing it.
+    const Context* current = manager.contexts_controller->GetCurrent();
+    const std::string screen = current ? current->getContextName() : "";
+    if (wasLoggedIn && (screen == "Profile" || screen == "EditProfile"))
+        manager.ChangeContext("Guest");
 }
 
 std::string AppRequestContext::DeviceIdentifier()

@@ -1,5 +1,7 @@
 #include "app/browse/DescubreAccess.h"
 
+#include "app/accounts/AccountsHost.h"
+#include "app/accounts/ProfileController.h"
 #include "app/base/EnvironmentDataManager.h"
 #include "app/api/NetworkController.h"
 #include "app/browse/BrowseHost.h"
@@ -70,10 +72,14 @@ void DescubreAccess::Load()
 
 void DescubreAccess::LoadUserName()
 {
-    // Accounts bring the greeting; until a login exists the button offers it.
     const bool loggedIn = EnvironmentDataManager::isUserLoggedIn();
-    if (engine::Text* label = userName.getIfAlive())
+    if (engine::Text* label = userName.getIfAlive()) {
         label->node().SetActive(loggedIn);
+        // The profile may still be on its way after a restart: the name
+        // shows once it is there.
+        if (loggedIn)
+            AccountsHost::Current().profile().setUsernameInText(*label);
+    }
     SetShown(logInButton, !loggedIn);
 }
 

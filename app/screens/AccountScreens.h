@@ -17,4 +17,18 @@ void BuildCreateProfileScreen(engine::Node& root);
 // "CompleteProfile": step two, name and surname or skip.
 void BuildCompleteProfileScreen(engine::Node& root);
 
+// "Settings": the language of the app, changed live; a logged-in user's
+// consent to commercial messages; the terms.
+void BuildSettingsScreen(engine::Node& root);
+
+// "EditProfile": name, surname, gender and birthday; the password change;
+// the account's deletion.
+void BuildEditProfileScreen(engine::Node& root);
+
+// "ForgotPassword": a mail to reset the password.
+void BuildForgotPasswordScreen(engine::Node& root);
+
+// "TermsAndConditions": the terms and the app's version.
+void BuildTermsAndConditionsScreen(engine::Node& root);
+
 } // namespace quorin

@@ -3,8 +3,10 @@
 #include "app/accounts/AccountsHost.h"
 #include "app/accounts/CheckProfileFields.h"
 #include "app/accounts/CreateProfileAccess.h"
+#include "app/accounts/GenericDataFormGetter.h"
 #include "app/accounts/ProfileController.h"
 #include "app/screens/AccountForm.h"
+#include "app/screens/AccountPickers.h"
 #include "app/screens/ScreenLayout.h"
 #include "app/screens/Theme.h"
 #include "app/screens/layout/Layout.h"
@@ -24,6 +26,11 @@ constexpr int mismatchText = 606;
 constexpr int checkFieldsText = 607;
 constexpr int repeatText = 608;
 constexpr int nextText = 109;
+constexpr int countryText = 72;
+constexpr int commsText = 74;
+// The country a new account starts in: Spain, by the ISO 3166-1 numeric
+// code the service lists countries with.
+constexpr int defaultCountryCode = 724;
 
 void SetShown(engine::Handle<engine::Node>& node, bool shown)
 {
@@ -76,7 +83,10 @@ void BuildCreateProfileScreen(engine::Node& root)
     auto& checker = root.AddComponent<CheckProfileFields>();
     auto& access = root.AddComponent<CreateProfileAccess>();
     access.checker = checker;
+    access.defaultCountryCode = defaultCountryCode;
     const engine::Handle<CreateProfileAccess> form(access);
+    accountpickers::ListPicker country(countryText);
+    engine::Handle<engine::Toggle> comms;
     const engine::Handle<CheckProfileFields> check(checker);
     using Type = engine::InputField::ContentType;
 
@@ -108,11 +118,22 @@ void BuildCreateProfileScreen(engine::Node& root)
                 Type::Password)
             .name("repeat_password_field").bind(access.repeatField),
         ErrorLine(mismatchText).name("repeat_error").bind(access.repeatError),
+        Spacer(theme::Units(1)),
+        Text(countryText, theme::text::bodySecondary).fillWidth(),
+        country.Field().name("country_field"),
+        Spacer(theme::Units(1)),
+        accountform::CheckBox(commsText, comms, [check](bool agree) { check->SaveCommunications(agree); })
+            .name("comms_toggle"),
         Spacer(),
         ErrorLine(checkFieldsText).name("general_error").align(Align::Top).bind(access.generalMessageError),
         PrimaryButton(nextText).name("next_button").onClick([form] { form->ContinueNextStep(); })));
+    Build(root, country.Sheet("country_picker"));
     // clang-format on
     WireChecks(access, checker, access.repeatField.get());
+    auto& countries = root.AddComponent<CountriesDataGetter>();
+    countries.defaultCode = defaultCountryCode;
+    countries.loadDefault = true;
+    country.Start(countries, ProfileInfo::CountryCode);
 }
 
 } // namespace quorin

@@ -16,6 +16,7 @@ constexpr int keepFavouritesText = 60;
 constexpr int loginText = 62;
 constexpr int noAccountText = 604;
 constexpr int createAccountText = 64;
+constexpr int settingsText = 90;
 
 constexpr float pictureSize = theme::Units(12);
 constexpr engine::Padding viewPadding { theme::safeMargin, theme::safeMargin, theme::Units(3),
@@ -36,7 +37,10 @@ void BuildGuestScreen(engine::Node& root)
 
     // clang-format off
     Build(root, Column().name("guest").fill().padding(viewPadding).align(Align::Top).spacing(theme::Units(2))(
-        Text(profileTitle, theme::text::title).name("title"),
+        Row().name("top_bar").fillWidth().height(theme::iconButtonSize).align(Align::Left)(
+            Text(profileTitle, theme::text::title).name("title"),
+            Spacer(),
+            TextButton(settingsText).name("settings_button").padding(0, 0).onClick([] { Open("Settings"); })),
         Spacer(),
         Icon(icons::Profile, pictureSize).name("picture").color(theme::textSecondary),
         Text(keepFavouritesText, theme::text::bodySecondary).name("sentence").align(Align::Top).fillWidth(),

@@ -23,6 +23,8 @@ constexpr int passwordMissingText = 601;
 constexpr int badFormatText = 602;
 constexpr int unknownEmailText = 133;
 constexpr int refusedText = 134;
+constexpr int tooManyText = 618;
+constexpr int forgotText = 67;
 
 } // namespace
 
@@ -52,8 +54,11 @@ void BuildLoginScreen(engine::Node& root)
                 Type::Password)
             .name("password_field").bind(access.passwordField),
         ErrorLine(passwordMissingText).name("password_missing").bind(access.passwordMissing),
+        TextButton(forgotText).name("forgot_password_button").padding(0, 0).alignSelf(Align::Right)
+            .onClick([] { AccountsHost::Current().ChangeContext("ForgotPassword"); }),
         Spacer(),
         ErrorLine(refusedText).name("error_message").align(Align::Top).bind(access.errorMessage),
+        ErrorLine(tooManyText).name("too_many_attempts").align(Align::Top).bind(access.tooManyAttempts),
         PrimaryButton(loginText).name("login_button").onClick([login] { login->LogIn(); })));
     // clang-format on
 }

@@ -1,6 +1,9 @@
 #include "app/screens/PopUpViews.h"
 
 #include "app/browse/BrowseHost.h"
+#include "app/accounts/AccountsHost.h"
+#include "app/accounts/DeleteUserProfilePopUp.h"
+#include "app/base/PopUpsController.h"
 #include "app/screens/SearchIcons.h"
 #include "app/screens/Theme.h"
 #include "app/screens/layout/Layout.h"
@@ -8,6 +11,7 @@
 #include "app/ui/popups/ResyncFailsPopUp.h"
 
 #include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <string>
@@ -22,6 +26,16 @@ constexpr int tryAgainText = 39;
 constexpr int closeText = 8;
 constexpr int addedToFavouritesText = 103;
 constexpr int seeFavouritesText = 560;
+constexpr int loggedOutText = 102;
+constexpr int logInText = 62;
+constexpr int confirmDeletionText = 83;
+constexpr int deleteText = 620;
+constexpr int cancelText = 614;
+constexpr int accountDeletedText = 84;
+constexpr int gotItText = 615;
+
+// Behind a fixed panel: the screen shows through, dimmed, and takes no taps.
+constexpr engine::Color dim { 0.06f, 0.07f, 0.08f, 0.85f };
 
 constexpr float popUpWidth = theme::canvasWidth - 2 * theme::safeMargin;
 constexpr float popUpIconSize = theme::Units(5);
@@ -98,6 +112,38 @@ Element FavouriteView(engine::Handle<FavouritePopUp>& view)
     // clang-format on
 }
 
+void HideCurrent()
+{
+    AccountsHost::Current().popUps().HideCurrentPopUp.Invoke();
+}
+
+// A fixed panel: a centred card with its sentence and its buttons, over the
+// dimmed screen; hidden until the hub shows it.
+Element FixedPanel(const std::string& name, engine::Handle<engine::CanvasGroup>& panel, int sentence, Element buttons)
+{
+    // clang-format off
+    return Column().name(name).fill().align(Align::Center).padding(theme::safeMargin, 0).background(dim)
+            .with([&panel](engine::Node& node) {
+                auto& group = node.AddComponent<engine::CanvasGroup>();
+                group.alpha = 0;
+                group.blocksRaycasts = group.interactable = false;
+                node.AddComponent<engine::Button>();
+                panel = group;
+            })(
+        Column().name("card").fillWidth().padding(theme::Units(3), theme::Units(3)).spacing(theme::Units(3))
+                .background(theme::raisedSurface)(
+            Text(sentence, theme::text::body).name("sentence").fillWidth(),
+            std::move(buttons)));
+    // clang-format on
+}
+
+// Two buttons at the card's right: the secondary first, the main one last.
+Element PanelButtons(Element secondary, Element main)
+{
+    return Row().name("buttons").fillWidth().spacing(theme::Units(3)).align(Align::Right)(
+        std::move(secondary), std::move(main));
+}
+
 } // namespace
 
 void BuildPopUps(engine::Node& foreground)
@@ -106,6 +152,30 @@ void BuildPopUps(engine::Node& foreground)
     Build(foreground, ResyncFailsView("resync_fails_normal", access.normalResyncFailsPopUp));
     Build(foreground, ResyncFailsView("resync_fails_specific", access.specificResyncFailsPopUp));
     Build(foreground, FavouriteView(access.favouritePopUp));
+    BuildAccountPopUps(foreground, access);
+}
+
+void BuildAccountPopUps(engine::Node& foreground, PopUpsControllerAccess& access)
+{
+    // clang-format off
+    Build(foreground, FixedPanel("logged_out_popup", access.loggedOutByErrorPopUp, loggedOutText,
+        PanelButtons(
+            TextButton(closeText).name("popup_close").color(theme::textSecondary).onClick(HideCurrent),
+            TextButton(logInText).name("popup_login").onClick([] {
+                HideCurrent();
+                AccountsHost::Current().ChangeContext("Login");
+            }))));
+    Build(foreground, FixedPanel("delete_account_popup", access.accountDeleteConfirmationPopUp, confirmDeletionText,
+        PanelButtons(
+            TextButton(cancelText).name("cancel_button").color(theme::textSecondary).onClick(HideCurrent),
+            TextButton(deleteText).name("confirm_button").color(theme::error).with([](engine::Node& node) {
+                const engine::Handle<DeleteUserProfilePopUp> deletion(node.AddComponent<DeleteUserProfilePopUp>());
+                node.GetComponent<engine::Button>()->onClick.AddDesignListener(
+                    [deletion] { deletion->DeleteUserProfileButton(); });
+            }))));
+    Build(foreground, FixedPanel("account_deleted_popup", access.deletedAccountPopUp, accountDeletedText,
+        PanelButtons(Spacer(0), TextButton(gotItText).name("popup_ok").onClick(HideCurrent))));
+    // clang-format on
 }
 
 } // namespace quorin

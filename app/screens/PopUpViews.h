@@ -8,4 +8,9 @@ namespace quorin {
 // them when the pop-up hub asks.
 void BuildPopUps(engine::Node& foreground);
 
+class PopUpsControllerAccess;
+// The account's fixed panels: the lost login, the deletion's confirmation
+// and its notice.
+void BuildAccountPopUps(engine::Node& foreground, PopUpsControllerAccess& access);
+
 } // namespace quorin

@@ -1,5 +1,6 @@
 #include "app/screens/AccountScreens.h"
 
+#include "app/accounts/AccountsHost.h"
 #include "app/accounts/ProfileAccess.h"
 #include "app/browse/BrowseHost.h"
 #include "app/browse/ProductCardList.h"
@@ -19,6 +20,8 @@ constexpr int favouritesText = 58;
 constexpr int noFavouritesText = 59;
 constexpr int logoutText = 63;
 constexpr int seeAllText = 12;
+constexpr int settingsText = 90;
+constexpr int editProfileText = 78;
 
 constexpr float pictureSize = theme::Units(8);
 constexpr float favouritesRowHeight = previewPictureSize + productCaptionsHeight;
@@ -66,7 +69,13 @@ void BuildProfileScreen(engine::Node& root)
                 Text("", theme::text::bodySecondary).name("email").fillWidth().bind(access.email))),
         Spacer(theme::Units(1)),
         Text("", theme::text::bodySecondary).name("phrase").fillWidth().bind(access.randomphrase),
-        Spacer(theme::Units(2)),
+        Row().name("account").fillWidth().align(Align::Left)(
+            TextButton(editProfileText).name("edit_profile_button").padding(0, 0)
+                .onClick([] { AccountsHost::Current().ChangeContext("EditProfile"); }),
+            Spacer(),
+            TextButton(settingsText).name("settings_button").padding(0, 0)
+                .onClick([] { AccountsHost::Current().ChangeContext("Settings"); })),
+        Spacer(theme::Units(1)),
         Divider(),
         Favourites(),
         Spacer(),

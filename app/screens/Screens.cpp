@@ -46,6 +46,10 @@ void RegisterScreens(engine::SceneManager& scenes)
     scenes.Register("CreateProfile", BuildCreateProfileScreen);
     scenes.Register("CompleteProfile", BuildCompleteProfileScreen);
     scenes.Register("Favourites", BuildFavouritesScreen);
+    scenes.Register("Settings", BuildSettingsScreen);
+    scenes.Register("EditProfile", BuildEditProfileScreen);
+    scenes.Register("ForgotPassword", BuildForgotPasswordScreen);
+    scenes.Register("TermsAndConditions", BuildTermsAndConditionsScreen);
 }
 
 } // namespace quorin

@@ -194,6 +194,42 @@ constexpr std::array texts {
     Trilingual { 606, "Las contraseñas no coinciden", "Les contrasenyes no coincideixen", "The passwords do not match" },
     Trilingual { 607, "Revisa los campos marcados", "Revisa els camps marcats", "Check the fields marked" },
     Trilingual { 608, "Repite la contraseña", "Repeteix la contrasenya", "Repeat the password" },
+    Trilingual { 609, "Sin indicar", "Sense indicar", "Not given" },
+    Trilingual { 610, "La fecha no puede ser posterior a hoy", "La data no pot ser posterior a avui",
+        "The date cannot be after today" },
+    Trilingual { 611, "Debes tener al menos 14 años", "Has de tenir almenys 14 anys", "You must be at least 14" },
+    Trilingual { 612, "Guardar cambios", "Desa els canvis", "Save changes" },
+    Trilingual { 613, "Cambios guardados", "Canvis desats", "Changes saved" },
+    Trilingual { 614, "Cancelar", "Cancel·la", "Cancel" },
+    Trilingual { 615, "Entendido", "Entesos", "Got it" },
+    Trilingual { 616, "Versión", "Versió", "Version" },
+    Trilingual { 617, "Escribe el correo de tu cuenta y te enviaremos un enlace para elegir una contraseña nueva.",
+        "Escriu el correu del teu compte i t'enviarem un enllaç per triar una contrasenya nova.",
+        "Enter your account's e-mail and we will send you a link to choose a new password." },
+    Trilingual { 618, "Demasiados intentos. Espera unos minutos y vuelve a probar.",
+        "Massa intents. Espera uns minuts i torna-ho a provar.", "Too many attempts. Wait a few minutes and try again." },
+    Trilingual { 619, "Cuenta", "Compte", "Account" },
+    Trilingual { 620, "Eliminar", "Elimina", "Delete" },
+    Trilingual { 621, "Quorin escucha el sonido de lo que ves solo mientras tú se lo pides, y no guarda grabaciones: "
+                      "cada fragmento se borra en cuanto se ha reconocido.",
+        "Quorin escolta el so del que mires només mentre tu l'hi demanes, i no desa enregistraments: "
+        "cada fragment s'esborra tan bon punt s'ha reconegut.",
+        "Quorin listens to what you watch only while you ask it to, and keeps no recordings: "
+        "each chunk is deleted as soon as it has been recognised." },
+    Trilingual { 622, "Tu cuenta guarda tu correo, tus datos de perfil y tus favoritos. Tu contraseña nunca sale "
+                      "del teléfono: solo viaja su huella, y el servicio la guarda cifrada.",
+        "El teu compte desa el teu correu, les dades del perfil i els preferits. La contrasenya mai no surt "
+        "del telèfon: només hi viatja la seva empremta, i el servei la desa xifrada.",
+        "Your account keeps your e-mail, your profile and your favourites. Your password never leaves the "
+        "phone: only its digest travels, and the service stores it encrypted." },
+    Trilingual { 623, "Los precios y los enlaces de compra son de cada tienda; la compra se hace en su web y con sus "
+                      "condiciones.",
+        "Els preus i els enllaços de compra són de cada botiga; la compra es fa al seu web i amb les seves "
+        "condicions.",
+        "Prices and purchase links belong to each shop; you buy on its site and on its terms." },
+    Trilingual { 624, "Puedes eliminar tu cuenta cuando quieras desde Editar perfil: se borra con todos sus datos.",
+        "Pots eliminar el teu compte quan vulguis des d'Edita el perfil: s'esborra amb totes les dades.",
+        "You can delete your account at any time from Edit profile: it goes with all its data." },
     // Timeline, 400 to 419
     Trilingual { 400, "¿Se ha desincronizado? Toca para volver a escuchar",
         "S'ha desincronitzat? Toca per tornar a escoltar", "Out of step? Tap to listen again" }, // resync hint

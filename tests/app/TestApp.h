@@ -80,6 +80,8 @@ public:
     // lands on whatever is on top at the node's centre; Drag and Type run
     // the frames they take.
     void Tap(std::string_view path) { m_driver.Tap(path); }
+    // A node that shares its path with others (a list's entries).
+    void Tap(engine::Node& node) { m_driver.Tap(node); }
     void Drag(std::string_view path, float dx, float dy, double seconds = 0.25)
     {
         m_driver.Drag(path, dx, dy, seconds);

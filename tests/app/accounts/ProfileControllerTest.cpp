@@ -1,4 +1,4 @@
-#include "app/TestApp.h"
+#include "app/accounts/AccountsFixture.h"
 
 #include "app/accounts/AccountsHost.h"
 #include "app/accounts/CheckProfileFields.h"
@@ -24,47 +24,7 @@ using quorin::ProfileInfo;
 
 namespace {
 
-class Accounts : public ::testing::Test {
-protected:
-    Accounts()
-    {
-        app.preferences().SetInt("TutorialSeen", 1);
-        app.StartUp();
-    }
-
-    ProfileController& profile() { return *app.manager().profile_controller; }
-
-    // Runs a task of the app to its end, as the screens' actions run.
-    template <class T> void RunToEnd(engine::Task<T> task)
-    {
-        bool done = false;
-        engine::Spawn([](engine::Task<T> inner, bool& finished) -> engine::Task<void> {
-            co_await std::move(inner);
-            finished = true;
-        }(std::move(task), done));
-        ASSERT_TRUE(app.RunUntil([&done] { return done; }, 10));
-    }
-
-    // An account made the way the sign-up form makes one.
-    void MakeAccount(const std::string& email, const std::string& password)
-    {
-        profile().SaveData(ProfileInfo::eMail, email);
-        profile().SaveData(ProfileInfo::Password, password);
-        profile().SaveData(ProfileInfo::CountryCode, "34");
-        RunToEnd(profile().CreateProfileMinimal());
-        profile().ClearUserData();
-    }
-
-    bool AnyRequestContains(const std::string& text)
-    {
-        for (const auto& seen : app.service().requests())
-            if (seen.target.find(text) != std::string::npos || seen.body.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    TestApp app;
-};
+using accountstest::Accounts;
 
 TEST_F(Accounts, FormFieldsAreStoredInTheirWireEncodings)
 {

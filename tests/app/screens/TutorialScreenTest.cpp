@@ -33,6 +33,7 @@ protected:
             app.service().ReplyTo("media/findByMyViewHistory", 200, "[]");
             app.service().ReplyTo("favorite_status", 200, R"({"code":0})");
             app.service().ReplyTo("products/findByFavorite", 200, "[]");
+            app.service().ReplyTo("user_profiles/profile-1", 200, R"({"email":"ana@example.com","name":"Ana"})");
         }
         app.StartUp();
         app.Run(0.2);
