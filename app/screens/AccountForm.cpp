@@ -21,8 +21,6 @@ using namespace layout;
 
 namespace {
 
-// Behind a sheet: the form shows through, dimmed.
-constexpr engine::Color dim { 0.06f, 0.07f, 0.08f, 0.85f };
 constexpr float sheetListHeight = theme::Units(42);
 constexpr float entryHeight = theme::Units(6);
 // One value of a wheel: a drag this long moves to the next.
@@ -126,7 +124,7 @@ Element PickerField(engine::Handle<engine::Text>& value, std::function<void()> o
 Element PickerSheet(int title, std::function<void(GenericFormList&)> configure)
 {
     // clang-format off
-    return Column().fill().align(Align::Bottom).background(dim)
+    return Column().fill().align(Align::Bottom).background(theme::scrim)
             .with([](engine::Node& node) {
                 node.AddComponent<engine::CanvasGroup>();
                 auto& sheet = node.AddComponent<CanvasGroupToggle>();

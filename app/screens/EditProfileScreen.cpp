@@ -38,7 +38,6 @@ constexpr int mismatchText = 606;
 constexpr int deleteAccountText = 82;
 constexpr int cancelText = 614;
 
-constexpr engine::Color dim { 0.06f, 0.07f, 0.08f, 0.85f };
 
 // The password change, in a sheet over the form.
 Element PasswordPanel(EditProfileAccess& access)
@@ -47,7 +46,7 @@ Element PasswordPanel(EditProfileAccess& access)
     const auto unchanged = [](const std::string&) {};
     using Type = engine::InputField::ContentType;
     // clang-format off
-    return Column().name("password_panel").fill().align(Align::Bottom).background(dim)
+    return Column().name("password_panel").fill().align(Align::Bottom).background(theme::scrim)
             .with([&access](engine::Node& node) {
                 auto& group = node.AddComponent<engine::CanvasGroup>();
                 // Taps beside the sheet stay on the panel, not on the form.

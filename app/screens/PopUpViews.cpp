@@ -34,8 +34,6 @@ constexpr int cancelText = 614;
 constexpr int accountDeletedText = 84;
 constexpr int gotItText = 615;
 
-// Behind a fixed panel: the screen shows through, dimmed, and takes no taps.
-constexpr engine::Color dim { 0.06f, 0.07f, 0.08f, 0.85f };
 
 constexpr float popUpWidth = theme::canvasWidth - 2 * theme::safeMargin;
 constexpr float popUpIconSize = theme::Units(5);
@@ -122,7 +120,7 @@ void HideCurrent()
 Element FixedPanel(const std::string& name, engine::Handle<engine::CanvasGroup>& panel, int sentence, Element buttons)
 {
     // clang-format off
-    return Column().name(name).fill().align(Align::Center).padding(theme::safeMargin, 0).background(dim)
+    return Column().name(name).fill().align(Align::Center).padding(theme::safeMargin, 0).background(theme::scrim)
             .with([&panel](engine::Node& node) {
                 auto& group = node.AddComponent<engine::CanvasGroup>();
                 group.alpha = 0;

@@ -28,6 +28,8 @@ inline constexpr int foregroundSortingOrder = 100;
 inline constexpr engine::Color background = Hex(0x0F1115);
 inline constexpr engine::Color raisedSurface = Hex(0x1A1D24);
 inline constexpr engine::Color divider = Hex(0x2A2E38);
+// Behind a sheet or a panel: the screen shows through, dimmed.
+inline constexpr engine::Color scrim { 0.06f, 0.07f, 0.08f, 0.85f };
 // Takes the pointer without drawing anything.
 inline constexpr engine::Color invisible { 0, 0, 0, 0 };
 
