@@ -83,7 +83,8 @@ bool ReadNumber(std::string_view text, std::size_t digits, int& number)
 
 } // namespace
 
-BirthdayVerdict CheckProfileFields::CheckBirthday(std::string_view birthday, std::chrono::year_month_day today)
+BirthdayVerdict CheckProfileFields::CheckBirthday(
+    std::string_view birthday, std::chrono::year_month_day today)
 {
     namespace chr = std::chrono;
     if (birthday.empty() || birthday == ProfileController::unknownBirthday)
@@ -91,8 +92,9 @@ BirthdayVerdict CheckProfileFields::CheckBirthday(std::string_view birthday, std
     int y = 0;
     int m = 0;
     int d = 0;
-    if (birthday.size() != 10 || birthday[4] != '-' || birthday[7] != '-' || !ReadNumber(birthday.substr(0, 4), 4, y)
-        || !ReadNumber(birthday.substr(5, 2), 2, m) || !ReadNumber(birthday.substr(8, 2), 2, d))
+    if (birthday.size() != 10 || birthday[4] != '-' || birthday[7] != '-'
+        || !ReadNumber(birthday.substr(0, 4), 4, y) || !ReadNumber(birthday.substr(5, 2), 2, m)
+        || !ReadNumber(birthday.substr(8, 2), 2, d))
         return BirthdayVerdict::Malformed;
     const chr::year_month_day born { chr::year { y }, chr::month { static_cast<unsigned>(m) },
         chr::day { static_cast<unsigned>(d) } };
@@ -101,7 +103,8 @@ BirthdayVerdict CheckProfileFields::CheckBirthday(std::string_view birthday, std
     if (chr::sys_days(born) > chr::sys_days(today))
         return BirthdayVerdict::InTheFuture;
     // Born on 29 February: the birthday of a common year is 1 March.
-    const chr::year_month_day comingOfAge { born.year() + chr::years { minimumAge }, born.month(), born.day() };
+    const chr::year_month_day comingOfAge { born.year() + chr::years { minimumAge }, born.month(),
+        born.day() };
     const chr::sys_days ofAge = comingOfAge.ok()
         ? chr::sys_days(comingOfAge)
         : chr::sys_days(comingOfAge.year() / born.month() / chr::last) + chr::days { 1 };

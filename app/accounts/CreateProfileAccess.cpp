@@ -68,7 +68,8 @@ void CompleteProfileAccess::Continue()
     if (wheels && wheels->changed()) {
         const BirthdayVerdict verdict = CheckProfileFields::CheckBirthday(wheels->Date());
         if (verdict != BirthdayVerdict::Accepted) {
-            ShowNumberedText(birthdayError, verdict == BirthdayVerdict::TooYoung ? tooYoungText : futureBirthdayText);
+            ShowNumberedText(
+                birthdayError, verdict == BirthdayVerdict::TooYoung ? tooYoungText : futureBirthdayText);
             return;
         }
         wheels->ForceSaveData();

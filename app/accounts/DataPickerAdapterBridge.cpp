@@ -24,7 +24,8 @@ void DataPickerAdapterBridge::ReadWheels()
         day = wheel->value();
 }
 
-void DataPickerAdapterBridge::Listen(engine::Handle<engine::DateWheel>& wheel, std::string DataPickerAdapterBridge::*part)
+void DataPickerAdapterBridge::Listen(
+    engine::Handle<engine::DateWheel>& wheel, std::string DataPickerAdapterBridge::*part)
 {
     engine::DateWheel* target = wheel.getIfAlive();
     if (!target)

@@ -31,7 +31,8 @@ public:
     void SaveData();
     void ForceSaveData();
     // Shows a date on the wheels without saving it.
-    void ShowWithoutSaving(const std::string& shownYear, const std::string& shownMonth, const std::string& shownDay);
+    void ShowWithoutSaving(
+        const std::string& shownYear, const std::string& shownMonth, const std::string& shownDay);
     // Whether a wheel has been turned since the date was last shown.
     bool changed() const { return m_changed; }
 

@@ -52,11 +52,12 @@ void EditProfileAccess::Start()
     _emailCorrect = true;
     // A gender never given (the service's "1") shows as not given.
     const std::string code = profile.userProfileData.gender.value_or("");
-    if (GenderDataGetter* getter = genderGetter.getIfAlive(); getter && (code == "M" || code == "W" || code == "O"))
+    if (GenderDataGetter* getter = genderGetter.getIfAlive();
+        getter && (code == "M" || code == "W" || code == "O"))
         getter->defaultValue = profile.GetGender();
     const std::string year = profile.GetYear();
-    if (DataPickerAdapterBridge* wheels = birthday.getIfAlive(); wheels && !year.empty()
-        && profile.userProfileData.birthday != ProfileController::unknownBirthday)
+    if (DataPickerAdapterBridge* wheels = birthday.getIfAlive();
+        wheels && !year.empty() && profile.userProfileData.birthday != ProfileController::unknownBirthday)
         wheels->ShowWithoutSaving(year, profile.GetMonth(), profile.GetDay());
     Show(saveButtonObject, false);
     Show(savedMessage, false);

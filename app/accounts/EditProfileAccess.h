@@ -23,11 +23,13 @@ namespace quorin {
 class EditProfileAccess final : public engine::Component {
 public:
     static constexpr std::string_view errorTitle = "Error";
-    static constexpr std::string_view samePasswordText = "La anterior contraseña y la nueva no pueden coincidir.";
+    static constexpr std::string_view samePasswordText
+        = "La anterior contraseña y la nueva no pueden coincidir.";
     static constexpr std::string_view wrongCurrentText = "Tu contraseña actual es incorrecta.";
     static constexpr std::string_view changedTitle = "Contraseña Cambiada";
     static constexpr std::string_view changedText = "Tu contraseña se ha cambiado correctamente.";
-    static constexpr std::string_view notChangedText = "No se ha podido cambiar tu contraseña, revisa tus datos.";
+    static constexpr std::string_view notChangedText
+        = "No se ha podido cambiar tu contraseña, revisa tus datos.";
 
     void SetEmailStatus(bool correct) { _emailCorrect = correct; }
     // A field changed: the save button shows.
@@ -71,8 +73,8 @@ protected:
 
 private:
     static engine::Task<void> SaveAsync(engine::Handle<EditProfileAccess> self);
-    static engine::Task<void> ChangePasswordAsync(engine::Handle<EditProfileAccess> self, std::string currentPwd,
-        std::string newPwd);
+    static engine::Task<void> ChangePasswordAsync(
+        engine::Handle<EditProfileAccess> self, std::string currentPwd, std::string newPwd);
     // The birthday's verdict shown under the wheels; whether it may be sent.
     bool ShowBirthdayVerdict(const std::string& date);
     void HidePasswordErrors();

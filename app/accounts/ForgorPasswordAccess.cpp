@@ -28,7 +28,8 @@ void ForgorPasswordAccess::Send(std::string email)
     engine::Spawn(SendAsync(this, std::move(email)));
 }
 
-engine::Task<void> ForgorPasswordAccess::SendAsync(engine::Handle<ForgorPasswordAccess> self, std::string email)
+engine::Task<void> ForgorPasswordAccess::SendAsync(
+    engine::Handle<ForgorPasswordAccess> self, std::string email)
 {
     self->_busy = true;
     // A refusal (no such account, too many mails) is on the error pop-up;

@@ -91,8 +91,8 @@ engine::Task<void> NetworkController::UpdateUserProfileData(
 
 engine::Task<void> NetworkController::CreateUserProfile(UserProfileCreationParams userProfileUpdateParams)
 {
-    co_await NetworkQueries::Change(
-        QuorinEndPoints::PostUserProfile(std::move(userProfileUpdateParams)), "the account could not be created");
+    co_await NetworkQueries::Change(QuorinEndPoints::PostUserProfile(std::move(userProfileUpdateParams)),
+        "the account could not be created");
 }
 
 engine::Task<void> NetworkController::CreateUserProfile(

@@ -2,8 +2,8 @@
 
 #include "app/accounts/AccountsHost.h"
 #include "app/accounts/ProfileController.h"
-#include "app/base/EnvironmentDataManager.h"
 #include "app/api/NetworkController.h"
+#include "app/base/EnvironmentDataManager.h"
 #include "app/browse/BrowseHost.h"
 #include "app/records/MediaType.h"
 

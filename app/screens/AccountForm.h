@@ -49,7 +49,8 @@ void BuildPickerEntry(engine::Node& root);
 // from 1900 to `lastYear`, showing `shownYear` first.
 layout::Element BirthdayWheels(engine::Handle<DataPickerAdapterBridge>& bridge, int lastYear, int shownYear);
 // A check box with its sentence; `changed` hears every switch.
-layout::Element CheckBox(int textId, engine::Handle<engine::Toggle>& toggle, std::function<void(bool)> changed);
+layout::Element CheckBox(
+    int textId, engine::Handle<engine::Toggle>& toggle, std::function<void(bool)> changed);
 // A sentence of the app's own in its place on a form (a hint, a notice).
 layout::Element Sentence(int textId, theme::TextStyle style = theme::text::bodySecondary);
 

@@ -38,7 +38,6 @@ constexpr int mismatchText = 606;
 constexpr int deleteAccountText = 82;
 constexpr int cancelText = 614;
 
-
 // The password change, in a sheet over the form.
 Element PasswordPanel(EditProfileAccess& access)
 {
@@ -131,7 +130,8 @@ void BuildEditProfileScreen(engine::Node& root)
     access.genderGetter = genders;
     // Turning a wheel is an edit like typing.
     DataPickerAdapterBridge& wheels = access.birthday.get();
-    for (auto* wheel : { &wheels.genericFormListYear, &wheels.genericFormListMonth, &wheels.genericFormListDay })
+    for (auto* wheel :
+        { &wheels.genericFormListYear, &wheels.genericFormListMonth, &wheels.genericFormListDay })
         (*wheel)->onValueChanged.AddDesignListener([form](const std::string&) { form->EnableSave(); });
 }
 

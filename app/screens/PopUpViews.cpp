@@ -34,7 +34,6 @@ constexpr int cancelText = 614;
 constexpr int accountDeletedText = 84;
 constexpr int gotItText = 615;
 
-
 constexpr float popUpWidth = theme::canvasWidth - 2 * theme::safeMargin;
 constexpr float popUpIconSize = theme::Units(5);
 constexpr float popUpButtonHeight = theme::Units(2.5f);
@@ -117,7 +116,8 @@ void HideCurrent()
 
 // A fixed panel: a centred card with its sentence and its buttons, over the
 // dimmed screen; hidden until the hub shows it.
-Element FixedPanel(const std::string& name, engine::Handle<engine::CanvasGroup>& panel, int sentence, Element buttons)
+Element FixedPanel(
+    const std::string& name, engine::Handle<engine::CanvasGroup>& panel, int sentence, Element buttons)
 {
     // clang-format off
     return Column().name(name).fill().align(Align::Center).padding(theme::safeMargin, 0).background(theme::scrim)
@@ -138,8 +138,11 @@ Element FixedPanel(const std::string& name, engine::Handle<engine::CanvasGroup>&
 // Two buttons at the card's right: the secondary first, the main one last.
 Element PanelButtons(Element secondary, Element main)
 {
-    return Row().name("buttons").fillWidth().spacing(theme::Units(3)).align(Align::Right)(
-        std::move(secondary), std::move(main));
+    return Row()
+        .name("buttons")
+        .fillWidth()
+        .spacing(theme::Units(3))
+        .align(Align::Right)(std::move(secondary), std::move(main));
 }
 
 } // namespace

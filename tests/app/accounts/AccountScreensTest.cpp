@@ -5,9 +5,9 @@
 #include "app/accounts/DataPickerAdapterBridge.h"
 #include "app/accounts/Encrypter.h"
 #include "app/accounts/GenericFormList.h"
+#include "app/api/NetworkController.h"
 #include "app/automation/EventReporter.h"
 #include "app/automation/EventStream.h"
-#include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
 #include "app/base/PopUpsController.h"
 #include "app/l10n/TranslationManager.h"
@@ -25,8 +25,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -176,7 +176,8 @@ TEST_F(AccountScreens, GenderChoicesSaveTheirCodeInEveryLanguage)
         Pick("CompleteProfile/complete/gender_field", sheet, c.pick);
         EXPECT_EQ(profile().userProfileCreationParams.gender, c.code);
         EXPECT_EQ(app.TextOf("CompleteProfile/complete/gender_field/value"), c.pick);
-        EXPECT_FALSE(app.IsShown("CompleteProfile/gender_picker/sheet/title")) << "the choice closes the sheet";
+        EXPECT_FALSE(app.IsShown("CompleteProfile/gender_picker/sheet/title"))
+            << "the choice closes the sheet";
         app.manager().ChangeContext("Descubre");
         app.RunFrames(2);
     }
@@ -202,7 +203,8 @@ TEST_F(AccountScreens, TheCountryPickerOffersEveryCountryAndSavesItsCode)
     const std::vector<std::string> countries = Entries(sheet);
     EXPECT_GT(countries.size(), 48u);
     EXPECT_THAT(countries, ::testing::Contains("Venezuela"));
-    ASSERT_TRUE(app.RunUntil([this] { return app.TextOf("CreateProfile/create/country_field/value") == "Spain"; }, 5));
+    ASSERT_TRUE(app.RunUntil(
+        [this] { return app.TextOf("CreateProfile/create/country_field/value") == "Spain"; }, 5));
     EXPECT_EQ(profile().userProfileCreationParams.country_code, 724);
     EXPECT_EQ(Bold(sheet), std::vector<std::string> { "Spain" });
 
@@ -215,7 +217,8 @@ TEST_F(AccountScreens, TheCountryPickerOffersEveryCountryAndSavesItsCode)
 TEST_F(AccountScreens, TheDateWheelsSaveTheWholeDateOnEveryChange)
 {
     OpenCompleteProfile();
-    auto& bridge = *app.Find("CompleteProfile/complete/birthday/date")->GetComponent<quorin::DataPickerAdapterBridge>();
+    auto& bridge = *app.Find("CompleteProfile/complete/birthday/date")
+                        ->GetComponent<quorin::DataPickerAdapterBridge>();
     bridge.saveData = true;
     std::vector<std::string> saved;
     for (const auto& [wheel, value] : std::vector<std::pair<const char*, const char*>> {
@@ -273,7 +276,8 @@ protected:
 TEST_F(PasswordChange, TheFormRefusesBadPasswordsWithoutAskingTheService)
 {
     auto& hub = *app.manager().popUps_controller;
-    hub.DisplayGenericPopUp.Add([this](std::string title, std::string text) { generic.emplace_back(title, text); });
+    hub.DisplayGenericPopUp.Add(
+        [this](std::string title, std::string text) { generic.emplace_back(title, text); });
     struct Case {
         const char* current;
         const char* first;
@@ -297,8 +301,9 @@ TEST_F(PasswordChange, TheFormRefusesBadPasswordsWithoutAskingTheService)
         for (const char* line : { "current_password_error", "new_password_error", "repeat_error" })
             EXPECT_EQ(app.IsShown(panel + line), std::string(line) == c.error) << line;
         if (std::string(c.error).empty()) {
-            EXPECT_THAT(generic, ::testing::ElementsAre(::testing::Pair(
-                                     "Error", "La anterior contraseña y la nueva no pueden coincidir.")));
+            EXPECT_THAT(generic,
+                ::testing::ElementsAre(
+                    ::testing::Pair("Error", "La anterior contraseña y la nueva no pueden coincidir.")));
         }
     }
     EXPECT_EQ(app.service().RequestsTo("user_profiles"), before);
@@ -313,11 +318,13 @@ TEST_F(PasswordChange, TheNewPasswordLogsInAndNoSecretIsKeptInTheClear)
     quorin::EventStream stream(events);
     engine::Scenes::CreateKeptNode("eventStream").AddComponent<quorin::EventReporter>(stream);
     auto& hub = *app.manager().popUps_controller;
-    hub.DisplayGenericPopUp.Add([this](std::string title, std::string text) { generic.emplace_back(title, text); });
+    hub.DisplayGenericPopUp.Add(
+        [this](std::string title, std::string text) { generic.emplace_back(title, text); });
 
     Change("otra12345", "nueva1234", "nueva1234");
     ASSERT_TRUE(RunUntilShown(panel + "current_password_error"));
-    EXPECT_THAT(generic, ::testing::ElementsAre(::testing::Pair("Error", "Tu contraseña actual es incorrecta.")));
+    EXPECT_THAT(
+        generic, ::testing::ElementsAre(::testing::Pair("Error", "Tu contraseña actual es incorrecta.")));
     for (const char* field : { "password_field", "new_password_field", "repeat_password_field" })
         EXPECT_EQ(FieldText(panel + field), "") << field;
 
@@ -325,7 +332,8 @@ TEST_F(PasswordChange, TheNewPasswordLogsInAndNoSecretIsKeptInTheClear)
     Change("primera123", "nueva1234", "nueva1234");
     ASSERT_TRUE(app.RunUntil([this] { return !generic.empty(); }, 10));
     EXPECT_THAT(generic,
-        ::testing::ElementsAre(::testing::Pair("Contraseña Cambiada", "Tu contraseña se ha cambiado correctamente.")));
+        ::testing::ElementsAre(
+            ::testing::Pair("Contraseña Cambiada", "Tu contraseña se ha cambiado correctamente.")));
     EXPECT_EQ(app.Find("EditProfile/password_panel")->GetComponent<engine::CanvasGroup>()->alpha, 0);
 
     profile().ClearUserData();
@@ -352,7 +360,8 @@ TEST_F(PasswordChange, TheNewPasswordLogsInAndNoSecretIsKeptInTheClear)
             }
         }
         EXPECT_EQ(events.str().find(secret), std::string::npos);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(app.dataDirectory() / "cache")) {
+        for (const auto& entry :
+            std::filesystem::recursive_directory_iterator(app.dataDirectory() / "cache")) {
             if (!entry.is_regular_file())
                 continue;
             std::ifstream in(entry.path(), std::ios::binary);
@@ -402,8 +411,8 @@ TEST_F(AccountScreens, DeletingTheAccountLogsOutAndSaysSoOnTheGuestScreen)
     EXPECT_TRUE(quorin::EnvironmentDataManager::isUserLoggedIn());
 
     // A refusal of the service keeps the login too.
-    app.service().ReplyTo("user_profiles/" + quorin::EnvironmentDataManager::getUserProfile().value_or(""), 500,
-        "Database is busy");
+    app.service().ReplyTo("user_profiles/" + quorin::EnvironmentDataManager::getUserProfile().value_or(""),
+        500, "Database is busy");
     app.Tap("EditProfile/edit/actions/delete_account_button");
     app.RunFrames(2);
     app.Tap("Foreground/delete_account_popup/card/buttons/confirm_button");

@@ -28,12 +28,13 @@ protected:
         if (loggedIn) {
             quorin::EnvironmentDataManager::logInUser("profile-1");
             // The service does not know the made-up login: the discover
-            // screen's history, the hearts and the profile's favourites
-            // would log it out.
+            // screen's history, the hearts, the profile's favourites and
+            // the greeting's profile would log it out.
             app.service().ReplyTo("media/findByMyViewHistory", 200, "[]");
             app.service().ReplyTo("favorite_status", 200, R"({"code":0})");
             app.service().ReplyTo("products/findByFavorite", 200, "[]");
-            app.service().ReplyTo("user_profiles/profile-1", 200, R"({"email":"ana@example.com","name":"Ana"})");
+            app.service().ReplyTo(
+                "user_profiles/profile-1", 200, R"({"email":"ana@example.com","name":"Ana"})");
         }
         app.StartUp();
         app.Run(0.2);
