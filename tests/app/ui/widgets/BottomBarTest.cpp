@@ -14,6 +14,11 @@ protected:
     BottomBar()
     {
         app.preferences().SetInt("TutorialSeen", 1);
+        // The made-up login of the cases below: the service does not know
+        // it, and the profile's requests would find the login lost (its
+        // pop-up then covers the bar).
+        app.service().ReplyTo("user_profiles/profile-1", 200, R"({"email":"ana@example.com","name":"Ana"})");
+        app.service().ReplyTo("products/findByFavorite", 200, "[]");
         app.StartUp();
     }
 
