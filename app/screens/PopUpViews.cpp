@@ -1,9 +1,9 @@
 #include "app/screens/PopUpViews.h"
 
-#include "app/browse/BrowseHost.h"
 #include "app/accounts/AccountsHost.h"
 #include "app/accounts/DeleteUserProfilePopUp.h"
 #include "app/base/PopUpsController.h"
+#include "app/browse/BrowseHost.h"
 #include "app/screens/SearchIcons.h"
 #include "app/screens/Theme.h"
 #include "app/screens/layout/Layout.h"
