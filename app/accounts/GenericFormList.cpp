@@ -66,7 +66,8 @@ engine::Task<void> GenericFormList::StartAsync(
     engine::Handle<GenericFormList> self, engine::Handle<GenericDataFormGetter> getter)
 {
     co_await getter->LoadData(self.get());
-    engine::LogInfo(ClassName(typeid(getter.get())) + " was started");
+    const GenericDataFormGetter& started = getter.get();
+    engine::LogInfo(ClassName(typeid(started)) + " was started");
     if (!self->IsInitialized())
         self->Init(getter.get());
     co_await engine::Delay { defaultSelectionDelay };

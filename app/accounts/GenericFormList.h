@@ -66,7 +66,8 @@ public:
     engine::Event<engine::Color> SetColorOnChangeCurrent;
 
     // Loads the getter's entries and selects its default when it has one.
-    // Started, not awaited.
+    // Started, not awaited. The engine's own Start hook stays callable.
+    using engine::Component::Start;
     void Start(GenericDataFormGetter& genericGetter);
     void Init(GenericDataFormGetter& genericGetter);
     // Chooses the entry whose text is `value` without saving it.
