@@ -63,9 +63,9 @@ std::string parseNoise(AppOptions& options, std::string_view value)
 }
 
 // New options are one more row here and one more field in AppOptions.
-const std::array<OptionSpec, 13>& optionSpecs()
+const std::array<OptionSpec, 15>& optionSpecs()
 {
-    static const std::array<OptionSpec, 13> specs { {
+    static const std::array<OptionSpec, 15> specs { {
         { "--help", "", "show this help and exit",
             [](AppOptions& options, std::string_view) {
                 options.help = true;
@@ -122,9 +122,22 @@ const std::array<OptionSpec, 13>& optionSpecs()
                 options.script = std::filesystem::path(value);
                 return std::string();
             } },
-        { "--events", "", "print the app's events as JSON lines on stdout in a window too (headless always does)",
+        { "--events", "",
+            "print the app's events as JSON lines on stdout in a window too (headless always does)",
             [](AppOptions& options, std::string_view) {
                 options.events = true;
+                return std::string();
+            } },
+        { "--narrate", "",
+            "print what happens on stdout as readable lines instead of JSON (not with --events)",
+            [](AppOptions& options, std::string_view) {
+                options.narrate = true;
+                return std::string();
+            } },
+        { "--quiet", "",
+            "once started, log only warnings and errors on stderr (the log file keeps every line)",
+            [](AppOptions& options, std::string_view) {
+                options.quiet = true;
                 return std::string();
             } },
     } };

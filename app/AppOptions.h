@@ -37,6 +37,12 @@ struct AppOptions {
     std::optional<std::filesystem::path> script;
     // Print the event stream on stdout in a window too; headless runs always do.
     bool events { false };
+    // Print the events as lines a person reads instead of JSON, unless
+    // --events asks for the JSON.
+    bool narrate { false };
+    // Once the app has started (the embedded service's first-start steps
+    // shown), keep only warnings and errors on stderr; the log file keeps all.
+    bool quiet { false };
 };
 
 struct AppOptionsParse {

@@ -16,6 +16,8 @@
 #include "engine/input/InputRouter.h"
 #include "engine/ui/Screen.h"
 
+#include "platform/DevLogFileSink.h"
+#include "platform/DevLogStderrSink.h"
 #include "platform/audio/CurrentMicrophone.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/Window.h"
@@ -140,12 +142,14 @@ int runApp(const AppOptions& options, const ProgramContext& context)
     }
     platform::DevLog log;
     StopSignals stop;
-    PlatformServices services = MakePlatformServices(options, log, context.environment, context.err);
+    const auto terminal = std::make_shared<platform::DevLogStderrSink>(context.err);
+    PlatformServices services = MakePlatformServices(options, log, context.environment, terminal);
     engine::InputRouter input;
     const std::unique_ptr<platform::Window> window = openWindow(input, options);
     std::unique_ptr<EventStream> events;
-    if (!window || options.events)
-        events = std::make_unique<EventStream>(context.out);
+    if (!window || options.events || options.narrate)
+        events = std::make_unique<EventStream>(context.out,
+            options.narrate && !options.events ? EventStream::Format::Readable : EventStream::Format::Json);
     services.systemServices
         = MakeSystemServices(window != nullptr, events ? events->listener() : platform::SystemServicesListener {});
     std::unique_ptr<Journey> journey
@@ -157,6 +161,12 @@ int runApp(const AppOptions& options, const ProgramContext& context)
         options, app.services().dataDirectory, app.engine().mainThreadQueue());
     app.services().microphone = MakeAppMicrophone(
         options, context.clock, ServiceConnection::Current(), serviceConnection.baseUrl());
+    if (options.quiet) {
+        engine::LogInfo("started; from here on stderr shows warnings and errors, "
+            + (app.services().dataDirectory.root() / platform::DevLogFileSink::fileName).string()
+            + " every line");
+        terminal->ShowFrom(engine::LogLevel::Warning);
+    }
     if (journey)
         journey->makeMicrophone = [&app, &options, &context, &serviceConnection](const std::string& spec) {
             AppOptions changed = options;

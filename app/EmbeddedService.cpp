@@ -26,7 +26,10 @@ int LastPort(const std::filesystem::path& file)
 
 EmbeddedService::EmbeddedService(const std::filesystem::path& folder)
 {
+    // The first start writes the demo catalogue and fingerprints its
+    // soundtracks, which takes a while: every step says so as it begins.
     std::filesystem::create_directories(folder);
+    engine::LogInfo("embedded service, step 1 of 3: a certificate for this start");
     const service::CertificateFiles certificate = service::GenerateSelfSignedCertificate(folder / "tls");
     m_certificateFile = certificate.certificate;
 
@@ -35,6 +38,7 @@ EmbeddedService::EmbeddedService(const std::filesystem::path& folder)
     config.dataDirectory = (folder / "data").string();
     config.demo = true;
     config.log = [](std::string_view line) { engine::LogInfo("service: " + std::string(line)); };
+    engine::LogInfo("embedded service, step 2 of 3: its database and demo catalogue in " + folder.string());
     m_service = std::make_unique<service::Service>(std::move(config));
 
     service::HttpServerConfig server;
@@ -43,6 +47,7 @@ EmbeddedService::EmbeddedService(const std::filesystem::path& folder)
     server.tlsPrivateKeyFile = certificate.privateKey.string();
     // The same port as last time when it is free: the response cache and its
     // bookkeeping are keyed by URL, and a new port each start never hits.
+    engine::LogInfo("embedded service, step 3 of 3: serving on loopback");
     const std::filesystem::path portFile = folder / "port";
     server.port = LastPort(portFile);
     if (server.port != 0) {

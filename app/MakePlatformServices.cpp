@@ -2,7 +2,6 @@
 
 #include "platform/AnalyticsJsonLines.h"
 #include "platform/DevLogFileSink.h"
-#include "platform/DevLogStderrSink.h"
 #include "platform/PreferencesFileStore.h"
 #include "platform/SystemServicesDesktop.h"
 #include "platform/SystemServicesHeadless.h"
@@ -13,14 +12,14 @@
 namespace quorin {
 
 PlatformServices MakePlatformServices(const AppOptions& options, platform::DevLog& log,
-    const platform::EnvironmentLookup& environment, std::ostream& logStream)
+    const platform::EnvironmentLookup& environment, std::shared_ptr<platform::DevLogStderrSink> terminal)
 {
     platform::DataDirectory dataDirectory(platform::DataDirectory::Resolve(options.dataDir, environment));
     // The log file is written from the first line on, and an app that cannot
     // keep anything had better say so now than lose settings silently.
     dataDirectory.Ensure();
     auto console = std::make_shared<platform::DevLogConsole>();
-    log.AddSink(std::make_shared<platform::DevLogStderrSink>(logStream));
+    log.AddSink(std::move(terminal));
     log.AddSink(std::make_shared<platform::DevLogFileSink>(dataDirectory));
     log.AddSink(console);
     log.Install();

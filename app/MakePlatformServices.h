@@ -4,12 +4,12 @@
 #include "app/base/PlatformServices.h"
 
 #include "platform/DevLog.h"
+#include "platform/DevLogStderrSink.h"
 #include "platform/Environment.h"
 #include "platform/audio/Microphone.h"
 
 #include "engine/Clock.h"
 
-#include <iosfwd>
 #include <memory>
 
 namespace quorin {
@@ -21,11 +21,11 @@ class ServiceConnection;
 // the engine's log, the preferences file, this machine's device info, the
 // desktop's system services (a run without a window replaces them) and the
 // analytics file.
-// The log's terminal lines go to `logStream`.
+// The log's terminal lines go to `terminal`.
 // Throws std::runtime_error with a readable reason when the data directory or
 // the preferences cannot be used.
 PlatformServices MakePlatformServices(const AppOptions& options, platform::DevLog& log,
-    const platform::EnvironmentLookup& environment, std::ostream& logStream);
+    const platform::EnvironmentLookup& environment, std::shared_ptr<platform::DevLogStderrSink> terminal);
 
 // The system services of a run: the desktop's helpers in a window; without
 // one, nothing is handed to another program. Either way `listener` hears

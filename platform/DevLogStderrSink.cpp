@@ -18,6 +18,8 @@ DevLogStderrSink::DevLogStderrSink(std::ostream& out)
 
 void DevLogStderrSink::Write(engine::LogLevel level, std::string_view text)
 {
+    if (level < m_least.load())
+        return;
     m_out << '[' << LevelName(level) << "] " << StripMarkup(text) << '\n';
     m_out.flush();
 }

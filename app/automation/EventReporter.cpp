@@ -1,16 +1,24 @@
 #include "app/automation/EventReporter.h"
 
+#include "app/api/NetworkController.h"
 #include "app/automation/CurrentScreen.h"
 #include "app/automation/EventStream.h"
 #include "app/base/PopUpsController.h"
 #include "app/browse/ProductLink.h"
+#include "app/core/ContextsController.h"
 #include "app/core/QuorinManager.h"
 #include "app/core/QuorinManagerAccess.h"
+#include "app/core/contexts/Timeline.h"
+#include "app/records/MediaType.h"
 #include "app/timeline/TimelineProgress.h"
 
 #include "platform/audio/CurrentMicrophone.h"
 
 #include "engine/Handle.h"
+#include "engine/Log.h"
+#include "engine/Spawn.h"
+
+#include <variant>
 
 namespace quorin {
 namespace {
@@ -27,6 +35,57 @@ void AddMicrophonePosition(nlohmann::ordered_json& event)
     }
 }
 
+// The guid, title and media type code of what a timeline shows.
+template <class Record> void AddMedia(nlohmann::ordered_json& event, const Record& media, int mediaType)
+{
+    event["media"] = media.guid.value_or("");
+    event["title"] = media.title.value_or("");
+    event["media_type"] = mediaType;
+}
+
+void AddMedia(nlohmann::ordered_json& event, const DataSchemes::BaseMediaData& media)
+{
+    if (const auto* film = std::get_if<DataSchemes::FilmData>(&media))
+        AddMedia(event, *film, DataSchemes::MediaType::FILM);
+    else if (const auto* episode = std::get_if<DataSchemes::TVSeriesChapterData>(&media))
+        AddMedia(event, *episode, DataSchemes::MediaType::EPISODE);
+    else if (const auto* series = std::get_if<DataSchemes::TVSeriesData>(&media))
+        AddMedia(event, *series, DataSchemes::MediaType::TV_SERIES);
+}
+
+// What a person watching wants of a product the timeline reached: its name,
+// brand and the price its card shows (the first purchase link's). The
+// timeline's cards asked for the same, so these come from the cache.
+engine::Task<void> ReportTimelineProduct(
+    engine::Handle<EventReporter> reporter, EventStream& stream, nlohmann::ordered_json event)
+{
+    const std::string guid = event["product"].get<std::string>();
+    try {
+        NetworkController& network = *QuorinManager::Instance().network_controller;
+        // Each call is made before its co_await: GCC 12 frees the argument
+        // temporaries of a call inside a co_await expression twice.
+        auto productRequest = network.GetProduct(guid);
+        const DataSchemes::ProductData product = co_await std::move(productRequest);
+        auto brandRequest = network.GetBrand(product.brand_guid.value_or(""));
+        const DataSchemes::BrandData brand = co_await std::move(brandRequest);
+        auto linksRequest = network.GetPurchaseLinks(guid);
+        const auto links = co_await std::move(linksRequest);
+        if (product.name)
+            event["name"] = *product.name;
+        if (brand.name && *brand.name != "None")
+            event["brand"] = *brand.name;
+        if (links && !links->empty()) {
+            event["price"] = links->front().price;
+            event["currency"] = links->front().currency.value_or("");
+        }
+    } catch (const std::exception& error) {
+        // The product is still reported, by its guid alone.
+        engine::LogWarning("event stream: no details of product " + guid + ": " + error.what());
+    }
+    if (reporter.alive())
+        stream.Write(event);
+}
+
 } // namespace
 
 void EventReporter::Awake()
@@ -38,7 +97,11 @@ void EventReporter::Awake()
         event["product"] = product;
         event["time"] = time;
         AddMicrophonePosition(event);
-        self->m_stream.Write(event);
+        if (!QuorinManager::HasInstance() || !QuorinManager::Instance().network_controller) {
+            self->m_stream.Write(event);
+            return;
+        }
+        engine::Spawn(ReportTimelineProduct(self, self->m_stream, std::move(event)));
     });
     m_timelineTick = TimelineProgress::onTick().Add([self](float time) {
         nlohmann::ordered_json event;
@@ -98,7 +161,29 @@ void EventReporter::ReportScreen()
     if (screen.empty() || screen == m_reportedScreen)
         return;
     m_reportedScreen = screen;
-    m_stream.Screen(screen);
+    nlohmann::ordered_json event { { "event", "screen" }, { "name", screen } };
+    if (screen == "Timeline")
+        AddOpenedTimeline(event);
+    m_stream.Write(event);
+}
+
+// The media and second a timeline opens with; not again when the timeline
+// shows once more from under an overlay page, still at what it was opened
+// with.
+void EventReporter::AddOpenedTimeline(nlohmann::ordered_json& event)
+{
+    if (!QuorinManager::HasInstance() || !QuorinManager::Instance().contexts_controller)
+        return;
+    const auto& timeline = QuorinManager::Instance().contexts_controller->GetContext<Timeline>("Timeline");
+    AddMedia(event, timeline.genericMediaData);
+    const std::pair<std::string, float> opened { event.value("media", ""), timeline.timelineTime };
+    if (opened == m_openedTimeline) {
+        event = { { "event", "screen" }, { "name", "Timeline" } };
+        return;
+    }
+    m_openedTimeline = opened;
+    event["time"] = timeline.timelineTime;
+    AddMicrophonePosition(event);
 }
 
 // The manager and its hub outlive this component.

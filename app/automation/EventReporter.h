@@ -3,7 +3,10 @@
 #include "engine/Component.h"
 #include "engine/Subscription.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
+#include <utility>
 
 namespace quorin {
 
@@ -29,11 +32,14 @@ protected:
 private:
     void Attach();
     void ReportScreen();
+    void AddOpenedTimeline(nlohmann::ordered_json& event);
 
     EventStream& m_stream;
     bool m_attached { false };
     bool m_watchingContexts { false };
     std::string m_reportedScreen;
+    // The media guid and second of the timeline last reported as opened.
+    std::pair<std::string, float> m_openedTimeline { {}, -1.0f };
     engine::Subscription m_error;
     engine::Subscription m_message;
     engine::Subscription m_generic;

@@ -1,7 +1,10 @@
 #include "app/automation/EventStream.h"
 
+#include "app/automation/EventNarration.h"
+
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 
 namespace quorin {
@@ -9,7 +12,14 @@ namespace quorin {
 void EventStream::Write(const nlohmann::ordered_json& event)
 {
     // Flushed line by line: a script reading the pipe acts on each at once.
-    m_out << event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+    if (m_format == Format::Json) {
+        m_out << event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
+    } else if (const std::optional<std::string> line = NarrateEvent(event)) {
+        const std::chrono::duration<double> since = std::chrono::steady_clock::now() - m_began;
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%6.1f s  ", since.count());
+        m_out << seconds << *line << std::endl;
+    }
     if (const auto name = event.find("event"); name != event.end() && name->is_string())
         ++m_written[name->get<std::string>()];
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -24,8 +25,16 @@ namespace quorin {
 // "generic" (code 0, the description and a "title").
 class EventStream {
 public:
-    explicit EventStream(std::ostream& out)
+    enum class Format {
+        Json,
+        // A line a person reads for each event that has one
+        // (EventNarration.h), after the seconds since the stream began.
+        Readable,
+    };
+
+    explicit EventStream(std::ostream& out, Format format = Format::Json)
         : m_out(out)
+        , m_format(format)
     {
     }
 
@@ -45,6 +54,8 @@ public:
 
 private:
     std::ostream& m_out;
+    Format m_format { Format::Json };
+    std::chrono::steady_clock::time_point m_began { std::chrono::steady_clock::now() };
     std::map<std::string, int, std::less<>> m_written;
 };
 

@@ -29,9 +29,10 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings)
     for (const auto& arguments : std::vector<std::vector<std::string_view>> {
              { "--headless", "--data-dir", "/tmp/q", "--frames", "120", "--service",
                  "http://127.0.0.1:8766/wapi", "--screenshot", "shot.png", "--ca-file", "ca.pem", "--script",
-                 "tests/journeys/search.journey", "--events" },
+                 "tests/journeys/search.journey", "--events", "--narrate", "--quiet" },
              { "--frames=120", "--service=http://127.0.0.1:8766/wapi", "--data-dir=/tmp/q", "--headless",
-                 "--screenshot=shot.png", "--ca-file=ca.pem", "--events", "--script=tests/journeys/search.journey" },
+                 "--screenshot=shot.png", "--ca-file=ca.pem", "--events",
+                 "--script=tests/journeys/search.journey", "--quiet", "--narrate" },
          }) {
         const auto result = parse(arguments);
         ASSERT_TRUE(result.ok()) << result.error;
@@ -43,6 +44,8 @@ TEST(AppOptions, ReadsEveryOptionInBothSpellings)
         EXPECT_EQ(result.options.caFile, std::filesystem::path("ca.pem"));
         EXPECT_EQ(result.options.script, std::filesystem::path("tests/journeys/search.journey"));
         EXPECT_TRUE(result.options.events);
+        EXPECT_TRUE(result.options.narrate);
+        EXPECT_TRUE(result.options.quiet);
         EXPECT_FALSE(result.options.help);
     }
     EXPECT_TRUE(parse({ "--help" }).options.help);

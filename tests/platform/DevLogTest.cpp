@@ -84,6 +84,18 @@ TEST(DevLogStderrSink, WritesTheLevelAndThePlainText)
         "[error] failed\n");
 }
 
+TEST(DevLogStderrSink, ShowsFromTheLevelAskedForOn)
+{
+    std::ostringstream out;
+    platform::DevLogStderrSink sink(out);
+    sink.Write(LogLevel::Info, "starting");
+    sink.ShowFrom(LogLevel::Warning);
+    sink.Write(LogLevel::Info, "calling url");
+    sink.Write(LogLevel::Warning, "slow");
+    sink.Write(LogLevel::Error, "failed");
+    EXPECT_EQ(out.str(), "[info] starting\n[warning] slow\n[error] failed\n");
+}
+
 TEST(DevLogConsole, KeepsTheLatestLinesUpToItsCapacity)
 {
     platform::DevLogConsole console(3);
