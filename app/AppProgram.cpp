@@ -76,7 +76,7 @@ public:
     Journey(Script script, engine::InputRouter& input, const EventStream* events)
         : m_runner(std::move(script),
             { input, CurrentScreenName, [this](const std::filesystem::path& file) { Save(file); },
-                [this](const std::string& spec) { ChangeMicrophone(spec); },
+                [this](const std::string& microphone) { ChangeMicrophone(microphone); },
                 [events](const std::string& name) -> std::optional<int> {
                     if (!events)
                         return std::nullopt;
