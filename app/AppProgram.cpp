@@ -81,12 +81,16 @@ public:
                     if (!events)
                         return std::nullopt;
                     return events->written(name);
-                } })
+                },
+                [this](bool start) { SwitchService(start); } })
     {
     }
 
     // How the journey's mic command makes a microphone, once the app has one.
     std::function<void(const std::string&)> makeMicrophone;
+    // The service the journey's service command stops and starts; null when
+    // the app talks to one of --service.
+    EmbeddedService* service { nullptr };
 
     // Between frames: whether the run should stop because the journey is over.
     bool Advance() { return m_runner.Advance() != ScriptRunner::State::Running; }
@@ -112,6 +116,16 @@ private:
         if (!makeMicrophone)
             throw std::runtime_error("the app has no microphone yet");
         makeMicrophone(spec);
+    }
+
+    void SwitchService(bool start)
+    {
+        if (!service)
+            throw std::runtime_error("only the embedded service can be stopped and started, not one of --service");
+        if (start)
+            service->Start();
+        else
+            service->Stop();
     }
 
     void Save(const std::filesystem::path& file)
@@ -167,6 +181,8 @@ int runApp(const AppOptions& options, const ProgramContext& context)
             + " every line");
         terminal->ShowFrom(engine::LogLevel::Warning);
     }
+    if (journey)
+        journey->service = serviceConnection.embeddedService();
     if (journey)
         journey->makeMicrophone = [&app, &options, &context, &serviceConnection](const std::string& spec) {
             AppOptions changed = options;

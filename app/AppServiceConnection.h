@@ -30,6 +30,8 @@ public:
 
     const std::string& baseUrl() const { return m_baseUrl; }
     bool embedded() const { return m_embedded != nullptr; }
+    // Null with --service.
+    EmbeddedService* embeddedService() { return m_embedded.get(); }
 
     // The embedded service's folder under the data directory.
     static constexpr std::string_view embeddedFolderName = "embedded-service";

@@ -65,6 +65,7 @@ EmbeddedService::EmbeddedService(const std::filesystem::path& folder)
         m_server->Start();
     }
     std::ofstream(portFile) << m_server->Port() << '\n';
+    m_running = true;
     engine::LogInfo("embedded service at " + BaseUrl());
 }
 
@@ -72,6 +73,24 @@ EmbeddedService::~EmbeddedService()
 {
     if (m_server)
         m_server->Stop();
+}
+
+void EmbeddedService::Stop()
+{
+    if (!m_running)
+        return;
+    m_server->Stop();
+    m_running = false;
+    engine::LogInfo("embedded service stopped");
+}
+
+void EmbeddedService::Start()
+{
+    if (m_running)
+        return;
+    m_server->Start();
+    m_running = true;
+    engine::LogInfo("embedded service answers again at " + BaseUrl());
 }
 
 std::string EmbeddedService::BaseUrl() const

@@ -26,6 +26,14 @@ public:
 
     // "https://127.0.0.1:PORT/wapi"
     std::string BaseUrl() const;
+
+    // Stops answering (requests then fail for want of a connection) and
+    // answers again on the same address, with the same data and sessions:
+    // how a journey sees the app live through a service outage. Start
+    // throws std::runtime_error when the port has been taken meanwhile.
+    void Stop();
+    void Start();
+    bool running() const { return m_running; }
     // The PEM certificate to trust for BaseUrl.
     const std::filesystem::path& CertificateFile() const { return m_certificateFile; }
 
@@ -33,6 +41,7 @@ private:
     std::filesystem::path m_certificateFile;
     std::unique_ptr<service::Service> m_service;
     std::unique_ptr<service::HttpServer> m_server;
+    bool m_running { false };
 };
 
 } // namespace quorin

@@ -19,7 +19,7 @@ struct CommandSpec {
     std::size_t optional;
 };
 
-constexpr std::array<CommandSpec, 14> commandSpecs { {
+constexpr std::array<CommandSpec, 15> commandSpecs { {
     { "wait-screen", ScriptVerb::WaitScreen, "NAME [SECONDS]", 1, 1 },
     { "wait-text", ScriptVerb::WaitText, "TEXT [SECONDS]", 1, 1 },
     { "wait-event", ScriptVerb::WaitEvent, "NAME [SECONDS]", 1, 1 },
@@ -33,6 +33,7 @@ constexpr std::array<CommandSpec, 14> commandSpecs { {
     { "drag", ScriptVerb::Drag, "X1 Y1 X2 Y2 [SECONDS]", 4, 1 },
     { "screenshot", ScriptVerb::Screenshot, "FILE", 1, 0 },
     { "mic", ScriptVerb::Microphone, "SPEC", 1, 0 },
+    { "service", ScriptVerb::Service, "stop|start", 1, 0 },
     { "quit", ScriptVerb::Quit, "", 0, 0 },
 } };
 
@@ -81,6 +82,11 @@ public:
         case ScriptVerb::Screenshot:
         case ScriptVerb::Microphone:
             command.text = Text(1);
+            break;
+        case ScriptVerb::Service:
+            command.text = m_words[1];
+            if (command.text != "stop" && command.text != "start")
+                Fail("takes stop or start, not '" + command.text + "'");
             break;
         case ScriptVerb::Wait:
             command.seconds = Seconds(1, "SECONDS");

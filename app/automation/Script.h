@@ -27,6 +27,9 @@ namespace quorin {
 //   wait SECONDS
 //   drag X1 Y1 X2 Y2 [SECONDS]   canvas units, origin at the top left
 //   screenshot FILE
+//   mic SPEC                     another microphone, as --mic SPEC
+//   service stop|start           stops the embedded service, or starts it
+//                                again on the same address
 //   quit
 // A '#' at the start of a word, outside quotes, starts a comment.
 enum class ScriptVerb {
@@ -43,6 +46,7 @@ enum class ScriptVerb {
     Drag,
     Screenshot,
     Microphone,
+    Service,
     Quit
 };
 

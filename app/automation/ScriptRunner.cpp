@@ -161,6 +161,11 @@ ScriptRunner::Progress ScriptRunner::Play(const ScriptCommand& command)
             throw std::runtime_error("this run cannot change its microphone");
         m_host.microphone(command.text);
         return Progress::Done;
+    case ScriptVerb::Service:
+        if (!m_host.service)
+            throw std::runtime_error("this run cannot stop or start its service");
+        m_host.service(command.text == "start");
+        return Progress::Done;
     case ScriptVerb::Quit:
         m_state = State::Finished;
         return Progress::Done;

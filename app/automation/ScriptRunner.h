@@ -31,6 +31,9 @@ struct ScriptHost {
     // How many events of a name the event stream has written; nothing when
     // the run writes no stream.
     std::function<std::optional<int>(const std::string&)> eventsWritten;
+    // Starts (true) or stops (false) the service the app talks to; throws
+    // std::runtime_error saying why it cannot.
+    std::function<void(bool)> service;
 };
 
 // Plays a script between the frames of a running app, on the engine's real

@@ -52,6 +52,9 @@ public:
     // "153_ca_ES": the text's number and the current locale.
     static std::string TextKey(int TextID);
 
+    // The text when it is in memory or stored, without asking the service.
+    static std::optional<std::string> StoredText(int TextID) { return FindText(TextKey(TextID)); }
+
     // The texts in memory are the process's: a new app starts without them.
     static void ForgetTexts() { CACHED_TRANSLATIONS.clear(); }
 

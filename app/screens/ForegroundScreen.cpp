@@ -6,6 +6,7 @@
 #include "app/screens/TabLook.h"
 #include "app/screens/Theme.h"
 #include "app/screens/layout/Layout.h"
+#include "app/ui/popups/PopUpsControllerAccess.h"
 #include "app/ui/widgets/BottomBarController.h"
 #include "app/ui/widgets/OpenContextHelper.h"
 
@@ -100,7 +101,12 @@ void BuildForegroundScreen(engine::Node& root)
     observer.onChangeContext.AddDesignListener([bar = engine::Handle<BottomBarController>(controller)](
                                                    Context* context) { bar->ContextChanged(context); });
 
-    BuildPopUps(root);
+    // The error pop-up is the big one on the search screen, the small one
+    // elsewhere.
+    auto& popUps = BuildPopUps(root);
+    auto& popUpsObserver = root.AddComponent<ChangeContextObserver>();
+    popUpsObserver.onChangeContext.AddDesignListener(
+        [views = engine::Handle<PopUpsControllerAccess>(popUps)](Context* context) { views->ContextChanged(context); });
 }
 
 } // namespace quorin

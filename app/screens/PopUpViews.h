@@ -4,13 +4,10 @@
 
 namespace quorin {
 
-// The pop-up views of the foreground scene and the component that shows
-// them when the pop-up hub asks.
-void BuildPopUps(engine::Node& foreground);
-
 class PopUpsControllerAccess;
-// The account's fixed panels: the lost login, the deletion's confirmation
-// and its notice.
-void BuildAccountPopUps(engine::Node& foreground, PopUpsControllerAccess& access);
+
+// The pop-up views of the foreground scene and the component that shows
+// them when the pop-up hub asks; the foreground binds its context handler.
+PopUpsControllerAccess& BuildPopUps(engine::Node& foreground);
 
 } // namespace quorin

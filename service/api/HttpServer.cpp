@@ -604,7 +604,10 @@ void HttpServer::Start()
     const auto address = net::ip::make_address(_config.host, error);
     if (error)
         throw std::runtime_error("cannot listen on " + _config.host + ": not an IP address");
-    const tcp::endpoint endpoint(address, static_cast<unsigned short>(_config.port));
+    // Started again after a Stop, it takes back the port it had: its clients
+    // know it by that address.
+    const int port = _port != 0 ? _port : _config.port;
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
     auto& acceptor = engine->acceptor;
     acceptor.open(endpoint.protocol(), error);
     // Only SO_REUSEADDR: SO_REUSEPORT would let a second service share a port
@@ -617,7 +620,7 @@ void HttpServer::Start()
         acceptor.listen(net::socket_base::max_listen_connections, error);
     if (error)
         throw std::runtime_error(
-            "cannot listen on " + _config.host + ":" + std::to_string(_config.port) + ": " + error.message());
+            "cannot listen on " + _config.host + ":" + std::to_string(port) + ": " + error.message());
     _port = acceptor.local_endpoint().port();
     if (_service)
         _service->SetDefaultOrigin(Origin());

@@ -53,7 +53,8 @@ struct HttpServerConfig {
 
 // Serves a Service over HTTP/1.1 or HTTPS. Start binds and returns once the
 // port accepts connections; Stop (or the destructor) refuses new requests,
-// lets those in flight finish and then returns.
+// lets those in flight finish and then returns. A server started again
+// after a Stop binds the port it had before.
 class HttpServer {
 public:
     using Handler = std::function<Response(const Request&)>;

@@ -249,6 +249,33 @@ constexpr std::array texts {
     Trilingual { 510, "Volver a buscar", "Torna a cercar", "Search again" }, // no-products page
     Trilingual { 511, "Información", "Informació", "About" }, // catalogue, opens the media info page
     Trilingual { 512, "Temporadas", "Temporades", "Seasons" }, // catalogue of a series, opens its seasons
+    // Pop-up panels, 700 to 749
+    Trilingual { 700, "Necesitas una cuenta", "Necessites un compte", "You need an account" }, // need login
+    Trilingual { 701, "Inicia sesión para guardar productos en tus favoritos y verlos en tu perfil.",
+        "Inicia la sessió per desar productes als teus preferits i veure'ls al teu perfil.",
+        "Log in to keep products in your favourites and find them in your profile." },
+    Trilingual { 702, "Iniciar sesión", "Inicia la sessió", "Log in" }, // need login, logged out
+    Trilingual { 703, "Demasiadas peticiones", "Massa peticions", "Too many requests" },
+    Trilingual { 704, "Has hecho muchas peticiones seguidas. Espera un minuto y vuelve a intentarlo.",
+        "Has fet moltes peticions seguides. Espera un minut i torna-ho a provar.",
+        "You made many requests in a row. Wait a minute and try again." },
+    Trilingual { 705, "Actualiza la app", "Actualitza l'app", "Update the app" },
+    Trilingual { 706, "Esta versión ya no funciona con nuestro servicio. Instala la última para seguir.",
+        "Aquesta versió ja no funciona amb el nostre servei. Instal·la l'última per continuar.",
+        "This version no longer works with our service. Install the latest one to go on." },
+    Trilingual { 707, "Actualizar", "Actualitza", "Update" },
+    Trilingual { 708, "Tu sesión ha terminado", "La teva sessió ha acabat", "Your session has ended" },
+    Trilingual { 709, "Vuelve a iniciar sesión para seguir con tu cuenta.",
+        "Torna a iniciar la sessió per continuar amb el teu compte.", "Log in again to go on with your account." },
+    Trilingual { 710, "¿Eliminar tu cuenta?", "Vols eliminar el teu compte?", "Delete your account?" },
+    Trilingual { 711, "Se borrarán tu perfil y tus favoritos. No se puede deshacer.",
+        "S'esborraran el teu perfil i els teus preferits. No es pot desfer.",
+        "Your profile and favourites will be erased. This cannot be undone." },
+    Trilingual { 712, "Eliminar", "Elimina", "Delete" },
+    Trilingual { 713, "Cuenta eliminada", "Compte eliminat", "Account deleted" },
+    Trilingual { 714, "Hemos eliminado tu cuenta. Puedes crear otra cuando quieras.",
+        "Hem eliminat el teu compte. En pots crear un altre quan vulguis.",
+        "We deleted your account. You can create another whenever you like." },
 };
 // clang-format on
 

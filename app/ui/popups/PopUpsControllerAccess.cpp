@@ -1,39 +1,109 @@
 #include "app/ui/popups/PopUpsControllerAccess.h"
 
+#include "app/base/Context.h"
 #include "app/base/PopUpsController.h"
+#include "app/ui/popups/ErrorsAnalyzer.h"
 #include "app/ui/popups/PopUpsHost.h"
+
+#include "engine/Log.h"
+#include "engine/Spawn.h"
 
 namespace quorin {
 
 void PopUpsControllerAccess::Awake()
 {
+    _controller = &PopUpsHost::Current().popUps();
     const engine::Handle<PopUpsControllerAccess> self(*this);
-    PopUpsController& hub = PopUpsHost::Current().popUps();
-    _openPopUp = hub.openPopUp.Add([self](PopUpType type) {
+    _onError = _controller->onError.Add([self](double code, std::string message) {
+        if (PopUpsControllerAccess* views = self.getIfAlive())
+            views->DisplayErrorPopUp(code, std::move(message));
+    });
+    _openPopUp = _controller->openPopUp.Add([self](PopUpType type) {
         if (PopUpsControllerAccess* views = self.getIfAlive())
             views->OpenPopUp(type);
     });
-    _hideCurrentPopUp = hub.HideCurrentPopUp.Add([self] {
+    _onPopUpMessage
+        = _controller->onPopUpMessage.Add([self](std::string title, std::string message, int texture) {
+              if (PopUpsControllerAccess* views = self.getIfAlive())
+                  views->DisplayPopUpMessage(std::move(title), std::move(message), texture);
+          });
+    _hideCurrentPopUp = _controller->HideCurrentPopUp.Add([self] {
         if (PopUpsControllerAccess* views = self.getIfAlive())
             views->HideCurrentPopUp();
     });
+    _displayGenericPopUp
+        = _controller->DisplayGenericPopUp.Add([self](std::string title, std::string description) {
+              if (PopUpsControllerAccess* views = self.getIfAlive())
+                  views->DisplayGenericPopUp(std::move(title), std::move(description));
+          });
+}
+
+// The texts are fetched while the service answers: the error that says it
+// no longer does must not need it.
+void PopUpsControllerAccess::Start()
+{
+    ErrorsAnalyzer::FetchMissingErrorTexts();
 }
 
 // The hub outlives the foreground scene when an app is torn down.
 void PopUpsControllerAccess::OnDestroy()
 {
-    if (PopUpsHost* host = PopUpsHost::TryCurrent()) {
-        host->popUps().openPopUp.Remove(_openPopUp);
-        host->popUps().HideCurrentPopUp.Remove(_hideCurrentPopUp);
+    if (!_controller || !PopUpsHost::TryCurrent())
+        return;
+    _controller->onError.Remove(_onError);
+    _controller->openPopUp.Remove(_openPopUp);
+    _controller->onPopUpMessage.Remove(_onPopUpMessage);
+    _controller->HideCurrentPopUp.Remove(_hideCurrentPopUp);
+    _controller->DisplayGenericPopUp.Remove(_displayGenericPopUp);
+}
+
+// A change of language also comes with a change of screen: the error texts
+// of the new language are fetched then.
+void PopUpsControllerAccess::ContextChanged(Context* currentContext)
+{
+    // Each screen's context is registered under the name its data gives it.
+    _isInSearchContext = currentContext && currentContext->getContextName() == "Search";
+    ErrorsAnalyzer::FetchMissingErrorTexts();
+}
+
+void PopUpsControllerAccess::DisplayErrorPopUp(double code, std::string message)
+{
+    if (code == tooManyRequestsCode) {
+        _controller->openPopUp.Invoke(PopUpType::TooMuchRequests);
+        return;
     }
+    ErrorPopUp* view = errorPopUp.getIfAlive();
+    if (!view)
+        return;
+    if (_isInSearchContext)
+        engine::Spawn(view->DisplayBig(code, std::move(message)));
+    else
+        engine::Spawn(view->DisplaySmall(code, std::move(message)));
+}
+
+void PopUpsControllerAccess::DisplayPopUpMessage(std::string title, std::string message, int textureCode)
+{
+    if (ErrorPopUp* view = errorPopUp.getIfAlive())
+        view->DisplaySmallWithMessage(std::move(title), std::move(message), textureCode);
 }
 
 void PopUpsControllerAccess::OpenPopUp(PopUpType popupType)
 {
     switch (popupType) {
+    case PopUpType::Error:
+        break;
     case PopUpType::Favourite:
         if (FavouritePopUp* view = favouritePopUp.getIfAlive())
             view->Show();
+        break;
+    case PopUpType::NeedLogin:
+        Show(needLoginPopUp);
+        break;
+    case PopUpType::TooMuchRequests:
+        Show(tooMuchRequestsPopUp);
+        break;
+    case PopUpType::MustUpdate:
+        Show(mustUpdatePopUp);
         break;
     case PopUpType::ResyncFailsNormal:
         if (ResyncFailsPopUp* view = normalResyncFailsPopUp.getIfAlive())
@@ -44,37 +114,34 @@ void PopUpsControllerAccess::OpenPopUp(PopUpType popupType)
             view->Show(true);
         break;
     case PopUpType::LoggedOutByError:
-        ShowPanel(loggedOutByErrorPopUp);
+        Show(loggedOutByErrorPopUp);
         break;
     case PopUpType::DeleteAccountConfirmation:
-        ShowPanel(accountDeleteConfirmationPopUp);
+        Show(accountDeleteConfirmationPopUp);
         break;
     case PopUpType::AccountDeleted:
-        ShowPanel(deletedAccountPopUp);
-        break;
-    default:
+        Show(deletedAccountPopUp);
         break;
     }
 }
 
-void PopUpsControllerAccess::ShowPanel(engine::Handle<engine::CanvasGroup>& panel)
+void PopUpsControllerAccess::DisplayGenericPopUp(std::string title, std::string description)
 {
-    engine::CanvasGroup* group = panel.getIfAlive();
-    if (!group)
-        return;
-    _current = panel;
-    group->alpha = 1;
-    group->blocksRaycasts = true;
-    group->interactable = true;
+    if (GenericPopUp* view = genericPopUp.getIfAlive())
+        view->Show(std::move(title), std::move(description));
 }
 
 void PopUpsControllerAccess::HideCurrentPopUp()
 {
-    if (engine::CanvasGroup* group = _current.getIfAlive()) {
-        group->alpha = 0;
-        group->blocksRaycasts = false;
-        group->interactable = false;
-    }
+    if (PopUpPanel* panel = _current.getIfAlive())
+        panel->Hide();
+}
+
+void PopUpsControllerAccess::Show(engine::Handle<PopUpPanel>& panel)
+{
+    _current = panel;
+    if (PopUpPanel* shown = panel.getIfAlive())
+        shown->Show();
 }
 
 } // namespace quorin

@@ -220,6 +220,26 @@ TEST(HttpServer, StopLetsTheRequestInFlightFinish)
     EXPECT_EQ(reply, "finished");
 }
 
+TEST(HttpServer, StartedAgainAfterAStopItAnswersOnTheSamePort)
+{
+    HttpServerConfig config;
+    config.port = 0;
+    HttpServer server([](const Request&) { return Response::Text(200, "here"); }, config);
+    server.Start();
+    const int port = server.Port();
+    httplib::Client http("127.0.0.1", port);
+    http.set_connection_timeout(5);
+    ASSERT_TRUE(http.Get("/wapi/anything"));
+
+    server.Stop();
+    EXPECT_FALSE(http.Get("/wapi/anything")) << "nobody listens while it is stopped";
+    server.Start();
+    EXPECT_EQ(server.Port(), port);
+    const auto again = http.Get("/wapi/anything");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body, "here");
+}
+
 TEST_F(HttpServerLoopback, RefusesAPortInUseAndAMissingKey)
 {
     HttpServerConfig config;

@@ -98,10 +98,14 @@ TEST_F(ScreenHelpers, ADestroyedObserverIsNeverToldAgain)
     ASSERT_NE(observer, nullptr);
     ASSERT_EQ(observer->receivedContext()->getContextName(), "Descubre");
 
+    // The bar's and the pop-ups' observers go with the foreground.
+    const auto inForeground = static_cast<int>(
+        app.Find("Foreground")->GetComponentsInChildren<quorin::ChangeContextObserver>().size());
+    ASSERT_GE(inForeground, 1);
     const int attachedBefore = app.manager().access->changeContextSubject->observerCount();
     engine::Scenes::Unload("Foreground");
     app.RunFrames(1);
-    EXPECT_EQ(app.manager().access->changeContextSubject->observerCount(), attachedBefore - 1);
+    EXPECT_EQ(app.manager().access->changeContextSubject->observerCount(), attachedBefore - inForeground);
     EXPECT_NO_THROW(app.manager().ChangeContext("Search"));
     EXPECT_EQ(app.currentScreen(), "Search");
 }
