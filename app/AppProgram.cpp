@@ -121,7 +121,8 @@ private:
     void SwitchService(bool start)
     {
         if (!service)
-            throw std::runtime_error("only the embedded service can be stopped and started, not one of --service");
+            throw std::runtime_error(
+                "only the embedded service can be stopped and started, not one of --service");
         if (start)
             service->Start();
         else

@@ -106,7 +106,8 @@ void BuildForegroundScreen(engine::Node& root)
     auto& popUps = BuildPopUps(root);
     auto& popUpsObserver = root.AddComponent<ChangeContextObserver>();
     popUpsObserver.onChangeContext.AddDesignListener(
-        [views = engine::Handle<PopUpsControllerAccess>(popUps)](Context* context) { views->ContextChanged(context); });
+        [views = engine::Handle<PopUpsControllerAccess>(popUps)](
+            Context* context) { views->ContextChanged(context); });
 }
 
 } // namespace quorin

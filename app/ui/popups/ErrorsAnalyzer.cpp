@@ -3,7 +3,6 @@
 #include "app/l10n/TranslationManager.h"
 
 #include "engine/Delay.h"
-#include "engine/Log.h"
 #include "engine/Spawn.h"
 
 #include <chrono>
@@ -100,10 +99,8 @@ engine::Task<std::string> ErrorsAnalyzer::ErrorText(int textId)
 {
     if (std::optional<std::string> stored = TranslationManager::StoredText(textId))
         co_return std::move(*stored);
-    if (!fetching().contains(textId)) {
-        co_await Fetch(textId);
-        co_return TranslationManager::StoredText(textId).value();
-    }
+    if (!fetching().contains(textId))
+        co_return co_await Fetch(textId);
     while (fetching().contains(textId))
         co_await engine::Delay { fetchPoll };
     if (std::optional<std::string> arrived = TranslationManager::StoredText(textId))
@@ -111,7 +108,7 @@ engine::Task<std::string> ErrorsAnalyzer::ErrorText(int textId)
     throw std::runtime_error("text " + std::to_string(textId) + " could not be fetched");
 }
 
-engine::Task<void> ErrorsAnalyzer::Fetch(int textId)
+engine::Task<std::string> ErrorsAnalyzer::Fetch(int textId)
 {
     // Out of the set however the fetch ends, even dropped with its engine.
     struct InFlight {
@@ -126,7 +123,7 @@ engine::Task<void> ErrorsAnalyzer::Fetch(int textId)
         InFlight& operator=(const InFlight&) = delete;
     };
     const InFlight inFlight(textId);
-    co_await TranslationManager::GetTextAsync(textId);
+    co_return co_await TranslationManager::GetTextAsync(textId);
 }
 
 void ErrorsAnalyzer::FetchMissingErrorTexts()

@@ -58,7 +58,7 @@ private:
     // failure raises: an unreachable service would otherwise keep raising
     // errors whose texts it cannot deliver.
     static engine::Task<std::string> ErrorText(int textId);
-    static engine::Task<void> Fetch(int textId);
+    static engine::Task<std::string> Fetch(int textId);
 };
 
 } // namespace quorin

@@ -48,13 +48,15 @@ void PopUpsControllerAccess::Start()
 // The hub outlives the foreground scene when an app is torn down.
 void PopUpsControllerAccess::OnDestroy()
 {
-    if (!_controller || !PopUpsHost::TryCurrent())
+    PopUpsHost* host = PopUpsHost::TryCurrent();
+    if (!host)
         return;
-    _controller->onError.Remove(_onError);
-    _controller->openPopUp.Remove(_openPopUp);
-    _controller->onPopUpMessage.Remove(_onPopUpMessage);
-    _controller->HideCurrentPopUp.Remove(_hideCurrentPopUp);
-    _controller->DisplayGenericPopUp.Remove(_displayGenericPopUp);
+    PopUpsController& hub = host->popUps();
+    hub.onError.Remove(_onError);
+    hub.openPopUp.Remove(_openPopUp);
+    hub.onPopUpMessage.Remove(_onPopUpMessage);
+    hub.HideCurrentPopUp.Remove(_hideCurrentPopUp);
+    hub.DisplayGenericPopUp.Remove(_displayGenericPopUp);
 }
 
 // A change of language also comes with a change of screen: the error texts
