@@ -4,6 +4,7 @@
 #include "engine/ManualClock.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -54,6 +55,11 @@ Engine* Engine::TryCurrent()
 
 void Engine::Step(double seconds)
 {
+    StepFrame(seconds, false);
+}
+
+void Engine::StepFrame(double seconds, bool alreadyPassed)
+{
     if (m_inStep)
         throw std::logic_error("Engine::Step called from inside a frame");
     if (!std::isfinite(seconds) || seconds < 0)
@@ -65,7 +71,8 @@ void Engine::Step(double seconds)
     } leave { m_inStep };
 
     m_time.BeginFrame(seconds);
-    m_clock->FrameStepped(seconds);
+    if (!alreadyPassed)
+        m_clock->FrameStepped(seconds);
     m_scenes.RunDueOperations();
     m_lifecycle.RunStarts();
     m_lifecycle.RunUpdates();
@@ -82,12 +89,17 @@ void Engine::Run(double framesPerSecond, const std::function<bool()>& shouldStop
     if (!std::isfinite(framesPerSecond) || framesPerSecond <= 0)
         throw std::invalid_argument("Engine::Run needs a positive frame rate");
     const double frameSeconds = 1.0 / framesPerSecond;
-    double delta = frameSeconds;
+    // A frame lasts from its start to the next one's, the host's work
+    // between them included (presenting, a script's look at the screen):
+    // leaving that out would let the app's time fall behind the clock.
+    std::optional<double> lastStart;
     while (!shouldStop()) {
         const double frameStart = m_clock->Now();
-        Step(delta);
+        // The clock has already moved by the time since the last frame: a
+        // manual one is not moved again.
+        StepFrame(lastStart ? frameStart - *lastStart : frameSeconds, lastStart.has_value());
+        lastStart = frameStart;
         m_clock->SleepUntil(frameStart + frameSeconds);
-        delta = m_clock->Now() - frameStart;
     }
 }
 

@@ -105,6 +105,10 @@ public:
     bool shuttingDown() const { return m_shuttingDown; }
 
 private:
+    // One frame; `alreadyPassed` when the clock has moved by its seconds
+    // (Run's frames), so that a manual clock is not moved twice.
+    void StepFrame(double seconds, bool alreadyPassed);
+
     std::shared_ptr<Clock> m_clock;
     EngineConfig m_config;
     Time m_time;

@@ -82,6 +82,22 @@ TEST_F(EngineTest, RunPacesFramesOnTheClockUntilAskedToStop)
     EXPECT_NEAR(engine.time().realtimeSinceStartup(), 0.5, 1e-9);
 }
 
+TEST_F(EngineTest, RunCountsTheTimeSpentBetweenFramesInTheNextFrame)
+{
+    int asked = 0;
+    engine.Run(60, [&] {
+        // The host stalls for a quarter of a second after the first frame.
+        if (++asked == 2)
+            clock->Advance(0.25);
+        return asked > 3;
+    });
+    EXPECT_EQ(engine.time().frameCount(), 3);
+    EXPECT_NEAR(engine.time().deltaTime(), 1.0 / 60, 1e-9);
+    EXPECT_NEAR(engine.time().unscaledTime(), 0.25 + 3.0 / 60, 1e-9);
+    EXPECT_NEAR(engine.time().realtimeSinceStartup(), engine.time().unscaledTime(), 1e-9)
+        << "the app's time keeps up with the clock";
+}
+
 TEST(SteadyClockTest, MovesForwardAndSleepsUntilTheDeadline)
 {
     SteadyClock clock;
