@@ -43,6 +43,7 @@ public:
     // Set by the design.
     engine::Handle<ErrorPopUp> errorPopUp;
     engine::Handle<GenericPopUp> genericPopUp;
+    engine::Handle<FavouritePopUp> favouritePopUp;
     engine::Handle<PopUpPanel> needLoginPopUp;
     engine::Handle<PopUpPanel> loggedOutByErrorPopUp;
     engine::Handle<PopUpPanel> tooMuchRequestsPopUp;
@@ -51,7 +52,6 @@ public:
     engine::Handle<PopUpPanel> deletedAccountPopUp;
     engine::Handle<ResyncFailsPopUp> normalResyncFailsPopUp;
     engine::Handle<ResyncFailsPopUp> specificResyncFailsPopUp;
-    engine::Handle<FavouritePopUp> favouritePopUp;
 
 protected:
     void Awake() override;
