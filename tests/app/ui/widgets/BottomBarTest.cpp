@@ -1,5 +1,7 @@
 #include "app/TestApp.h"
 
+#include "app/base/PopUpsController.h"
+
 #include "app/base/EnvironmentDataManager.h"
 #include "app/ui/widgets/BottomBarController.h"
 
@@ -123,6 +125,9 @@ TEST_F(BottomBar, ItsTabsOpenTheirScreens)
         EXPECT_EQ(app.currentScreen(), c.screen);
         EXPECT_EQ(SelectedTab(), c.tab);
         Settle();
+        // The service knows no "profile-1": the profile screen's request logs
+        // it out, and the modal panel that says so is closed as a user would.
+        app.manager().popUps_controller->HideCurrentPopUp.Invoke();
     }
 }
 
