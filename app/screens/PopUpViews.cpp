@@ -291,7 +291,7 @@ void BuildPanels(engine::Node& foreground, PopUpsControllerAccess& access)
         CloseButton(access.loggedOutByErrorPopUp)));
     Build(foreground, Panel("delete_account_popup", access.accountDeleteConfirmationPopUp,
         { icons::Bin, deleteAccountTitle, deleteAccountText },
-        PrimaryButton(deleteText).name("popup_delete_button").with(Add(deleter)).onClick([deleter] {
+        PrimaryButton(deleteText).name("confirm_button").with(Add(deleter)).onClick([deleter] {
             (*deleter)->DeleteUserProfileButton();
         }),
         CloseButton(access.accountDeleteConfirmationPopUp, cancelText)));

@@ -129,6 +129,7 @@ void PopUpsControllerAccess::OpenPopUp(PopUpType popupType)
 
 void PopUpsControllerAccess::DisplayGenericPopUp(std::string title, std::string description)
 {
+    engine::LogInfo("gen popup");
     if (GenericPopUp* view = genericPopUp.getIfAlive())
         view->Show(std::move(title), std::move(description));
 }

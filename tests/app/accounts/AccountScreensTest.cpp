@@ -415,7 +415,7 @@ TEST_F(AccountScreens, DeletingTheAccountLogsOutAndSaysSoOnTheGuestScreen)
         500, "Database is busy");
     app.Tap("EditProfile/edit/actions/delete_account_button");
     app.RunFrames(2);
-    app.Tap("Foreground/delete_account_popup/card/popup_delete_button");
+    app.Tap("Foreground/delete_account_popup/card/confirm_button");
     app.Run(1);
     EXPECT_TRUE(quorin::EnvironmentDataManager::isUserLoggedIn());
     EXPECT_EQ(app.currentScreen(), "EditProfile");
@@ -425,12 +425,13 @@ TEST_F(AccountScreens, DeletingTheAccountLogsOutAndSaysSoOnTheGuestScreen)
 
     app.Tap("EditProfile/edit/actions/delete_account_button");
     app.RunFrames(2);
-    app.Tap("Foreground/delete_account_popup/card/popup_delete_button");
+    app.Tap("Foreground/delete_account_popup/card/confirm_button");
     ASSERT_TRUE(RunUntilScreen("Guest"));
     EXPECT_FALSE(quorin::EnvironmentDataManager::isUserLoggedIn());
     EXPECT_EQ(profile().GetUserName(), "");
     ASSERT_TRUE(app.RunUntil([this] { return PanelShown("account_deleted_popup"); }, 5));
-    EXPECT_EQ(app.TextOf("Foreground/account_deleted_popup/card/text"), "We deleted your account. You can create another whenever you like.");
+    EXPECT_EQ(app.TextOf("Foreground/account_deleted_popup/card/text"),
+        "We deleted your account. You can create another whenever you like.");
     bool exists = true;
     engine::Spawn([](bool& found) -> engine::Task<void> {
         found = co_await quorin::AccountsHost::Current().network().GetExistMail("borrar@example.com");

@@ -360,7 +360,7 @@ TEST_F(PopUpViews, ConfirmingTheDeletionDeletesTheAccountAndSaysSoOnTheGuestScre
 
     hub().openPopUp.Invoke(PopUpType::DeleteAccountConfirmation);
     app.RunFrames(2);
-    app.Tap("Foreground/delete_account_popup/card/popup_delete_button");
+    app.Tap("Foreground/delete_account_popup/card/confirm_button");
     ASSERT_TRUE(app.RunUntil([this] { return app.currentScreen() == "Guest"; }, 10));
     app.RunFrames(2);
     EXPECT_FALSE(quorin::EnvironmentDataManager::isUserLoggedIn());
