@@ -7,7 +7,6 @@
 #include "app/timeline/TimelineHost.h"
 
 #include "engine/Log.h"
-#include "engine/Spawn.h"
 
 #include <limits>
 
@@ -119,7 +118,11 @@ engine::Task<std::optional<TimelineDataRequester::Items>> TimelineDataRequester:
             } else if (d < minDist && notYetAfter && !item.product_guid.empty()) {
                 minDist = d;
                 targetIndexByTime = currentItemIndex;
-                engine::Spawn(scroll->SetCurrent(currentItemIndex));
+                // SetCurrent's effect without its wait: the wait ends only
+                // when the list holds the item, which is after this whole
+                // fetch, and a task per item walked would poll every frame
+                // until then (thousands, opened late in a long timeline).
+                scroll->currentIndex = currentItemIndex;
             }
             // The index is the item's place in the list, which holds only
             // entries with a product.

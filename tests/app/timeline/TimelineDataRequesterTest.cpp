@@ -77,9 +77,14 @@ TEST_F(TimelineDataRequesterTest, ByTimeItLoadsEveryPageAndFindsTheItemPlayingTh
     TimelineDataRequester requester;
     requester.pageSource = pages.source();
     timeline().SetTime(125);
+    const std::size_t waitingBefore = app.engine().scheduler().pendingCount();
 
     const auto result = Fetch(requester);
     ASSERT_TRUE(result && *result);
+    // The list holds none of the items yet (they are the result): placing
+    // the current one on the way leaves nothing waiting for them, which
+    // would poll every frame, one wait per item walked.
+    EXPECT_EQ(app.engine().scheduler().pendingCount(), waitingBefore);
     EXPECT_EQ(pages.asked, (std::vector<int> { 0, 1, 2 }));
     const auto& items = **result;
     ASSERT_EQ(items.size(), 24u);
