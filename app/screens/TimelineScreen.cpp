@@ -25,10 +25,13 @@ constexpr int resyncHintText = 400;
 constexpr int resyncListeningText = 401;
 constexpr int cancelText = 10;
 
-// Items per page. A screen shows about four rows, so a page fills five
-// screens: the first page answers in one request, and opening a two-hour
-// film at its end loads its hundred-odd appearances in a handful.
-constexpr int timelinePageSize = 20;
+// Items per page. Pages come one request at a time, and a timeline opened
+// at a recognised second shows once all of them are in, so their number is
+// the wait after a recognition: 10 000 appearances take 101 requests at 100
+// a page (3.4 s in-process, bench_timeline_frame), against 501 (16.7 s) at
+// 20. Reading a page of 100 costs its frame little (p95 of the loading
+// frames 3.4 % of 16.7 ms); 200 would halve the wait but tripled that.
+constexpr int timelinePageSize = 100;
 // Under the header, down to the bottom bar.
 constexpr float productsHeight
     = theme::canvasHeight - catalogueHeaderHeight - catalogueTitlesHeight - theme::bottomBarHeight;

@@ -1,5 +1,6 @@
 #include "app/InProcessService.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -91,6 +92,37 @@ InProcessService::InProcessService(engine::MainThreadQueue& mainThread, const st
 }
 
 InProcessService::~InProcessService() = default;
+
+InProcessService::CountingTransport::CountingTransport(
+    InProcessService& owner, platform::HttpTransport& inner)
+    : m_owner(owner)
+    , m_inner(inner)
+{
+}
+
+void InProcessService::CountingTransport::Send(platform::HttpRequest request, Completion onCompleted)
+{
+    InFlightCount& counted = m_owner.m_inFlight;
+    const bool watched = !counted.fragment.empty() && request.url.find(counted.fragment) != std::string::npos;
+    if (!watched) {
+        m_inner.Send(std::move(request), std::move(onCompleted));
+        return;
+    }
+    counted.most = std::max(counted.most, ++counted.now);
+    m_inner.Send(std::move(request),
+        [&counted, watch = counted.watch, onCompleted = std::move(onCompleted)](
+            platform::HttpResponse response) {
+            if (counted.watch == watch)
+                --counted.now;
+            if (onCompleted)
+                onCompleted(std::move(response));
+        });
+}
+
+void InProcessService::WatchInFlight(std::string fragment)
+{
+    m_inFlight = { std::move(fragment), m_inFlight.watch + 1, 0, 0 };
+}
 
 int InProcessService::RequestsTo(const std::string& fragment) const
 {

@@ -58,13 +58,40 @@ public:
     // CPU seconds the service spent answering, on the caller's thread: what a
     // benchmark takes off a frame, since the real service runs elsewhere.
     double answeringSeconds() const { return m_answeringSeconds; }
+    // Requests whose target contains `fragment`, sent and not yet answered:
+    // now, and the most there were at once since the watch began.
+    void WatchInFlight(std::string fragment);
+    int InFlight() const { return m_inFlight.now; }
+    int MostInFlight() const { return m_inFlight.most; }
 
 private:
+    // Between the app and the in-process transport: a reply counts as
+    // answered when the app receives it, a frame after the service wrote it.
+    class CountingTransport final : public platform::HttpTransport {
+    public:
+        CountingTransport(InProcessService& owner, platform::HttpTransport& inner);
+        void Send(platform::HttpRequest request, Completion onCompleted) override;
+
+    private:
+        InProcessService& m_owner;
+        platform::HttpTransport& m_inner;
+    };
+    struct InFlightCount {
+        std::string fragment;
+        // Which watch a request was counted under, so that a new watch
+        // does not count off the replies of the one before.
+        int watch { 0 };
+        int now { 0 };
+        int most { 0 };
+    };
+
     platform::HttpResponse Handle(const platform::HttpRequest& request);
 
     std::unique_ptr<service::Service> m_service;
     platform::InProcessTransport m_transport;
-    quorin::ServiceConnection m_connection { m_transport };
+    CountingTransport m_counting { *this, m_transport };
+    quorin::ServiceConnection m_connection { m_counting };
+    InFlightCount m_inFlight;
     std::vector<Seen> m_seen;
     std::string m_answerFragment;
     int m_answerStatus { 0 };

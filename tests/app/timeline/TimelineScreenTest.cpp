@@ -1,3 +1,4 @@
+#include "LongTimeline.h"
 #include "TimelineFixture.h"
 
 #include "app/browse/ProductCard.h"
@@ -104,6 +105,45 @@ TEST_F(TimelineScreenTest, ADragMovesByHandShowsTheTopCardsTimeAndTheHintOncePer
     EXPECT_TRUE(clock().automaticMovement);
     EXPECT_EQ(clock().time_backgorund->color, automatic);
     EXPECT_EQ(list()->currentIndex, static_cast<int>(k));
+}
+
+class TimelinePagingTest : public TimelineScreenTest {
+protected:
+    static constexpr int products = 250;
+
+    // Opened at `time` (page by page at 0) on a film whose timeline spans
+    // several pages, the timeline asks for each page once the one before is
+    // in, until a short one: never two at once.
+    void ExpectPagesOneAtATime(float time)
+    {
+        const service::MediaRecord film
+            = apptest::AddLongTimeline(app.dataDirectory() / "service" / "service.db", products);
+        const int pageSize = 100;
+        app.service().WatchInFlight("/media/" + film.guid + "/ptl");
+        context().genericMediaData = apptest::FilmOf(film);
+        if (time > 0)
+            context().SetTime(time);
+        else
+            context().timelineByTime = false;
+        app.manager().ChangeContext("Timeline");
+        ASSERT_TRUE(
+            app.RunUntil([this] { return list() && list()->loadedAll() && !list()->fetching(); }, 10));
+        EXPECT_EQ(list()->Params.preFetchedItemsCount, pageSize);
+        EXPECT_EQ(list()->Data->Count(), products + 1);
+        EXPECT_EQ(app.service().RequestsTo("/media/" + film.guid + "/ptl"), products / pageSize + 1);
+        EXPECT_EQ(app.service().MostInFlight(), 1);
+        EXPECT_EQ(app.service().InFlight(), 0);
+    }
+};
+
+TEST_F(TimelinePagingTest, ByTimeOneRequestAtATime)
+{
+    ExpectPagesOneAtATime(1000);
+}
+
+TEST_F(TimelinePagingTest, PageByPageOneRequestAtATime)
+{
+    ExpectPagesOneAtATime(0);
 }
 
 TEST_F(TimelineScreenTest, OpenedWithoutATimeItStartsByHandAtTheTop)
