@@ -71,6 +71,10 @@ struct ServiceConfig {
     int startupStepsDone { 0 };
     int startupStepsTotal { 0 }; // 0: only the service's own steps
 
+    // What a sender of push messages must present ("Authorization: Bearer
+    // KEY"). Empty: the service takes no push messages to send.
+    std::string pushSenderKey;
+
     Clock clock { SystemClockSeconds };
     // Progress and diagnostics lines; never receives secrets.
     std::function<void(std::string_view)> log;

@@ -95,6 +95,7 @@ ServiceState::ServiceState(ServiceConfig config)
     , _recognition(_config, *_recognizer, _stores.catalogue)
     , _assets(_pictures, _stores.catalogue)
     , _status(_config, _stores.catalogue, _stores.sessions, *_recognizer)
+    , _push(_config, _pushMailbox)
 {
     _identity.Register(_router);
     _media.Register(_router);
@@ -104,6 +105,7 @@ ServiceState::ServiceState(ServiceConfig config)
     _recognition.Register(_router);
     _assets.Register(_router);
     _status.Register(_router);
+    _push.Register(_router);
     if (_config.demo) {
         demo::SeedDemo(_stores.catalogue, _stores.settings, *_recognizer,
             demo::DemoSeedConfig { _config.demoSeed, _config.demoSoundtrackSeconds,

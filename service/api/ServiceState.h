@@ -8,6 +8,8 @@
 #include "service/api/IdentityRoutes.h"
 #include "service/api/MediaRoutes.h"
 #include "service/api/ProductRoutes.h"
+#include "service/api/PushMailbox.h"
+#include "service/api/PushRoutes.h"
 #include "service/api/RecognitionRoutes.h"
 #include "service/api/ReferenceRoutes.h"
 #include "service/api/Router.h"
@@ -58,6 +60,8 @@ private:
     RecognitionRoutes _recognition;
     AssetRoutes _assets;
     StatusRoutes _status;
+    PushMailbox _pushMailbox;
+    PushRoutes _push;
     Router _router;
 
     mutable std::mutex _originMutex;

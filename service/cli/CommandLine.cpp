@@ -82,6 +82,8 @@ bool ParseServiceOption(const std::string& option, Arguments& args, Command& com
         service.maxJsonBodyBytes = Number<std::size_t>(option, args.Value(option));
     else if (option == "--max-chunk-bytes")
         service.maxAudioChunkBytes = Number<std::size_t>(option, args.Value(option));
+    else if (option == "--push-key-file")
+        command.pushKeyFile = args.Value(option);
     else if (option == "--tls-cert")
         server.tlsCertificateFile = args.Value(option);
     else if (option == "--tls-key")
@@ -120,6 +122,39 @@ void ParseRenderOption(const std::string& option, Arguments& args, RenderAudioOp
         render.sampleRate = Number<int>(option, args.Value(option));
     else
         throw std::invalid_argument("unknown option for render-audio: " + option);
+}
+
+Command ParsePush(Arguments& args)
+{
+    Command command;
+    command.kind = CommandKind::Push;
+    PushOptions& push = command.push;
+    if (args.Done())
+        throw std::invalid_argument("push needs a TOKEN");
+    push.token = args.Take();
+    if (args.Done())
+        throw std::invalid_argument("push needs a TEXT after the TOKEN");
+    push.text = args.Take();
+    while (!args.Done()) {
+        const std::string option = args.Take();
+        if (option == "--service")
+            push.serviceUrl = args.Value(option);
+        else if (option == "--ca-file")
+            push.caFile = args.Value(option);
+        else if (option == "--push-key-file")
+            push.keyFile = args.Value(option);
+        else if (option == "--app-data")
+            push.appDataDir = args.Value(option);
+        else if (option == "--sender")
+            push.sender = args.Value(option);
+        else if (option == "--title")
+            push.title = args.Value(option);
+        else
+            throw std::invalid_argument("unknown option for push: " + option);
+    }
+    if (push.text.empty())
+        throw std::invalid_argument("push needs a TEXT that is not empty");
+    return command;
 }
 
 } // namespace
@@ -168,6 +203,10 @@ Command ParseCommandLine(const std::vector<std::string>& arguments)
                 throw std::invalid_argument("unknown option for " + verb + ": " + option);
         }
         return command;
+    }
+    if (!args.Done() && arguments.front() == "push") {
+        args.Take();
+        return ParsePush(args);
     }
     if (!args.Done() && arguments.front() == "demo-pictures") {
         args.Take();
@@ -225,6 +264,11 @@ std::string UsageText()
                                            write a stretch of a demo soundtrack, optionally with pink noise
   quorin-service demo-pictures --out F.png [--demo-seed N]
                                            draw every picture of the demo catalogue on one contact sheet
+  quorin-service push TOKEN TEXT [--service URL] [--ca-file F] [--push-key-file F] [--app-data DIR]
+                 [--title T] [--sender NAME]
+                                           send a push message to the installation of a registration token;
+                                           --app-data DIR: through the embedded service of the app whose
+                                           data directory is DIR (its port, certificate and push key)
   quorin-service --help                    this text
 
 options:
@@ -244,6 +288,8 @@ options:
   --tls-key FILE            PEM private key for HTTPS
   --tls-dir DIR             HTTPS with DIR/quorin-service.crt and .key, a self-signed pair made
                             on the first start (valid for localhost and --cert-host NAME)
+  --push-key-file FILE      the key senders of push messages present (or $QUORIN_PUSH_KEY);
+                            without one the service sends no push messages
   --min-app-version V       app versions below V get must_upgrade (default 0)
   --session-hours H         session lifetime (default 12)
   --demo                    seed the demo catalogue and its soundtracks at first start

@@ -2,6 +2,7 @@
 
 #include "service/api/HttpServer.h"
 #include "service/api/ServiceConfig.h"
+#include "service/cli/PushCommand.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,8 @@ enum class CommandKind {
     RenderAudio,
     DemoPictures,
     Import,
-    Export
+    Export,
+    Push
 };
 
 struct RenderAudioOptions {
@@ -43,6 +45,9 @@ struct Command {
     std::string demoPicturesOut;
     // import: the file to read; export: the file to write, empty for standard output.
     std::string catalogueFile;
+    PushOptions push;
+    // Serving: where the push key is; empty: $QUORIN_PUSH_KEY, if set.
+    std::string pushKeyFile;
 };
 
 // Reads the arguments after the program name. Throws std::invalid_argument

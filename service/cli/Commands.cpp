@@ -1,4 +1,5 @@
 #include "service/api/Heartbeat.h"
+#include "service/api/PushKey.h"
 #include "service/api/SelfSignedCertificate.h"
 #include "service/api/Service.h"
 #include "service/catalogue/CatalogueTransfer.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -37,6 +39,10 @@ int Serve(const Command& command)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     ServiceConfig config = command.service;
+    if (!command.pushKeyFile.empty())
+        config.pushSenderKey = ReadPushKey(command.pushKeyFile);
+    else if (const char* key = std::getenv("QUORIN_PUSH_KEY"))
+        config.pushSenderKey = key;
     config.log = [](std::string_view line) { std::cerr << "quorin-service: " << line << std::endl; };
     HttpServerConfig serverConfig = command.server;
     if (!command.tlsDirectory.empty()) {
@@ -244,6 +250,8 @@ int RunCommand(const Command& command)
             return Import(command);
         case CommandKind::Export:
             return Export(command);
+        case CommandKind::Push:
+            return SendPush(command.push);
         case CommandKind::Serve:
             return Serve(command);
         }

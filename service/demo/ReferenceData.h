@@ -11,7 +11,7 @@ namespace service::demo {
 ReferenceData BuiltInReferenceData();
 
 // Raised whenever the built-in data changes, so that databases pick it up.
-inline constexpr int referenceDataVersion = 1;
+inline constexpr int referenceDataVersion = 2;
 
 // Parts of BuiltInReferenceData, one file each.
 std::vector<LocalisedText> BuiltInTexts();

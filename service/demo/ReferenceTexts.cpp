@@ -230,6 +230,31 @@ constexpr std::array texts {
     Trilingual { 624, "Puedes eliminar tu cuenta cuando quieras desde Editar perfil: se borra con todos sus datos.",
         "Pots eliminar el teu compte quan vulguis des d'Edita el perfil: s'esborra amb totes les dades.",
         "You can delete your account at any time from Edit profile: it goes with all its data." },
+    // Developer screen, 750 to 799
+    Trilingual { 750, "Desarrollo", "Desenvolupament", "Developer tools" }, // title
+    Trilingual { 751, "Código de acceso", "Codi d'accés", "Access code" }, // unlock field
+    Trilingual { 752, "Código incorrecto", "Codi incorrecte", "Wrong code" },
+    Trilingual { 753, "Desbloquear", "Desbloqueja", "Unlock" }, // unlock button
+    Trilingual { 754, "Servicio", "Servei", "Service" }, // heading
+    Trilingual { 755, "Producción", "Producció", "Production" }, // button
+    Trilingual { 756, "Preproducción", "Preproducció", "Pre-production" }, // button
+    Trilingual { 757, "Borrar caché", "Esborra la memòria cau", "Clear cache" }, // button
+    Trilingual { 758, "Borrar datos de usuario", "Esborra les dades d'usuari", "Clear user data" }, // button
+    Trilingual { 759, "Tiempo rápido (x10)", "Temps ràpid (x10)", "Fast time (x10)" }, // switch
+    Trilingual { 760, "Mostrar tiempos de búsqueda", "Mostra els temps de cerca", "Show search timers" }, // switch
+    Trilingual { 761, "Guardar imágenes en caché", "Desa les imatges a la memòria cau", "Cache images" }, // switch
+    Trilingual { 762, "Valores de resincronización", "Valors de resincronització", "Resync values" }, // switch
+    Trilingual { 763, "Tiempos de búsqueda (segundos)", "Temps de cerca (segons)", "Search timings (seconds)" },
+    Trilingual { 764, "Total", "Total", "Total" },
+    Trilingual { 765, "Partición", "Partició", "Partition" },
+    Trilingual { 766, "Resultados cada", "Resultats cada", "Results every" },
+    Trilingual { 767, "Primer envío", "Primer enviament", "First chunk" },
+    Trilingual { 768, "Tiempo extra", "Temps extra", "Extra time" },
+    Trilingual { 769, "No es un número de segundos: se mantiene el valor anterior",
+        "No és un nombre de segons: es manté el valor anterior",
+        "Not a number of seconds: the previous value is kept" }, // refused timing
+    Trilingual { 770, "Herramientas", "Eines", "Tools" }, // heading
+    Trilingual { 771, "Resincronización", "Resincronització", "Resync" }, // heading of the resync timings
     // Timeline, 400 to 419
     Trilingual { 400, "¿Se ha desincronizado? Toca para volver a escuchar",
         "S'ha desincronitzat? Toca per tornar a escoltar", "Out of step? Tap to listen again" }, // resync hint

@@ -56,6 +56,18 @@ TEST(CommandLine, Subcommands)
     const auto toStandardOutput = ParseCommandLine({ "export", "--db", "s.db" });
     EXPECT_EQ(toStandardOutput.catalogueFile, "");
     EXPECT_EQ(toStandardOutput.service.databasePath, "s.db");
+    const auto push = ParseCommandLine({ "push", "tok", "Hola", "--service", "https://h:1/wapi", "--ca-file",
+        "ca.pem", "--push-key-file", "k", "--app-data", "d", "--sender", "ops", "--title", "T" });
+    EXPECT_EQ(push.kind, CommandKind::Push);
+    EXPECT_EQ(push.push.token, "tok");
+    EXPECT_EQ(push.push.text, "Hola");
+    EXPECT_EQ(push.push.serviceUrl, "https://h:1/wapi");
+    EXPECT_EQ(push.push.caFile, "ca.pem");
+    EXPECT_EQ(push.push.keyFile, "k");
+    EXPECT_EQ(push.push.appDataDir, "d");
+    EXPECT_EQ(push.push.sender, "ops");
+    EXPECT_EQ(push.push.title, "T");
+    EXPECT_EQ(ParseCommandLine({ "--push-key-file", "k" }).pushKeyFile, "k");
 
     EXPECT_EQ(ParseCommandLine({ "--generate-cert", "dir" }).certificateDirectory, "dir");
     EXPECT_EQ(ParseCommandLine({ "--tls-dir", "tls", "--demo" }).tlsDirectory, "tls");
@@ -71,6 +83,8 @@ TEST(CommandLine, RefusesWhatMakesNoSense)
             { "--tls-dir", "tls", "--tls-cert", "c.pem", "--tls-key", "k.pem" }, { "--session-hours", "x" },
             { "ingest", "abc" }, { "import" }, { "import", "--db", "s.db" }, { "export", "a.json", "b.json" },
             { "render-audio", "abc", "--seconds", "5" }, { "render-audio", "abc", "--out", "o.wav" },
+            { "push" }, { "push", "tok" }, { "push", "tok", "" }, { "push", "tok", "x", "--bogus" },
+            { "push", "tok", "x", "--service" },
             { "render-audio", "abc", "--from", "-1", "--seconds", "1", "--out", "o.wav" } })
         EXPECT_THROW(ParseCommandLine(arguments), std::invalid_argument) << arguments.front();
 }
