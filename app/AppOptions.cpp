@@ -40,6 +40,14 @@ std::string parseServiceUrl(AppOptions& options, std::string_view value)
     return "";
 }
 
+std::string parsePreService(AppOptions& options, std::string_view value)
+{
+    if (value != AppOptions::embeddedPreService && !value.starts_with("http://") && !value.starts_with("https://"))
+        return "--pre-service needs an http:// or https:// URL or 'embedded', not '" + std::string(value) + "'";
+    options.preServiceUrl = std::string(value);
+    return "";
+}
+
 std::string parseMicrophone(AppOptions& options, std::string_view value)
 {
     try {
@@ -63,9 +71,9 @@ std::string parseNoise(AppOptions& options, std::string_view value)
 }
 
 // New options are one more row here and one more field in AppOptions.
-const std::array<OptionSpec, 15>& optionSpecs()
+const std::array<OptionSpec, 16>& optionSpecs()
 {
-    static const std::array<OptionSpec, 15> specs { {
+    static const std::array<OptionSpec, 16> specs { {
         { "--help", "", "show this help and exit",
             [](AppOptions& options, std::string_view) {
                 options.help = true;
@@ -86,6 +94,10 @@ const std::array<OptionSpec, 15>& optionSpecs()
         { "--frames", "N", "stop after N frames", parseFrames },
         { "--service", "URL", "use the service at URL instead of the embedded demo service",
             parseServiceUrl },
+        { "--pre-service", "URL",
+            "the developer screen's pre-production service: URL, or 'embedded' for a second demo "
+            "service (default: the build's)",
+            parsePreService },
         { "--ca-file", "FILE", "trust the certificate authorities in FILE (PEM) for --service",
             [](AppOptions& options, std::string_view value) {
                 if (value.empty())

@@ -17,6 +17,11 @@ struct AppOptions {
     std::optional<long long> frames;
     // A service to talk to instead of the embedded demo one.
     std::optional<std::string> serviceUrl;
+    // The service the developer screen's pre-production slot talks to
+    // instead of the build's; "embedded": a second demo service on loopback,
+    // with another catalogue.
+    std::optional<std::string> preServiceUrl;
+    static constexpr std::string_view embeddedPreService { "embedded" };
     // Certificate authorities (PEM) to trust for --service instead of the
     // system's, for a service with its own certificate.
     std::optional<std::filesystem::path> caFile;

@@ -10,6 +10,9 @@
 #include "app/automation/EventStream.h"
 #include "app/automation/Script.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/dev/DevSettings.h"
+#include "app/net/APIRequester.h"
+#include "app/telemetry/NotificationManager.h"
 
 #include "engine/Log.h"
 #include "engine/Scenes.h"
@@ -18,9 +21,12 @@
 
 #include "platform/DevLogFileSink.h"
 #include "platform/DevLogStderrSink.h"
+#include "platform/PushLocalBackend.h"
 #include "platform/audio/CurrentMicrophone.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/Window.h"
+
+#include <nlohmann/json.hpp>
 
 #include <exception>
 #include <memory>
@@ -82,7 +88,8 @@ public:
                         return std::nullopt;
                     return events->written(name);
                 },
-                [this](bool start) { SwitchService(start); } })
+                [this](bool start) { SwitchService(start); },
+                [this](const std::string& text) { return Push(text); } })
     {
     }
 
@@ -91,6 +98,8 @@ public:
     // The service the journey's service command stops and starts; null when
     // the app talks to one of --service.
     EmbeddedService* service { nullptr };
+    // How the journey's push command sends a message to this installation.
+    std::function<bool(const std::string&)> push;
 
     // Between frames: whether the run should stop because the journey is over.
     bool Advance() { return m_runner.Advance() != ScriptRunner::State::Running; }
@@ -129,6 +138,13 @@ private:
             service->Stop();
     }
 
+    bool Push(const std::string& text)
+    {
+        if (!push)
+            throw std::runtime_error("this run cannot send push messages");
+        return push(text);
+    }
+
     void Save(const std::filesystem::path& file)
     {
         if (file.has_parent_path())
@@ -142,6 +158,49 @@ private:
         static_cast<int>(engine::Screen::size().y) };
     ScriptRunner m_runner;
 };
+
+// The developer screen's two services are this run's, and push messages
+// come from the service the app talks to at the moment.
+void UseServices(App& app, AppServiceConnection& connection)
+{
+    DevSettings& settings = DevSettings::Current();
+    settings.productionUrl = connection.baseUrl();
+    if (connection.preBaseUrl())
+        settings.preProductionUrl = *connection.preBaseUrl();
+    platform::PushLocalConfig push;
+    push.baseUrl = [] { return APIRequester::Instance()._baseUrl; };
+    push.caFile = connection.caFile();
+    app.services().push = std::make_shared<platform::PushLocalBackend>(
+        *app.services().preferences, connection.transport(), std::move(push));
+}
+
+// A journey's push: the message the push command would send to this
+// installation, posted to the embedded service as a sender does; false
+// while there is no token to send to.
+bool PushToSelf(AppServiceConnection& connection, const std::string& text)
+{
+    const std::string token = NotificationManager::tokenReceived();
+    if (token.empty())
+        return false;
+    if (!connection.embedded())
+        throw std::runtime_error("push needs the embedded service (a separate one: quorin-service push)");
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = connection.baseUrl() + "/push_messages";
+    request.headers.Set("Content-Type", "application/json");
+    request.headers.Set("Authorization", "Bearer " + connection.embeddedPushKey());
+    const std::string body = nlohmann::ordered_json {
+        { "token", token }, { "sender", "journey" }, { "data", { { "text", text } } }
+    }.dump();
+    request.body.assign(body.begin(), body.end());
+    request.caFile = connection.caFile();
+    connection.transport().Send(std::move(request), [](platform::HttpResponse response) {
+        if (response.transportFailed() || response.status != 201)
+            engine::LogError("the journey's push message was refused: " + std::to_string(response.status) + " "
+                + response.bodyText() + response.errorText);
+    });
+    return true;
+}
 
 int runApp(const AppOptions& options, const ProgramContext& context)
 {
@@ -174,6 +233,9 @@ int runApp(const AppOptions& options, const ProgramContext& context)
     // Before the first frame, when the app first asks the service.
     AppServiceConnection serviceConnection(
         options, app.services().dataDirectory, app.engine().mainThreadQueue());
+    UseServices(app, serviceConnection);
+    if (journey)
+        journey->push = [&serviceConnection](const std::string& text) { return PushToSelf(serviceConnection, text); };
     app.services().microphone = MakeAppMicrophone(
         options, context.clock, ServiceConnection::Current(), serviceConnection.baseUrl());
     if (options.quiet) {
@@ -211,6 +273,8 @@ int runApp(const AppOptions& options, const ProgramContext& context)
     if (options.screenshot && !frameLimit && !journey)
         frameLimit = screenshotFramesByDefault;
     const std::int64_t frames = app.Run(betweenFrames, frameLimit);
+    // It polls through the connection's transport, which ends first.
+    app.services().push.reset();
     engine::LogInfo("stopped after " + std::to_string(frames) + " frames"
         + (stop.requested() ? " on a stop signal" : ""));
     if (options.screenshot)

@@ -1,6 +1,8 @@
 #include "app/EmbeddedService.h"
 
+#include "service/api/EmbeddedLayout.h"
 #include "service/api/HttpServer.h"
+#include "service/api/PushKey.h"
 #include "service/api/SelfSignedCertificate.h"
 #include "service/api/Service.h"
 
@@ -24,19 +26,24 @@ int LastPort(const std::filesystem::path& file)
 
 } // namespace
 
-EmbeddedService::EmbeddedService(const std::filesystem::path& folder)
+EmbeddedService::EmbeddedService(const std::filesystem::path& folder, std::uint64_t demoSeed)
 {
     // The first start writes the demo catalogue and fingerprints its
     // soundtracks, which takes a while: every step says so as it begins.
+    const service::EmbeddedLayout layout(folder);
     std::filesystem::create_directories(folder);
     engine::LogInfo("embedded service, step 1 of 3: a certificate for this start");
-    const service::CertificateFiles certificate = service::GenerateSelfSignedCertificate(folder / "tls");
+    const service::CertificateFiles certificate
+        = service::GenerateSelfSignedCertificate(layout.root / service::EmbeddedLayout::certificateFolder);
     m_certificateFile = certificate.certificate;
+    m_pushKey = service::WriteNewPushKey(layout.PushKey());
 
     service::ServiceConfig config;
     config.databasePath = (folder / "quorin-service.db").string();
     config.dataDirectory = (folder / "data").string();
     config.demo = true;
+    config.demoSeed = demoSeed;
+    config.pushSenderKey = m_pushKey;
     config.log = [](std::string_view line) { engine::LogInfo("service: " + std::string(line)); };
     engine::LogInfo("embedded service, step 2 of 3: its database and demo catalogue in " + folder.string());
     m_service = std::make_unique<service::Service>(std::move(config));
@@ -48,7 +55,7 @@ EmbeddedService::EmbeddedService(const std::filesystem::path& folder)
     // The same port as last time when it is free: the response cache and its
     // bookkeeping are keyed by URL, and a new port each start never hits.
     engine::LogInfo("embedded service, step 3 of 3: serving on loopback");
-    const std::filesystem::path portFile = folder / "port";
+    const std::filesystem::path portFile = layout.Port();
     server.port = LastPort(portFile);
     if (server.port != 0) {
         m_server = std::make_unique<service::HttpServer>(*m_service, server);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,8 +19,9 @@ namespace quorin {
 // the one of the last start when it is free, a free one otherwise.
 class EmbeddedService {
 public:
-    // Throws std::runtime_error when the service cannot start.
-    explicit EmbeddedService(const std::filesystem::path& folder);
+    // Throws std::runtime_error when the service cannot start. `demoSeed`
+    // picks the demo catalogue (a second service shows other media).
+    explicit EmbeddedService(const std::filesystem::path& folder, std::uint64_t demoSeed = 1);
     ~EmbeddedService();
     EmbeddedService(const EmbeddedService&) = delete;
     EmbeddedService& operator=(const EmbeddedService&) = delete;
@@ -36,9 +38,13 @@ public:
     bool running() const { return m_running; }
     // The PEM certificate to trust for BaseUrl.
     const std::filesystem::path& CertificateFile() const { return m_certificateFile; }
+    // What a sender of push messages presents; made anew at each start and
+    // kept in the folder for the push command, readable by its owner only.
+    const std::string& PushKey() const { return m_pushKey; }
 
 private:
     std::filesystem::path m_certificateFile;
+    std::string m_pushKey;
     std::unique_ptr<service::Service> m_service;
     std::unique_ptr<service::HttpServer> m_server;
     bool m_running { false };

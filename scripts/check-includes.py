@@ -21,7 +21,7 @@ LAYERS = [
     ["api"],
     ["l10n", "telemetry", "accounts", "ui/widgets"],
     ["search"],
-    ["ui/popups"],
+    ["ui/popups", "dev"],
     ["browse"],
     ["timeline"],
     ["screens"],

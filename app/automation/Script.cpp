@@ -19,7 +19,7 @@ struct CommandSpec {
     std::size_t optional;
 };
 
-constexpr std::array<CommandSpec, 15> commandSpecs { {
+constexpr std::array<CommandSpec, 16> commandSpecs { {
     { "wait-screen", ScriptVerb::WaitScreen, "NAME [SECONDS]", 1, 1 },
     { "wait-text", ScriptVerb::WaitText, "TEXT [SECONDS]", 1, 1 },
     { "wait-event", ScriptVerb::WaitEvent, "NAME [SECONDS]", 1, 1 },
@@ -34,6 +34,7 @@ constexpr std::array<CommandSpec, 15> commandSpecs { {
     { "screenshot", ScriptVerb::Screenshot, "FILE", 1, 0 },
     { "mic", ScriptVerb::Microphone, "SPEC", 1, 0 },
     { "service", ScriptVerb::Service, "stop|start", 1, 0 },
+    { "push", ScriptVerb::Push, "TEXT", 1, 0 },
     { "quit", ScriptVerb::Quit, "", 0, 0 },
 } };
 
@@ -81,6 +82,7 @@ public:
         case ScriptVerb::Type:
         case ScriptVerb::Screenshot:
         case ScriptVerb::Microphone:
+        case ScriptVerb::Push:
             command.text = Text(1);
             break;
         case ScriptVerb::Service:

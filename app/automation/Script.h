@@ -30,6 +30,8 @@ namespace quorin {
 //   mic SPEC                     another microphone, as --mic SPEC
 //   service stop|start           stops the embedded service, or starts it
 //                                again on the same address
+//   push TEXT                    a push message to this installation, through
+//                                the embedded service
 //   quit
 // A '#' at the start of a word, outside quotes, starts a comment.
 enum class ScriptVerb {
@@ -47,6 +49,7 @@ enum class ScriptVerb {
     Screenshot,
     Microphone,
     Service,
+    Push,
     Quit
 };
 

@@ -166,6 +166,8 @@ ScriptRunner::Progress ScriptRunner::Play(const ScriptCommand& command)
             throw std::runtime_error("this run cannot stop or start its service");
         m_host.service(command.text == "start");
         return Progress::Done;
+    case ScriptVerb::Push:
+        return Push(command);
     case ScriptVerb::Quit:
         m_state = State::Finished;
         return Progress::Done;
@@ -257,6 +259,19 @@ ScriptRunner::Progress ScriptRunner::Tap(engine::Vec2 point)
     m_host.input.PointerDown(point);
     m_host.input.PointerUp(point);
     m_delivered = true;
+    return Progress::Waiting;
+}
+
+// The app registers for push messages a little after it starts; a push
+// waits for its token as a tap waits for what it taps.
+ScriptRunner::Progress ScriptRunner::Push(const ScriptCommand& command)
+{
+    if (!m_host.push)
+        throw CommandFailed { "this run cannot send push messages" };
+    if (m_host.push(command.text))
+        return Progress::Done;
+    if (Elapsed() >= tapWaitSeconds)
+        throw CommandFailed { "the app had no push token within " + Seconds(tapWaitSeconds) };
     return Progress::Waiting;
 }
 

@@ -34,6 +34,10 @@ struct ScriptHost {
     // Starts (true) or stops (false) the service the app talks to; throws
     // std::runtime_error saying why it cannot.
     std::function<void(bool)> service;
+    // Sends TEXT as a push message to this installation: false while the
+    // app has no registration token yet; throws std::runtime_error saying
+    // why it cannot send at all.
+    std::function<bool(const std::string&)> push;
 };
 
 // Plays a script between the frames of a running app, on the engine's real
@@ -78,6 +82,7 @@ private:
     Progress Type(const ScriptCommand& command);
     Progress Back();
     Progress Drag(const ScriptCommand& command);
+    Progress Push(const ScriptCommand& command);
     void Fail(const ScriptCommand& command, const std::string& why);
 
     // The centre of the first visible label containing the text (tap), or

@@ -6,6 +6,8 @@
 #include "platform/DevLogConsole.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Preferences.h"
+#include "platform/PushBackend.h"
+#include "platform/PushRecorder.h"
 #include "platform/SystemServices.h"
 #include "platform/SystemServicesRecorder.h"
 #include "platform/audio/Microphone.h"
@@ -28,6 +30,8 @@ struct PlatformServices {
         std::make_shared<platform::SystemServicesRecorder>()
     };
     std::shared_ptr<platform::AnalyticsBackend> analytics { std::make_shared<platform::AnalyticsRecorder>() };
+    // The program puts the local backend in place once it knows its service.
+    std::shared_ptr<platform::PushBackend> push { std::make_shared<platform::PushRecorder>() };
     // The app installs it as the current microphone while it runs; without
     // one it leaves the current microphone alone (tests install theirs).
     std::shared_ptr<platform::Microphone> microphone;

@@ -8,6 +8,7 @@
 #include "app/core/QuorinManager.h"
 #include "app/core/QuorinManagerAccess.h"
 #include "app/core/contexts/Catalogue.h"
+#include "app/core/contexts/DebugZunel.h"
 #include "app/core/contexts/MediaInfo.h"
 #include "app/core/contexts/NoProductsPage.h"
 #include "app/core/contexts/ProductPage.h"
@@ -33,6 +34,7 @@ SubsystemHosts::SubsystemHosts(QuorinManager& manager)
     PopUpsHost::Install(this);
     WidgetsHost::Install(this);
     SearchHost::Install(this);
+    DevHost::Install(this);
 }
 
 SubsystemHosts::~SubsystemHosts()
@@ -48,6 +50,35 @@ SubsystemHosts::~SubsystemHosts()
     PopUpsHost::Uninstall(this);
     WidgetsHost::Uninstall(this);
     SearchHost::Uninstall(this);
+    if (DevHost::TryCurrent() == this)
+        DevHost::Install(nullptr);
+}
+
+void SubsystemHosts::SetPreProduction(bool preProduction)
+{
+    m_manager.contexts_controller->GetContext<DebugZunel>("Debug").currentState
+        = preProduction ? DebugZunel::DebugState::Pre : DebugZunel::DebugState::Pro;
+}
+
+bool SubsystemHosts::IsPreProduction()
+{
+    return m_manager.contexts_controller->GetContext<DebugZunel>("Debug").currentState
+        == DebugZunel::DebugState::Pre;
+}
+
+void SubsystemHosts::SetShowTime(bool shown)
+{
+    m_manager.contexts_controller->GetContext<DebugZunel>("Debug").showTime = shown;
+}
+
+bool SubsystemHosts::IsShowTime()
+{
+    return m_manager.contexts_controller->GetContext<DebugZunel>("Debug").showTime;
+}
+
+void SubsystemHosts::ClearUserData()
+{
+    m_manager.ClearUserData();
 }
 
 ProfileController& SubsystemHosts::profile()

@@ -3,6 +3,7 @@
 #include "app/accounts/AccountsHost.h"
 #include "app/base/Navigation.h"
 #include "app/browse/BrowseHost.h"
+#include "app/dev/DevHost.h"
 #include "app/l10n/L10nHost.h"
 #include "app/search/SearchHost.h"
 #include "app/timeline/TimelineHost.h"
@@ -22,7 +23,8 @@ class SubsystemHosts final : public Navigation,
                              public L10nHost,
                              public PopUpsHost,
                              public SearchHost,
-                             public WidgetsHost {
+                             public WidgetsHost,
+                             public DevHost {
 public:
     explicit SubsystemHosts(QuorinManager& manager);
     ~SubsystemHosts() override;
@@ -75,6 +77,12 @@ public:
         DataSchemes::MediaData media, DataSchemes::BaseMediaData details, float time) override;
     void OpenRecognisedTimeline(DataSchemes::BaseMediaData media, float time) override;
     void MoveTimelineTo(float time) override;
+
+    void SetPreProduction(bool preProduction) override;
+    bool IsPreProduction() override;
+    void SetShowTime(bool shown) override;
+    bool IsShowTime() override;
+    void ClearUserData() override;
 
 private:
     QuorinManager& m_manager;

@@ -1,15 +1,20 @@
 #include "app/screens/ForegroundScreen.h"
 
 #include "app/base/ChangeContextObserver.h"
+#include "app/dev/DebugTimes.h"
+#include "app/screens/DevIcons.h"
 #include "app/screens/PopUpViews.h"
 #include "app/screens/ScreenLayout.h"
 #include "app/screens/TabLook.h"
 #include "app/screens/Theme.h"
 #include "app/screens/layout/Layout.h"
 #include "app/ui/popups/PopUpsControllerAccess.h"
+#include "app/telemetry/PushNoticeView.h"
 #include "app/ui/widgets/BottomBarController.h"
 #include "app/ui/widgets/OpenContextHelper.h"
+#include "app/ui/widgets/longpress.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -40,6 +45,71 @@ void AddTab(engine::Node& tab, const std::string& screen)
     look.toggle = toggle;
     look.content = *tab.Find("content");
     tab.Find("selected")->SetActive(false);
+}
+
+// The profile tab held down opens the developer screen, the way testers
+// find it; the tap that ends the hold opens nothing.
+void AddDeveloperEntry(engine::Node& tab)
+{
+    tab.AddComponent<longpress>().OnLongPress.AddDesignListener([tab = engine::Handle<engine::Node>(tab)] {
+        if (OpenContextHelper* helper = tab.alive() ? tab->GetComponent<OpenContextHelper>() : nullptr)
+            helper->OpenByEvent("Debug");
+    });
+}
+
+constexpr float noticeWidth = theme::canvasWidth - 2 * theme::safeMargin;
+constexpr float noticeIconSize = theme::Units(4);
+// Shown a margin below the top edge; hidden above it, out of sight.
+constexpr engine::Vec2 noticeShown { 0, -theme::safeMargin };
+constexpr engine::Vec2 noticeHidden { 0, theme::smallPopUpHeight + theme::safeMargin };
+
+// A push message: the small pop-up's shape, the bell on the left, the
+// title over the text; a tap takes it away.
+Element PushNoticeBanner()
+{
+    // clang-format off
+    return Row().name("push_notice").size(noticeWidth, theme::smallPopUpHeight).alignSelf(Align::Top)
+            .offset(noticeHidden).padding(theme::safeMargin, theme::Units(1.5f)).spacing(theme::Units(1.5f))
+            .align(Align::Left).background(theme::raisedSurface)
+            .with([](engine::Node& node) {
+                auto& group = node.AddComponent<engine::CanvasGroup>();
+                auto& notice = node.AddComponent<PushNoticeView>();
+                notice.canvasGroup = group;
+                notice.shownPosition = noticeShown;
+                notice.hiddenPosition = noticeHidden;
+                notice.title = *node.Find("texts/push_title")->GetComponent<engine::Text>();
+                notice.text = *node.Find("texts/push_text")->GetComponent<engine::Text>();
+                group.alpha = 0;
+                group.blocksRaycasts = group.interactable = false;
+                node.AddComponent<engine::Button>().onClick.AddDesignListener(
+                    [view = engine::Handle<PushNoticeView>(notice)] { view->Hide(); });
+            })(
+        Icon(icons::Bell, noticeIconSize).color(theme::accent),
+        Column().name("texts").grow().spacing(theme::Units(0.5f))(
+            Text(std::string(), theme::text::bodyBold).name("push_title").singleLine().fillWidth(),
+            Text(std::string(), theme::text::caption).name("push_text").fillWidth()));
+    // clang-format on
+}
+
+constexpr float timersWidth = theme::Units(16);
+constexpr float timersHeight = theme::Units(8);
+
+// The live timers of a search, over every screen once the developer screen
+// switched them on: in the top-right corner, where screens keep their
+// margins, see-through, and taps go through them.
+Element SearchTimers()
+{
+    // clang-format off
+    return Column().name("debug_times").size(timersWidth, timersHeight).alignSelf(Align::TopRight)
+            .offset({ -theme::safeMargin, -theme::Units(1) }).padding(theme::Units(1)).align(Align::TopLeft).background(theme::consoleBackground)
+            .with([](engine::Node& node) {
+                node.AddComponent<DebugTimes>().times = *node.Find("times")->GetComponent<engine::Text>();
+                // Over the screens, it must not take their taps.
+                auto& group = node.AddComponent<engine::CanvasGroup>();
+                group.blocksRaycasts = group.interactable = false;
+            })(
+        Text(std::string("total: 00:00\npartició: 00:00\nresultats: 00:00"), theme::text::caption).name("times"));
+    // clang-format on
 }
 
 // A tab opens its screen when tapped and is a toggle of the bar's group:
@@ -96,6 +166,7 @@ void BuildForegroundScreen(engine::Node& root)
     controller.descubreToggle = tab("tab_discover");
     controller.searchToggle = tab("tab_search");
     controller.profileTogge = tab("tab_profile");
+    AddDeveloperEntry(*background.Find("tabs/tab_profile"));
 
     auto& observer = bottomBar.AddComponent<ChangeContextObserver>();
     observer.onChangeContext.AddDesignListener([bar = engine::Handle<BottomBarController>(controller)](
@@ -108,6 +179,8 @@ void BuildForegroundScreen(engine::Node& root)
     popUpsObserver.onChangeContext.AddDesignListener(
         [views = engine::Handle<PopUpsControllerAccess>(popUps)](
             Context* context) { views->ContextChanged(context); });
+    Build(root, SearchTimers());
+    Build(root, PushNoticeBanner());
 }
 
 } // namespace quorin

@@ -3,6 +3,7 @@
 #include "app/base/ScreenNames.h"
 #include "app/screens/AccountScreens.h"
 #include "app/screens/CatalogueScreen.h"
+#include "app/screens/DebugScreen.h"
 #include "app/screens/DescubreScreen.h"
 #include "app/screens/FavouritesScreen.h"
 #include "app/screens/ForegroundScreen.h"
@@ -50,6 +51,7 @@ void RegisterScreens(engine::SceneManager& scenes)
     scenes.Register("EditProfile", BuildEditProfileScreen);
     scenes.Register("ForgotPassword", BuildForgotPasswordScreen);
     scenes.Register("TermsAndConditions", BuildTermsAndConditionsScreen);
+    scenes.Register("Debug", BuildDebugScreen);
 }
 
 } // namespace quorin

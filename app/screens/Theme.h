@@ -48,6 +48,9 @@ inline constexpr engine::Color success = Hex(0x4BFF00);
 // Skeletons pulse between these two.
 inline constexpr engine::Color skeletonLow = Hex(0x1A1D24);
 inline constexpr engine::Color skeletonHigh = Hex(0x262A33);
+// The log console over the screens: dark enough to read on, thin enough
+// to see the screen through.
+inline constexpr engine::Color consoleBackground { 0.0f, 0.0f, 0.0f, 0.72f };
 
 // Type sizes (DejaVu Sans); the cents of a price are one size smaller.
 inline constexpr int titleSize = 24;
@@ -79,6 +82,8 @@ inline constexpr TextStyle primaryButton { bodySize, true, background };
 inline constexpr TextStyle textButton { bodySize, true, accent };
 // A tab's label; the selected one turns accent.
 inline constexpr TextStyle tab { captionSize, false, textSecondary };
+// The log console's lines: small, in the brand green of the log's markup.
+inline constexpr TextStyle consoleLine { captionSize - 2, false, accent };
 } // namespace text
 
 // `n` steps of the grid.

@@ -254,7 +254,8 @@ constexpr std::array texts {
         "No és un nombre de segons: es manté el valor anterior",
         "Not a number of seconds: the previous value is kept" }, // refused timing
     Trilingual { 770, "Herramientas", "Eines", "Tools" }, // heading
-    Trilingual { 771, "Resincronización", "Resincronització", "Resync" }, // heading of the resync timings
+    Trilingual { 771, "Tiempos de resincronización (segundos)", "Temps de resincronització (segons)",
+        "Resync timings (seconds)" }, // heading of the resync timings
     // Timeline, 400 to 419
     Trilingual { 400, "¿Se ha desincronizado? Toca para volver a escuchar",
         "S'ha desincronitzat? Toca per tornar a escoltar", "Out of step? Tap to listen again" }, // resync hint

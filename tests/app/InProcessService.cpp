@@ -1,5 +1,7 @@
 #include "app/InProcessService.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -25,6 +27,7 @@ service::ServiceConfig ConfigFor(
     config.passwordHashIterations = fastHashIterations;
     config.clock = std::move(clock);
     config.log = [](std::string_view) {};
+    config.pushSenderKey = apptest::InProcessService::pushKey;
     return config;
 }
 
@@ -122,6 +125,21 @@ void InProcessService::CountingTransport::Send(platform::HttpRequest request, Co
 void InProcessService::WatchInFlight(std::string fragment)
 {
     m_inFlight = { std::move(fragment), m_inFlight.watch + 1, 0, 0 };
+}
+
+int InProcessService::SendPush(
+    const std::string& token, const std::vector<std::pair<std::string, std::string>>& data, const std::string& sender)
+{
+    nlohmann::ordered_json entries = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : data)
+        entries[key] = value;
+    service::Request request;
+    request.method = "POST";
+    request.SetTarget("/wapi/push_messages");
+    request.headers.Set("Authorization", std::string("Bearer ") + pushKey);
+    request.headers.Set("Content-Type", "application/json");
+    request.body = nlohmann::ordered_json { { "token", token }, { "sender", sender }, { "data", entries } }.dump();
+    return m_service->Handle(request).status;
 }
 
 int InProcessService::RequestsTo(const std::string& fragment) const

@@ -33,6 +33,8 @@ public:
 
     // What the app is pointed at.
     static constexpr const char* baseUrl = "https://service.test:8766/wapi";
+    // What senders of push messages present to it.
+    static constexpr const char* pushKey = "in-process-push-key";
 
     struct Seen {
         std::string method;
@@ -41,6 +43,10 @@ public:
     };
 
     service::Service& service() { return *m_service; }
+    platform::HttpTransport& transport() { return m_transport; }
+    // Posts a push message for `token` as a sender would; the reply's status.
+    int SendPush(const std::string& token, const std::vector<std::pair<std::string, std::string>>& data,
+        const std::string& sender = "tests");
     const std::vector<Seen>& requests() const { return m_seen; }
     // Requests whose target contains `fragment`.
     int RequestsTo(const std::string& fragment) const;

@@ -4,6 +4,9 @@
 #include "app/api/QuorinEndPoints.h"
 #include "app/base/EnvironmentDataManager.h"
 #include "app/core/ContextsController.h"
+#include "app/net/APIRequester.h"
+
+#include "platform/PushLocalBackend.h"
 
 #include "platform/audio/CurrentMicrophone.h"
 
@@ -31,6 +34,9 @@ TestApp::TestApp(TestAppOptions options)
         std::move(device) };
     services.systemServices = m_system;
     services.analytics = m_analytics;
+    services.push = m_push;
+    // What the in-app console shows, as the program logs it.
+    m_devLog.AddSink(services.console);
     m_app = std::make_unique<quorin::App>(std::move(services), m_clock);
     if (options.service) {
         InProcessService::Clock serviceClock = [this] { return static_cast<double>(WallClockSeconds()); };
@@ -39,6 +45,12 @@ TestApp::TestApp(TestAppOptions options)
         m_service = std::make_unique<InProcessService>(m_app->engine().mainThreadQueue(),
             m_dataDirectory / "service", std::move(serviceClock), options.soundtrackSeconds);
         quorin::QuorinEndPoints::SetNewBaseURL(InProcessService::baseUrl);
+        if (options.localPush) {
+            platform::PushLocalConfig push;
+            push.baseUrl = [] { return quorin::APIRequester::Instance()._baseUrl; };
+            m_app->services().push
+                = std::make_shared<platform::PushLocalBackend>(*m_preferences, m_service->transport(), push);
+        }
     }
 
     quorin::EnvironmentDataManager::SetClock([this] { return wallClock; });

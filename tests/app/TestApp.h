@@ -8,6 +8,7 @@
 #include "platform/DevLog.h"
 #include "platform/DevLogRecorder.h"
 #include "platform/PreferencesMemoryStore.h"
+#include "platform/PushRecorder.h"
 #include "platform/SystemServicesRecorder.h"
 #include "platform/audio/FeederMicrophone.h"
 #include "platform/render/OffscreenRenderer.h"
@@ -45,6 +46,9 @@ struct TestAppOptions {
     // The service's clock also moves with the engine's real time, so that
     // the playback times recognition reports follow the simulated run.
     bool serviceOnEngineClock { false };
+    // Push messages through the local backend from the in-process service,
+    // as the program wires it; otherwise the recorder, which the test drives.
+    bool localPush { false };
 };
 
 // The whole app, headless, on doubles: in-memory preferences, a temporary
@@ -117,6 +121,8 @@ public:
     platform::AnalyticsRecorder& analytics() { return *m_analytics; }
     platform::DevLogRecorder& log() { return *m_log; }
     platform::FeederMicrophone& microphone() { return *m_microphone; }
+    // Without TestAppOptions::localPush.
+    platform::PushRecorder& push() { return *m_push; }
     // Only with TestAppOptions::service.
     InProcessService& service() { return *m_service; }
     const std::filesystem::path& dataDirectory() const { return m_dataDirectory; }
@@ -148,6 +154,7 @@ private:
     std::shared_ptr<platform::FeederMicrophone> m_microphone {
         std::make_shared<platform::FeederMicrophone>()
     };
+    std::shared_ptr<platform::PushRecorder> m_push { std::make_shared<platform::PushRecorder>() };
     platform::PreferencesMemoryStore* m_preferences { nullptr };
     engine::InputRouter m_input;
     // Outlives the app, whose last frames may still send.

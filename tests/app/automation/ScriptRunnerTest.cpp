@@ -376,6 +376,34 @@ TEST_F(ScriptRunnerTest, AStepCutShortFailsWithItsLine)
     EXPECT_EQ(notLast.failure(), "script line 1: back: the app stopped before this step ended");
 }
 
+TEST_F(ScriptRunnerTest, APushWaitsForTheTokenAndFailsWithoutAWayToSend)
+{
+    // The host says "not yet" until the app has a token, two seconds in.
+    std::vector<std::string> sent;
+    auto host = [this, &sent](double tokenAt) {
+        return quorin::ScriptHost { router, [this] { return screen; }, [](const std::filesystem::path&) {}, {}, {},
+            [this, &sent, tokenAt](const std::string& text) {
+                if (Now() < tokenAt)
+                    return false;
+                sent.push_back(text);
+                return true;
+            } };
+    };
+    ScriptRunner runner(quorin::ParseScript("push \"Hola, mundo\"\nwait 0.5", scriptFile), host(Now() + 2));
+    const double start = Now();
+    EXPECT_EQ(Play(runner), State::Finished) << runner.failure();
+    EXPECT_EQ(sent, std::vector<std::string> { "Hola, mundo" });
+    EXPECT_NEAR(Now() - start, 2.5, 0.1);
+
+    ScriptRunner never(quorin::ParseScript("push Hola", scriptFile), host(Now() + 60));
+    EXPECT_EQ(Play(never), State::Failed);
+    EXPECT_EQ(never.failure(), "script line 1: push: the app had no push token within 10 s");
+
+    ScriptRunner cannot = MakeRunner("push Hola");
+    EXPECT_EQ(Play(cannot), State::Failed);
+    EXPECT_EQ(cannot.failure(), "script line 1: push: this run cannot send push messages");
+}
+
 // Which nodes a reader sees, and in which order.
 class ScreenQueryTest : public ScriptRunnerTest { };
 

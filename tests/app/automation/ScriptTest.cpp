@@ -31,6 +31,7 @@ TEST(ScriptParser, ReadsEachCommandWithItsArguments)
         { "screenshot docs/screens/search.png", ScriptVerb::Screenshot, "docs/screens/search.png", 0 },
         { "service stop", ScriptVerb::Service, "stop", 0 },
         { "service start", ScriptVerb::Service, "start", 0 },
+        { "push \"Hola, mundo\"", ScriptVerb::Push, "Hola, mundo", 0 },
         { "quit", ScriptVerb::Quit, "", 0 },
         // Quotes: blanks and '#' kept, \" and \\ inside, quoted parts of a word joined.
         { "tap \"Say \\\"hi\\\" # not a comment\"", ScriptVerb::Tap, "Say \"hi\" # not a comment", 0 },
