@@ -42,8 +42,10 @@ std::string parseServiceUrl(AppOptions& options, std::string_view value)
 
 std::string parsePreService(AppOptions& options, std::string_view value)
 {
-    if (value != AppOptions::embeddedPreService && !value.starts_with("http://") && !value.starts_with("https://"))
-        return "--pre-service needs an http:// or https:// URL or 'embedded', not '" + std::string(value) + "'";
+    if (value != AppOptions::embeddedPreService && !value.starts_with("http://")
+        && !value.starts_with("https://"))
+        return "--pre-service needs an http:// or https:// URL or 'embedded', not '" + std::string(value)
+            + "'";
     options.preServiceUrl = std::string(value);
     return "";
 }

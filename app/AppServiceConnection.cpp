@@ -22,7 +22,8 @@ std::unique_ptr<EmbeddedService> StartEmbeddedPre(
 {
     if (options.preServiceUrl != AppOptions::embeddedPreService)
         return nullptr;
-    return std::make_unique<EmbeddedService>(dataDirectory.PathOf(AppServiceConnection::embeddedPreFolderName),
+    return std::make_unique<EmbeddedService>(
+        dataDirectory.PathOf(AppServiceConnection::embeddedPreFolderName),
         AppServiceConnection::embeddedPreDemoSeed);
 }
 
@@ -44,7 +45,8 @@ std::string ReadWhole(const std::filesystem::path& file)
 
 // One PEM file with the certificates of both services: a transfer trusts
 // one file of authorities.
-std::string Bundle(const std::filesystem::path& folder, const std::string& first, const EmbeddedService& second)
+std::string Bundle(
+    const std::filesystem::path& folder, const std::string& first, const EmbeddedService& second)
 {
     const std::filesystem::path bundle = folder / "ca-bundle.pem";
     std::filesystem::create_directories(folder);

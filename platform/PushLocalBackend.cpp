@@ -21,7 +21,8 @@ constexpr std::size_t tokenBytes = 16;
 
 bool IsToken(std::string_view text)
 {
-    return text.size() == 2 * tokenBytes && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return text.size() == 2 * tokenBytes
+        && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 std::string NewToken()
@@ -64,7 +65,8 @@ engine::Task<HttpResponse> Fetch(HttpTransport& transport, HttpRequest request)
 {
     engine::TaskCompletion<HttpResponse> completion;
     auto reply = completion.task();
-    transport.Send(std::move(request), [completion](HttpResponse response) { completion.SetResult(std::move(response)); });
+    transport.Send(std::move(request),
+        [completion](HttpResponse response) { completion.SetResult(std::move(response)); });
     co_return co_await std::move(reply);
 }
 
@@ -89,7 +91,8 @@ bool Deliver(PushLocalBackend::State& state, Preferences& preferences, const Htt
     if (response.transportFailed() || response.status != 200) {
         if (!state.failureLogged)
             engine::LogWarning("push messages could not be fetched: "
-                + (response.transportFailed() ? response.errorText : "status " + std::to_string(response.status)));
+                + (response.transportFailed() ? response.errorText
+                                              : "status " + std::to_string(response.status)));
         state.failureLogged = true;
         return false;
     }

@@ -17,7 +17,6 @@
 #include "engine/Spawn.h"
 #include "engine/Time.h"
 
-
 namespace quorin {
 namespace {
 
@@ -138,7 +137,8 @@ void DebugZunelAccess::setTimeScale()
     engine::Time::Current().SetTimeScale(fast ? fastTimeScale : 1.0);
 }
 
-template <class Store> void DebugZunelAccess::SetTiming(const std::string& text, const char* name, Store store)
+template <class Store>
+void DebugZunelAccess::SetTiming(const std::string& text, const char* name, Store store)
 {
     const std::optional<float> seconds = ParseTimingText(text);
     if (engine::Node* refused = timingRefused.getIfAlive())

@@ -21,8 +21,8 @@ const ProcessReset forgetSettings("DevSettings", [] { Installed() = DevSettings:
 DevSettings DevSettings::FromBuild()
 {
     return { std::string(ServiceUrls::production), std::string(ServiceUrls::preProduction),
-        std::string(build::devLevel1Code), std::string(build::devLevel2Code), std::string(build::devTokenCode),
-        std::string(build::devMessagingLink) };
+        std::string(build::devLevel1Code), std::string(build::devLevel2Code),
+        std::string(build::devTokenCode), std::string(build::devMessagingLink) };
 }
 
 DevSettings& DevSettings::Current()

@@ -19,7 +19,8 @@ std::optional<float> ParseTimingText(std::string_view text)
     if (plain.find_first_not_of("0123456789.") != std::string::npos || plain == ".")
         return std::nullopt;
     float value = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+    const auto [end, error]
+        = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
     if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -68,8 +68,8 @@ std::string Seconds(float value)
 
 // One timing: its name on the left, its field on the right; the field hands
 // its text to the setter when the user leaves it.
-Element TimingRow(int label, const std::string& name, float current, engine::Handle<DebugZunelAccess> tools,
-    Setter setter)
+Element TimingRow(
+    int label, const std::string& name, float current, engine::Handle<DebugZunelAccess> tools, Setter setter)
 {
     // clang-format off
     return Row().name(name + "_row").fillWidth().height(rowHeight).spacing(theme::Units(1)).align(Align::Left)(

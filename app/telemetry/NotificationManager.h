@@ -7,8 +7,8 @@
 #include "engine/Routine.h"
 
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 namespace quorin {
 

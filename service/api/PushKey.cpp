@@ -37,7 +37,8 @@ std::string WriteNewPushKey(const std::filesystem::path& file)
         // Created empty and closed to the others before the key goes in.
         std::ofstream(file, std::ios::trunc);
     }
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+    std::filesystem::permissions(file,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
         std::filesystem::perm_options::replace);
     std::ofstream out(file, std::ios::trunc);
     out << key << '\n';

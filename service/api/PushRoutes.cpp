@@ -58,8 +58,8 @@ void PushRoutes::CheckSender(const Request& request) const
     if (_config.pushSenderKey.empty())
         throw ApiError(403, "This service sends no push messages: it was started without a push key");
     const std::string header = request.headers.Get("Authorization").value_or("");
-    const std::string_view key = header.starts_with(bearer) ? std::string_view(header).substr(bearer.size())
-                                                             : std::string_view();
+    const std::string_view key
+        = header.starts_with(bearer) ? std::string_view(header).substr(bearer.size()) : std::string_view();
     const std::string& expected = _config.pushSenderKey;
     if (key.size() != expected.size() || CRYPTO_memcmp(key.data(), expected.data(), expected.size()) != 0)
         throw ApiError(401, "Sending push messages needs the service's push key");
@@ -76,7 +76,8 @@ Response PushRoutes::Post(RequestContext& context)
     if (body.contains("sender")) {
         if (!body["sender"].is_string() || body["sender"].get<std::string>().size() > maxSenderLength)
             throw ApiError(400,
-                "Field 'sender' must be a text of at most " + std::to_string(maxSenderLength) + " characters");
+                "Field 'sender' must be a text of at most " + std::to_string(maxSenderLength)
+                    + " characters");
         sender = body["sender"].get<std::string>();
     }
     auto data = DataEntries(body.value("data", nlohmann::ordered_json()));

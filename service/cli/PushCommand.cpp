@@ -78,8 +78,9 @@ int SendPush(const PushOptions& options)
     if (!options.title.empty())
         data["title"] = options.title;
     data["text"] = options.text;
-    const std::string body
-        = nlohmann::ordered_json { { "token", options.token }, { "sender", options.sender }, { "data", data } }.dump();
+    const std::string body = nlohmann::ordered_json {
+        { "token", options.token }, { "sender", options.sender }, { "data", data }
+    }.dump();
 
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl)
@@ -102,7 +103,8 @@ int SendPush(const PushOptions& options)
         curl_easy_setopt(curl.get(), CURLOPT_CAINFO, target.caFile.c_str());
     const CURLcode result = curl_easy_perform(curl.get());
     if (result != CURLE_OK) {
-        std::cerr << "quorin-service: cannot reach " << target.url << ": " << curl_easy_strerror(result) << "\n";
+        std::cerr << "quorin-service: cannot reach " << target.url << ": " << curl_easy_strerror(result)
+                  << "\n";
         return 1;
     }
     long status = 0;

@@ -127,8 +127,8 @@ void InProcessService::WatchInFlight(std::string fragment)
     m_inFlight = { std::move(fragment), m_inFlight.watch + 1, 0, 0 };
 }
 
-int InProcessService::SendPush(
-    const std::string& token, const std::vector<std::pair<std::string, std::string>>& data, const std::string& sender)
+int InProcessService::SendPush(const std::string& token,
+    const std::vector<std::pair<std::string, std::string>>& data, const std::string& sender)
 {
     nlohmann::ordered_json entries = nlohmann::ordered_json::object();
     for (const auto& [key, value] : data)
@@ -138,7 +138,8 @@ int InProcessService::SendPush(
     request.SetTarget("/wapi/push_messages");
     request.headers.Set("Authorization", std::string("Bearer ") + pushKey);
     request.headers.Set("Content-Type", "application/json");
-    request.body = nlohmann::ordered_json { { "token", token }, { "sender", sender }, { "data", entries } }.dump();
+    request.body
+        = nlohmann::ordered_json { { "token", token }, { "sender", sender }, { "data", entries } }.dump();
     return m_service->Handle(request).status;
 }
 

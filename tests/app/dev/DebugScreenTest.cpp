@@ -57,7 +57,8 @@ protected:
     void Open()
     {
         app.manager().ChangeContext("Debug");
-        ASSERT_TRUE(app.RunUntil([this] { return app.currentScreen() == "Debug" && app.IsShown("Debug/debug"); }, 5));
+        ASSERT_TRUE(
+            app.RunUntil([this] { return app.currentScreen() == "Debug" && app.IsShown("Debug/debug"); }, 5));
         app.Run(0.2);
     }
 
@@ -94,8 +95,8 @@ TEST_F(DebugScreen, CodesUnlockAtTheirLevelAndNothingElseDoes)
         std::string typed;
         std::optional<int> level;
     };
-    for (const Case& c : std::vector<Case> {
-             { "uno-1", 1 }, { "dos-2", 2 }, { "uno-1 ", std::nullopt }, { "UNO-1", std::nullopt }, { "", std::nullopt } }) {
+    for (const Case& c : std::vector<Case> { { "uno-1", 1 }, { "dos-2", 2 }, { "uno-1 ", std::nullopt },
+             { "UNO-1", std::nullopt }, { "", std::nullopt } }) {
         app.preferences().DeleteKey("tl");
         Open();
         ASSERT_FALSE(Unlocked()) << c.typed;
@@ -123,13 +124,16 @@ TEST_F(DebugScreen, TheTokenCodeSendsTheTokenAndUnlocksNothing)
     Submit("token-3");
     ASSERT_EQ(app.system().openedUrls().size(), 1u);
     EXPECT_EQ(app.system().openedUrls()[0],
-        "https://share.test/send?text=The%20push%20messaging%20token%20of%20this%20device%20could%20not%20be%20loaded.");
+        "https://share.test/"
+        "send?text=The%20push%20messaging%20token%20of%20this%20device%20could%20not%20be%20loaded.");
     ASSERT_TRUE(app.RunUntil([this] { return app.push().subscribeCount() == 1; }, 3));
     app.push().DeliverToken("0123456789abcdef0123456789abcdef");
     Submit("token-3");
     ASSERT_EQ(app.system().openedUrls().size(), 2u);
     EXPECT_EQ(app.system().openedUrls()[1],
-        "https://share.test/send?text=The%20push%20messaging%20token%20of%20this%20device%20is%3A%200123456789abcdef0123456789abcdef");
+        "https://share.test/"
+        "send?text=The%20push%20messaging%20token%20of%20this%20device%20is%3A%"
+        "200123456789abcdef0123456789abcdef");
     EXPECT_FALSE(Unlocked());
     EXPECT_FALSE(app.IsShown(std::string(login) + "/wrong_code"));
     EXPECT_FALSE(app.preferences().HasKey("tl"));
@@ -179,8 +183,12 @@ TEST(DebugScreenRestart, PreDoesNotOutliveTheRun)
         app.manager().ChangeContext("Debug");
         app.Run(1);
         app.Tap(std::string(toolsContent) + "environments/pre_button");
-        ASSERT_TRUE(app.RunUntil([] { return EnvironmentDataManager::getCurrentEnvironmentID() == 1
-                && EnvironmentDataManager::getRecognitionSession().has_value(); }, 10));
+        ASSERT_TRUE(app.RunUntil(
+            [] {
+                return EnvironmentDataManager::getCurrentEnvironmentID() == 1
+                    && EnvironmentDataManager::getRecognitionSession().has_value();
+            },
+            10));
     });
     TestApp next(restart);
     next.StartUp();
@@ -203,7 +211,8 @@ TEST_F(UnlockedDebugScreen, PreAndProSwitchServiceAndSlot)
 {
     const std::string productionKey = EnvironmentDataManager::getUserKey();
     ASSERT_FALSE(productionKey.empty());
-    EXPECT_EQ(app.TextOf(std::string(toolsContent) + "url_label"), std::string("URL: ") + apptest::InProcessService::baseUrl);
+    EXPECT_EQ(app.TextOf(std::string(toolsContent) + "url_label"),
+        std::string("URL: ") + apptest::InProcessService::baseUrl);
 
     app.Tap(std::string(toolsContent) + "environments/pre_button");
     EXPECT_EQ(EnvironmentDataManager::getCurrentEnvironmentID(), 1);
@@ -227,11 +236,11 @@ TEST(TimingText, ReadsBothSeparatorsAndRefusesTheRest)
         const char* text;
         std::optional<float> seconds;
     };
-    for (const Case& c : std::vector<Case> { { "1.5", 1.5f }, { "1,5", 1.5f }, { "2", 2.0f }, { " 3.25 ", 3.25f },
-             { "0,05", 0.05f }, { ".5", 0.5f }, { "7.", 7.0f }, { "", std::nullopt }, { " ", std::nullopt },
-             { ",", std::nullopt }, { "abc", std::nullopt }, { "1.2.3", std::nullopt }, { "1,2.3", std::nullopt },
-             { "-1", std::nullopt }, { "+1", std::nullopt }, { "1e3", std::nullopt }, { "inf", std::nullopt },
-             { "1 000", std::nullopt } }) {
+    for (const Case& c : std::vector<Case> { { "1.5", 1.5f }, { "1,5", 1.5f }, { "2", 2.0f },
+             { " 3.25 ", 3.25f }, { "0,05", 0.05f }, { ".5", 0.5f }, { "7.", 7.0f }, { "", std::nullopt },
+             { " ", std::nullopt }, { ",", std::nullopt }, { "abc", std::nullopt }, { "1.2.3", std::nullopt },
+             { "1,2.3", std::nullopt }, { "-1", std::nullopt }, { "+1", std::nullopt },
+             { "1e3", std::nullopt }, { "inf", std::nullopt }, { "1 000", std::nullopt } }) {
         const std::optional<float> parsed = quorin::ParseTimingText(c.text);
         ASSERT_EQ(parsed.has_value(), c.seconds.has_value()) << '"' << c.text << '"';
         if (parsed) {
@@ -337,7 +346,8 @@ TEST_F(UnlockedDebugScreen, ClearingTheCacheKeepsOnlyTheUserKeyReply)
     app.Tap(std::string(toolsContent) + "clearing/clear_cache_button");
     app.Run(0.1);
     EXPECT_TRUE(std::filesystem::exists(cache.EntryPath(keyReply)));
-    EXPECT_FALSE(std::filesystem::exists(cache.EntryPath("https://service.test:8766/wapi/media/films/x_en_US")));
+    EXPECT_FALSE(
+        std::filesystem::exists(cache.EntryPath("https://service.test:8766/wapi/media/films/x_en_US")));
     EXPECT_TRUE(app.log().Contains(engine::LogLevel::Info, "Clearing caché"));
 }
 
@@ -370,7 +380,8 @@ TEST_F(UnlockedDebugScreen, TimersShowOverTheScreensAndFastTimeRunsTenTimesFaste
 
     app.manager().ChangeContext("Debug");
     app.Run(0.5);
-    EXPECT_TRUE(app.Find(std::string(toolsContent) + "show_times_toggle")->GetComponent<engine::Toggle>()->isOn());
+    EXPECT_TRUE(
+        app.Find(std::string(toolsContent) + "show_times_toggle")->GetComponent<engine::Toggle>()->isOn());
     app.Tap(std::string(toolsContent) + "fast_time_toggle");
     app.Run(0.1);
     EXPECT_DOUBLE_EQ(engine::Time::Current().timeScale(), quorin::DebugZunelAccess::fastTimeScale);

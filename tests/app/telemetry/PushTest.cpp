@@ -33,8 +33,11 @@ struct Received {
 
     void SubscribeTo(platform::PushBackend& backend)
     {
-        backend.Subscribe([this](platform::PushBackend&, const std::string& token) { tokens.push_back(token); },
-            [this](platform::PushBackend&, const platform::PushMessage& message) { messages.push_back(message); });
+        backend.Subscribe(
+            [this](platform::PushBackend&, const std::string& token) { tokens.push_back(token); },
+            [this](platform::PushBackend&, const platform::PushMessage& message) {
+                messages.push_back(message);
+            });
     }
 };
 
@@ -74,7 +77,8 @@ TEST(PushLocalBackend, DeliversEachMessageOnceAcrossRestarts)
 {
     TestApp app(Bare());
     const std::string token = LocalBackend(app).Token();
-    ASSERT_EQ(app.service().SendPush(token, { { "title", "Hoy" }, { "text", "Estreno" }, { "z", "1" } }), 201);
+    ASSERT_EQ(
+        app.service().SendPush(token, { { "title", "Hoy" }, { "text", "Estreno" }, { "z", "1" } }), 201);
     ASSERT_EQ(app.service().SendPush(std::string(32, 'e'), { { "text", "for someone else" } }), 201);
     {
         auto backend = LocalBackend(app);
@@ -83,8 +87,8 @@ TEST(PushLocalBackend, DeliversEachMessageOnceAcrossRestarts)
         ASSERT_EQ(received.tokens, std::vector<std::string> { token });
         ASSERT_TRUE(app.RunUntil([&] { return !received.messages.empty(); }, 5));
         EXPECT_EQ(received.messages[0].from, "tests");
-        const std::vector<std::pair<std::string, std::string>> inOrder { { "title", "Hoy" }, { "text", "Estreno" },
-            { "z", "1" } };
+        const std::vector<std::pair<std::string, std::string>> inOrder { { "title", "Hoy" },
+            { "text", "Estreno" }, { "z", "1" } };
         EXPECT_EQ(received.messages[0].data, inOrder);
         app.Run(7);
         EXPECT_EQ(received.messages.size(), 1u) << "fetched again, delivered once";
@@ -132,7 +136,8 @@ TEST(NotificationManager, KeepsTheTokenAndLogsEveryMessage)
     app.push().DeliverToken("fedcba9876543210fedcba9876543210");
     EXPECT_EQ(NotificationManager::tokenReceived(), "fedcba9876543210fedcba9876543210");
     EXPECT_TRUE(app.log().Contains(engine::LogLevel::Info, "Received Registration Token: "));
-    EXPECT_FALSE(app.log().Contains(engine::LogLevel::Info, "fedcba9876543210fedcba98")) << "the log masks it";
+    EXPECT_FALSE(app.log().Contains(engine::LogLevel::Info, "fedcba9876543210fedcba98"))
+        << "the log masks it";
 
     app.log().Clear();
     app.push().DeliverMessage({ "ops", { { "text", "Hola" }, { "extra", "1" } } });
@@ -176,12 +181,11 @@ TEST(NotificationManager, NoticeTakesTheTitleAndTheText)
         std::vector<std::pair<std::string, std::string>> data;
         PushNotice notice;
     };
-    for (const Case& c : std::vector<Case> {
-             { { { "title", "Aviso" }, { "text", "Hola" } }, { "Aviso", "Hola" } },
-             { { { "body", "Cuerpo" }, { "text", "Texto" } }, { "Quorin", "Texto" } },
-             { { { "body", "Cuerpo" } }, { "Quorin", "Cuerpo" } },
-             { { { "otra", "Cosa" } }, { "Quorin", "Cosa" } },
-             { {}, { "Quorin", "" } } })
+    for (const Case& c :
+        std::vector<Case> { { { { "title", "Aviso" }, { "text", "Hola" } }, { "Aviso", "Hola" } },
+            { { { "body", "Cuerpo" }, { "text", "Texto" } }, { "Quorin", "Texto" } },
+            { { { "body", "Cuerpo" } }, { "Quorin", "Cuerpo" } },
+            { { { "otra", "Cosa" } }, { "Quorin", "Cosa" } }, { {}, { "Quorin", "" } } })
         EXPECT_EQ(NotificationManager::NoticeOf({ "sender", c.data }), c.notice) << c.notice.text;
 }
 
@@ -195,7 +199,8 @@ TEST(NotificationManager, AMessageFromTheServiceShowsOverTheScreen)
     const std::string token = NotificationManager::tokenReceived();
     EXPECT_TRUE(IsToken(token));
     EXPECT_EQ(app.preferences().GetString(platform::PushLocalBackend::tokenKey), token);
-    EXPECT_FALSE(app.IsShown("Foreground/push_notice") && engine::FindObjectOfType<quorin::PushNoticeView>()->isShown());
+    EXPECT_FALSE(app.IsShown("Foreground/push_notice")
+        && engine::FindObjectOfType<quorin::PushNoticeView>()->isShown());
 
     ASSERT_EQ(app.service().SendPush(token, { { "title", "Estreno" }, { "text", "Ya está aquí" } }), 201);
     auto* view = engine::FindObjectOfType<quorin::PushNoticeView>();

@@ -26,7 +26,8 @@ protected:
         service = std::make_unique<Service>(config);
     }
 
-    Response Post(const std::string& body, const std::optional<std::string>& authorization = "Bearer " + pushKey)
+    Response Post(
+        const std::string& body, const std::optional<std::string>& authorization = "Bearer " + pushKey)
     {
         Request request;
         request.method = "POST";
@@ -110,15 +111,16 @@ TEST_F(PushRoutes, AMessageWaitsForItsTokenWithItsDataInOrder)
 
 TEST_F(PushRoutes, RefusesWhatIsNoMessageOrNoToken)
 {
-    for (const std::string& body : { std::string("not json"), std::string("[]"),
-             json { { "data", { { "text", "x" } } } }.dump(),
-             json { { "token", "ABCDEF0123456789abcdef0123456789" }, { "data", { { "text", "x" } } } }.dump(),
-             json { { "token", token.substr(1) }, { "data", { { "text", "x" } } } }.dump(),
-             json { { "token", 7 }, { "data", { { "text", "x" } } } }.dump(),
-             json { { "token", token } }.dump(), json { { "token", token }, { "data", "x" } }.dump(),
-             json { { "token", token }, { "data", json::object() } }.dump(),
-             json { { "token", token }, { "data", { { "n", 1 } } } }.dump(),
-             json { { "token", token }, { "sender", std::string(65, 's') }, { "data", { { "t", "x" } } } }.dump() }) {
+    for (const std::string& body :
+        { std::string("not json"), std::string("[]"), json { { "data", { { "text", "x" } } } }.dump(),
+            json { { "token", "ABCDEF0123456789abcdef0123456789" }, { "data", { { "text", "x" } } } }.dump(),
+            json { { "token", token.substr(1) }, { "data", { { "text", "x" } } } }.dump(),
+            json { { "token", 7 }, { "data", { { "text", "x" } } } }.dump(),
+            json { { "token", token } }.dump(), json { { "token", token }, { "data", "x" } }.dump(),
+            json { { "token", token }, { "data", json::object() } }.dump(),
+            json { { "token", token }, { "data", { { "n", 1 } } } }.dump(),
+            json { { "token", token }, { "sender", std::string(65, 's') }, { "data", { { "t", "x" } } } }
+                .dump() }) {
         const Response reply = Post(body);
         EXPECT_EQ(reply.status, 400) << body;
         EXPECT_FALSE(reply.body.empty());

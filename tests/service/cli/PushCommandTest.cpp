@@ -61,7 +61,8 @@ TEST_F(PushCommand, SendsTheTextToTheTokenWithTheKeyFromItsFile)
     StartServing({});
     const std::string url = http->Origin() + "/wapi/";
 
-    EXPECT_EQ(Run({ "Hola, mundo", "--service", url, "--push-key-file", keyFile.string(), "--title", "Aviso" }), 0);
+    EXPECT_EQ(
+        Run({ "Hola, mundo", "--service", url, "--push-key-file", keyFile.string(), "--title", "Aviso" }), 0);
     const auto messages = Waiting();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].at("sender"), "quorin-service");
