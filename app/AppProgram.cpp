@@ -196,8 +196,8 @@ bool PushToSelf(AppServiceConnection& connection, const std::string& text)
     request.caFile = connection.caFile();
     connection.transport().Send(std::move(request), [](platform::HttpResponse response) {
         if (response.transportFailed() || response.status != 201)
-            engine::LogError("the journey's push message was refused: " + std::to_string(response.status) + " "
-                + response.bodyText() + response.errorText);
+            engine::LogError("the journey's push message was refused: " + std::to_string(response.status)
+                + " " + response.bodyText() + response.errorText);
     });
     return true;
 }
@@ -235,7 +235,8 @@ int runApp(const AppOptions& options, const ProgramContext& context)
         options, app.services().dataDirectory, app.engine().mainThreadQueue());
     UseServices(app, serviceConnection);
     if (journey)
-        journey->push = [&serviceConnection](const std::string& text) { return PushToSelf(serviceConnection, text); };
+        journey->push
+            = [&serviceConnection](const std::string& text) { return PushToSelf(serviceConnection, text); };
     app.services().microphone = MakeAppMicrophone(
         options, context.clock, ServiceConnection::Current(), serviceConnection.baseUrl());
     if (options.quiet) {

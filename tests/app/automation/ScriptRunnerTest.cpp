@@ -381,7 +381,8 @@ TEST_F(ScriptRunnerTest, APushWaitsForTheTokenAndFailsWithoutAWayToSend)
     // The host says "not yet" until the app has a token, two seconds in.
     std::vector<std::string> sent;
     auto host = [this, &sent](double tokenAt) {
-        return quorin::ScriptHost { router, [this] { return screen; }, [](const std::filesystem::path&) {}, {}, {},
+        return quorin::ScriptHost { router, [this] { return screen; }, [](const std::filesystem::path&) {},
+            {}, {},
             [this, &sent, tokenAt](const std::string& text) {
                 if (Now() < tokenAt)
                     return false;
