@@ -77,15 +77,14 @@ TEST(CommandLine, Subcommands)
 
 TEST(CommandLine, RefusesWhatMakesNoSense)
 {
-    for (const auto& arguments :
-        std::vector<std::vector<std::string>> { { "--listen", "8766" }, { "--listen", "h:99999" },
-            { "--listen" }, { "--db" }, { "--bogus" }, { "--tls-cert", "c.pem" },
-            { "--tls-dir", "tls", "--tls-cert", "c.pem", "--tls-key", "k.pem" }, { "--session-hours", "x" },
-            { "ingest", "abc" }, { "import" }, { "import", "--db", "s.db" }, { "export", "a.json", "b.json" },
-            { "render-audio", "abc", "--seconds", "5" }, { "render-audio", "abc", "--out", "o.wav" },
-            { "push" }, { "push", "tok" }, { "push", "tok", "" }, { "push", "tok", "x", "--bogus" },
-            { "push", "tok", "x", "--service" },
-            { "render-audio", "abc", "--from", "-1", "--seconds", "1", "--out", "o.wav" } })
+    for (const auto& arguments : std::vector<std::vector<std::string>> { { "--listen", "8766" },
+             { "--listen", "h:99999" }, { "--listen" }, { "--db" }, { "--bogus" }, { "--tls-cert", "c.pem" },
+             { "--tls-dir", "tls", "--tls-cert", "c.pem", "--tls-key", "k.pem" }, { "--session-hours", "x" },
+             { "ingest", "abc" }, { "import" }, { "import", "--db", "s.db" },
+             { "export", "a.json", "b.json" }, { "render-audio", "abc", "--seconds", "5" },
+             { "render-audio", "abc", "--out", "o.wav" }, { "push" }, { "push", "tok" },
+             { "push", "tok", "" }, { "push", "tok", "x", "--bogus" }, { "push", "tok", "x", "--service" },
+             { "render-audio", "abc", "--from", "-1", "--seconds", "1", "--out", "o.wav" } })
         EXPECT_THROW(ParseCommandLine(arguments), std::invalid_argument) << arguments.front();
 }
 
