@@ -382,7 +382,7 @@ TEST_F(ScriptRunnerTest, APushWaitsForTheTokenAndFailsWithoutAWayToSend)
     std::vector<std::string> sent;
     auto host = [this, &sent](double tokenAt) {
         return quorin::ScriptHost { router, [this] { return screen; }, [](const std::filesystem::path&) {},
-            {}, {},
+            {}, {}, {},
             [this, &sent, tokenAt](const std::string& text) {
                 if (Now() < tokenAt)
                     return false;
