@@ -36,8 +36,9 @@ void SortByHash(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, int
 
 } // namespace
 
-Index::Index(const RecognitionConfig& config)
-    : hashBits_(Landmarks(config).HashBits())
+Index::Index(const RecognitionConfig& config, std::size_t maxPending)
+    : maxPending_(std::max<std::size_t>(1, maxPending))
+    , hashBits_(Landmarks(config).HashBits())
     , directoryShift_(std::max(0, hashBits_ - kDirectoryBits))
     , gapFrames_(config.mediaGapFrames)
     , nextFirstFrame_(config.mediaGapFrames)
@@ -50,6 +51,9 @@ const IndexedMedia& Index::Add(const std::string& guid, const Fingerprint& finge
         = std::uint64_t { nextFirstFrame_ } + static_cast<std::uint64_t>(fingerprint.frameCount) + gapFrames_;
     if (end > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("Recognition index timeline is full");
+    // Before this media exists, so the reference returned below stays valid until the next Freeze.
+    if (pending_.size() + fingerprint.landmarks.size() > maxPending_ && !pending_.empty())
+        Freeze();
     if (const auto old = byGuid_.find(guid); old != byGuid_.end()) {
         old->second->retired = true;
         purgePending_ = true;
@@ -61,7 +65,11 @@ const IndexedMedia& Index::Add(const std::string& guid, const Fingerprint& finge
     media.seconds = fingerprint.seconds;
     nextFirstFrame_ = static_cast<std::uint32_t>(end);
     byGuid_[guid] = &media;
-    pending_.reserve(pending_.size() + fingerprint.landmarks.size());
+    // Grown by half at a time: reserving the exact size copied everything pending on each Add,
+    // which made a first load quadratic in its hours.
+    const std::size_t needed = pending_.size() + fingerprint.landmarks.size();
+    if (pending_.capacity() < needed)
+        pending_.reserve(std::max(needed, pending_.capacity() + pending_.capacity() / 2));
     for (const Landmark& landmark : fingerprint.landmarks) {
         // Stored data is not trusted to stay inside its own media.
         if ((landmark.hash >> hashBits_) == 0 && landmark.frame < media.frameCount) {

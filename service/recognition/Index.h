@@ -4,6 +4,7 @@
 #include "service/recognition/IndexedMedia.h"
 #include "service/recognition/RecognitionConfig.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -23,9 +24,13 @@ namespace service::recognition {
 // Not thread-safe by itself: the recogniser guards it with a reader-writer lock.
 class Index {
 public:
-    explicit Index(const RecognitionConfig& config);
+    // New postings waiting beyond `maxPending` are merged in before more are taken: a load of a
+    // thousand hours (half a billion landmarks) then needs a few hundred MB aside, not 4 GB of
+    // pairs and as much again to sort them.
+    explicit Index(const RecognitionConfig& config, std::size_t maxPending = std::size_t { 1 } << 26);
 
-    // Adds a media's landmarks; a guid already present is replaced. Lookups see it after Freeze().
+    // Adds a media's landmarks; a guid already present is replaced. Lookups see it after Freeze()
+    // (or sooner, when more than `maxPending` postings were waiting).
     const IndexedMedia& Add(const std::string& guid, const Fingerprint& fingerprint);
     bool NeedsFreeze() const { return !pending_.empty() || purgePending_; }
     void Freeze();
@@ -44,6 +49,7 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
+    std::size_t maxPending_ { 0 };
     int hashBits_ { 0 };
     int directoryShift_ { 0 }; // hash >> directoryShift_ is its directory slot
     std::uint32_t gapFrames_ { 0 };

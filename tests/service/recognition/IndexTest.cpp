@@ -69,6 +69,32 @@ TEST(Index, AMediaIngestedAgainLosesItsOldPostings)
     EXPECT_EQ(index.LandmarkCount(), 2u);
 }
 
+TEST(Index, ALoadMergedInPiecesEqualsOneMergedAtOnce)
+{
+    // A large first load merges its postings a few at a time; nothing may be lost, duplicated
+    // or reordered, a replaced media included, whether or not a merge fell between its two adds.
+    const RecognitionConfig config;
+    for (const std::size_t maxPending : { 1u, 2u, 3u, 5u }) {
+        Index pieces(config, maxPending);
+        Index whole(config);
+        for (Index* index : { &pieces, &whole }) {
+            index->Add("a", FingerprintOf({ { 7, 1 }, { 9, 2 }, { 7, 3 } }, 10));
+            index->Add("b", FingerprintOf({ { 9, 0 }, { 7, 5 } }, 10));
+            index->Add("a", FingerprintOf({ { 8, 4 }, { 7, 6 } }, 12));
+            index->Add("c", FingerprintOf({ { 7, 0 }, { 8, 1 }, { 9, 2 }, { 7, 9 } }, 10));
+            index->Freeze();
+        }
+        SCOPED_TRACE(maxPending);
+        for (const std::uint32_t hash : { 7u, 8u, 9u })
+            EXPECT_EQ(PostingsOf(pieces, hash), PostingsOf(whole, hash)) << "hash " << hash;
+        EXPECT_EQ(PostingsOf(pieces, 7).size(), 4u); // b's one, a's new one and c's two
+        for (const char* guid : { "a", "b", "c" })
+            EXPECT_EQ(pieces.Find(guid)->firstFrame, whole.Find(guid)->firstFrame) << guid;
+        EXPECT_EQ(pieces.MediaCount(), 3u);
+        EXPECT_EQ(pieces.LandmarkCount(), whole.LandmarkCount());
+    }
+}
+
 TEST(Index, LandmarksOutsideTheirMediaAreDropped)
 {
     // Stored fingerprints are read back from disk; a damaged one must not reach another media.
