@@ -37,6 +37,9 @@ struct ServiceConfig {
     // Seconds between writes of a session's last-access time: a write per request
     // would serialise every reader behind the database's write lock.
     double sessionTouchInterval { 60.0 };
+    // Seconds between two deletions of expired sessions, the first at start (every process
+    // deletes; the second one to look finds nothing).
+    double sessionSweepInterval { 600.0 };
 
     bool demo { false };
     std::uint64_t demoSeed { 1 };

@@ -6,6 +6,7 @@
 #include "service/demo/DemoSeeder.h"
 #include "service/demo/ReferenceData.h"
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -112,6 +113,25 @@ ServiceState::ServiceState(ServiceConfig config)
                 static_cast<std::int64_t>(_config.clock()), [this](std::string_view line) { Log(line); }, 8,
                 StepPrefix(_config, 2), StepPrefix(_config, 3) });
     }
+    SweepSessions(_config.clock());
+}
+
+// Neither engine forgets a row by itself (PostgreSQL has no time to live), and a session only
+// ever expires by its age: the first session request of each interval deletes those past it.
+void ServiceState::SweepSessions(double now)
+{
+    double due = _nextSessionSweep.load();
+    if (now < due || !_nextSessionSweep.compare_exchange_strong(due, now + _config.sessionSweepInterval))
+        return;
+    try {
+        const auto deleted = _stores.sessions.DeleteSessionsCreatedBefore(
+            static_cast<std::int64_t>(std::floor(now - _config.sessionHours * 3600.0)));
+        if (deleted > 0)
+            Log("Deleted " + std::to_string(deleted) + " expired sessions");
+    } catch (const std::exception& error) {
+        // The request that happened to come first is not failed for it; the next interval tries again.
+        Log(std::string("Expired sessions were not deleted: ") + error.what());
+    }
 }
 
 void ServiceState::SetDefaultOrigin(std::string origin)
@@ -205,8 +225,10 @@ Response ServiceState::Route(const Request& request)
     const Request& effective = split ? *split : request;
 
     RequestContext context { effective, match.params, std::nullopt, _config.clock(), PublicBase(request) };
-    if (match.route->access == Router::Access::Session)
+    if (match.route->access == Router::Access::Session) {
+        SweepSessions(context.now);
         context.session = _sessions.Check(effective, context.now);
+    }
     return match.route->handler(context);
 }
 

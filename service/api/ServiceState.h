@@ -21,6 +21,7 @@
 #include "service/store/Database.h"
 #include "service/store/Stores.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,6 +44,7 @@ private:
     std::string PublicBase(const Request& request) const;
     std::string RoutePattern(const Request& request) const;
     void Log(std::string_view line) const;
+    void SweepSessions(double now);
 
     ServiceConfig _config;
     std::unique_ptr<Database> _database;
@@ -64,6 +66,8 @@ private:
     PushRoutes _push;
     Router _router;
 
+    // When expired sessions are next deleted, on the service's clock.
+    std::atomic<double> _nextSessionSweep { 0.0 };
     mutable std::mutex _originMutex;
     std::string _defaultOrigin { "http://127.0.0.1" };
 };

@@ -158,6 +158,10 @@ CREATE TABLE throttle (
   attempts INTEGER NOT NULL);
 CREATE INDEX throttle_window ON throttle(window_start);
 )sql",
+    // Expired sessions are deleted by their creation time.
+    R"sql(
+CREATE INDEX sessions_created ON sessions(creation_time);
+)sql",
 };
 
 int CurrentVersion(SqliteConnection& connection)

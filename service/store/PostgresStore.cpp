@@ -121,6 +121,12 @@ std::size_t PgSessionStore::CountSessions(std::int64_t createdSince, std::int64_
     return static_cast<std::size_t>(cursor.Int(0));
 }
 
+std::size_t PgSessionStore::DeleteSessionsCreatedBefore(std::int64_t createdBefore)
+{
+    auto db = _pool.Acquire();
+    return static_cast<std::size_t>(db->Execute("DELETE FROM sessions WHERE creation_time < $1", createdBefore));
+}
+
 bool PgAccountStore::InsertProfile(const ProfileRecord& p)
 {
     auto db = _pool.Acquire();

@@ -28,6 +28,8 @@ public:
         = 0;
     // Sessions created at `createdSince` or later and last used at `usedSince` or later.
     virtual std::size_t CountSessions(std::int64_t createdSince, std::int64_t usedSince) = 0;
+    // Forgets the sessions created before `createdBefore` (expired ones); returns how many.
+    virtual std::size_t DeleteSessionsCreatedBefore(std::int64_t createdBefore) = 0;
 };
 
 } // namespace service

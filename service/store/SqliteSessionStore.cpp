@@ -84,4 +84,11 @@ std::size_t SqliteSessionStore::CountSessions(std::int64_t createdSince, std::in
     return static_cast<std::size_t>(cursor.Int(0));
 }
 
+std::size_t SqliteSessionStore::DeleteSessionsCreatedBefore(std::int64_t createdBefore)
+{
+    auto db = _pool.Acquire();
+    db->Execute("DELETE FROM sessions WHERE creation_time < ?", createdBefore);
+    return static_cast<std::size_t>(db->Changes());
+}
+
 } // namespace service

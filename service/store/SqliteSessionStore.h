@@ -21,6 +21,7 @@ public:
     void TouchSession(const std::string& guid, std::int64_t now) override;
     void SetSessionProfile(const std::string& guid, const std::optional<std::string>& profileGuid) override;
     std::size_t CountSessions(std::int64_t createdSince, std::int64_t usedSince) override;
+    std::size_t DeleteSessionsCreatedBefore(std::int64_t createdBefore) override;
 
 private:
     ConnectionPool& _pool;

@@ -308,6 +308,13 @@ TEST_P(StoreDomains, SessionsCarryTheirLogin)
     EXPECT_EQ(S().sessions.CountSessions(0, 1060), 2u);
     EXPECT_EQ(S().sessions.CountSessions(0, 1061), 1u);
     EXPECT_EQ(S().sessions.CountSessions(2001, 0), 0u);
+
+    // Expired sessions go by their creation time, whenever they were last used.
+    EXPECT_EQ(S().sessions.DeleteSessionsCreatedBefore(1000), 0u);
+    EXPECT_EQ(S().sessions.DeleteSessionsCreatedBefore(2000), 1u);
+    EXPECT_FALSE(S().sessions.FindSession("s1"));
+    EXPECT_TRUE(S().sessions.FindSession("s2"));
+    EXPECT_EQ(S().sessions.DeleteSessionsCreatedBefore(2000), 0u);
 }
 
 TEST_P(StoreDomains, AccountsAreUniqueByAddressAndLeaveNothingWhenDeleted)

@@ -1,3 +1,4 @@
+#include "service/store/Database.h"
 #include "service/support/ServiceFixture.h"
 
 namespace service::testing {
@@ -63,6 +64,25 @@ TEST_F(Identity, SessionExpiresAfterTheConfiguredHours)
     const auto reply = Call("GET", "/wapi/l10n_str/3", "", session);
     EXPECT_EQ(reply.status, 401);
     EXPECT_EQ(reply.body, "Session expired");
+}
+
+TEST_F(Identity, ExpiredSessionsAreDeletedByTheNextSessionRequestAndOnStart)
+{
+    const auto stored = [&] {
+        return Database::Open(BaseConfig().databasePath, 1)->Domains().sessions.CountSessions(0, 0);
+    };
+    const std::string old = NewSession();
+    now += 6 * 3600;
+    const std::string young = NewSession();
+    EXPECT_EQ(stored(), 2u);
+    now += 6 * 3600 + 1; // `old` has just expired, `young` has six hours left
+    EXPECT_EQ(Call("GET", "/wapi/l10n_str/3", "", young).status, 200);
+    EXPECT_EQ(stored(), 1u);
+    EXPECT_EQ(Call("GET", "/wapi/l10n_str/3", "", old).status, 401);
+
+    now += 6 * 3600; // `young` expires with no request after it: the next start deletes it
+    Restart();
+    EXPECT_EQ(stored(), 0u);
 }
 
 // The app recognises the text; the owner's address is nobody else's business.
