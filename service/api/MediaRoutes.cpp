@@ -179,14 +179,27 @@ Response MediaRoutes::MostViewedSeriesProducts(RequestContext& context)
     return ListReply(ListJson(products, [&](const ProductRecord& p) { return ProductJson(p, links); }));
 }
 
+// Every listening app asks for these pages, so the media is looked up only when the page cannot
+// show it exists (an entry names its media): one database round trip fewer on the busiest read.
+// An unknown media still answers 404 before any complaint about the query.
 Response MediaRoutes::Timeline(RequestContext& context)
 {
-    const auto media = RequireMedia(context.Param(0));
-    const auto page = PageFromQuery(context.request, _limits);
-    const auto justOutstanding = QueryInteger(context.request, "just_outstanding").value_or(0);
-    if (justOutstanding != 0 && justOutstanding != 1)
-        throw ApiError(400, "Query parameter 'just_outstanding' must be 0 or 1");
-    return ListReply(ListJson(_catalogue.Timeline(media.guid, justOutstanding == 1, page), TimelineJson));
+    const std::string& guid = context.Param(0);
+    PageRequest page;
+    std::int64_t justOutstanding = 0;
+    try {
+        page = PageFromQuery(context.request, _limits);
+        justOutstanding = QueryInteger(context.request, "just_outstanding").value_or(0);
+        if (justOutstanding != 0 && justOutstanding != 1)
+            throw ApiError(400, "Query parameter 'just_outstanding' must be 0 or 1");
+    } catch (const ApiError&) {
+        RequireMedia(guid);
+        throw;
+    }
+    const auto entries = _catalogue.Timeline(guid, justOutstanding == 1, page);
+    if (entries.empty())
+        RequireMedia(guid);
+    return ListReply(ListJson(entries, TimelineJson));
 }
 
 } // namespace service
