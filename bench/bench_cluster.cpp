@@ -4,10 +4,15 @@
 // processes, one is killed in the middle of a load of writes and jobs, and every acknowledged
 // write and job is looked for on the survivor.
 //
-//   build/bin/bench_cluster [--seconds S] [--clients C] [--processes 1,2,4]
+//   build/bin/bench_cluster [--seconds S] [--clients C] [--processes 1,2,4] [--pin CORES]
 //
-// Every part shares this machine's cores (and whatever else runs on it): the ratios say how far
-// the service spreads over more processes, not what more machines would give.
+// Unpinned, every part shares this machine's cores (and whatever else runs on it). With --pin
+// 0-14 (a taskset list), each part gets cores of its own out of those, in order, so that N
+// processes have N cores and nothing else of the cluster runs on them: one core for each
+// service process (as many as the largest count asks), then PostgreSQL, Redis, HAProxy and this
+// load (the layout is printed). Other programs on the machine may still use the same cores: the
+// load average is printed beside every figure, and so is the CPU time each part spent per
+// page and per recognition, which says which part's cores fill first.
 
 #include "service/demo/DemoCatalogue.h"
 #include "service/demo/Soundtrack.h"
@@ -16,15 +21,20 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <sched.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,9 +49,144 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     double seconds { 5.0 };
-    int clients { 32 };
+    // Enough to keep four processes' workers busy (8 each) while as many requests are on the way.
+    int clients { 96 };
     std::vector<int> processes { 1, 2, 4 };
     std::string script { "scripts/run-cluster.sh" };
+    std::string pin; // cores, as taskset lists them; empty: unpinned
+};
+
+// Which cores each part of a pinned run gets, as taskset lists.
+struct Layout {
+    std::vector<std::string> services;
+    std::string database, redis, balancer, load;
+};
+
+// "0-3,8" -> 0 1 2 3 8
+std::vector<int> Cores(const std::string& list)
+{
+    std::vector<int> cores;
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) {
+        const auto dash = item.find('-');
+        const int from = std::stoi(item.substr(0, dash));
+        const int to = dash == std::string::npos ? from : std::stoi(item.substr(dash + 1));
+        for (int core = from; core <= to; ++core)
+            cores.push_back(core);
+    }
+    return cores;
+}
+
+// The service processes one core each; PostgreSQL as many (a timeline page costs it about what
+// it costs a service process), Redis one, HAProxy as many again less one (a page costs it a
+// third of what it costs a service, but its cores are the ones every request crosses) and the
+// load the rest.
+Layout Lay(const std::vector<int>& cores, int services)
+{
+    const int database = services;
+    const int balancer = std::max(1, services - 1);
+    const int load = static_cast<int>(cores.size()) - services - database - 1 - balancer;
+    if (load < 2)
+        throw std::runtime_error("--pin: " + std::to_string(cores.size()) + " cores are too few for "
+            + std::to_string(services) + " pinned processes and their peers ("
+            + std::to_string(2 * services + std::max(1, services - 1) + 3) + " needed)");
+    std::size_t next = 0;
+    auto take = [&](int count) {
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += (list.empty() ? "" : ",") + std::to_string(cores[next++]);
+        return list;
+    };
+    Layout layout;
+    for (int i = 0; i < services; ++i)
+        layout.services.push_back(take(1));
+    layout.database = take(database);
+    layout.redis = take(1);
+    layout.balancer = take(balancer);
+    layout.load = take(load);
+    return layout;
+}
+
+// The one-minute load average, beside every figure.
+std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one;
+    file >> one;
+    return one.empty() ? "?" : one;
+}
+
+// One layout for every count, laid for the largest: the peers get the same cores whether one
+// process or four stand between them, and process counts below the largest leave cores idle.
+void Pin(const std::string& cores, int maxProcesses)
+{
+    const Layout layout = Lay(Cores(cores), maxProcesses);
+    std::string services;
+    for (const auto& core : layout.services)
+        services += (services.empty() ? "" : " ") + core;
+    setenv("QUORIN_CPUS_SERVICES", services.c_str(), 1);
+    setenv("QUORIN_CPUS_DATABASE", layout.database.c_str(), 1);
+    setenv("QUORIN_CPUS_REDIS", layout.redis.c_str(), 1);
+    setenv("QUORIN_CPUS_BALANCER", layout.balancer.c_str(), 1);
+    cpu_set_t load;
+    CPU_ZERO(&load);
+    for (const int core : Cores(layout.load))
+        CPU_SET(core, &load);
+    if (sched_setaffinity(0, sizeof load, &load) != 0)
+        throw std::runtime_error("cannot pin the load to cores " + layout.load);
+    std::cout << "pinned: service processes on cores " << services << ", PostgreSQL " << layout.database
+              << ", Redis " << layout.redis << ", HAProxy " << layout.balancer << ", this load "
+              << layout.load << "\n";
+}
+
+// CPU seconds a process has used so far, all its threads (0 once it is gone).
+double CpuSeconds(int pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0.0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double ticks = 0.0;
+    for (int i = 3; fields >> field && i <= 15; ++i)
+        if (i == 14 || i == 15) // utime, stime
+            ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::vector<int> ChildrenOf(int parent)
+{
+    std::vector<int> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream file(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string state;
+        int ppid = 0;
+        fields >> state >> ppid;
+        if (ppid == parent)
+            children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+// CPU seconds so far of each part of a cluster and of this load generator.
+struct CpuUse {
+    double services { 0 }, database { 0 }, redis { 0 }, balancer { 0 }, load { 0 };
+
+    CpuUse operator-(const CpuUse& before) const
+    {
+        return { services - before.services, database - before.database, redis - before.redis,
+            balancer - before.balancer, load - before.load };
+    }
 };
 
 // One run of scripts/run-cluster.sh, read until the balancer is up; stopped with SIGTERM.
@@ -49,6 +194,12 @@ class Cluster {
 public:
     explicit Cluster(const Options& options, int processes)
     {
+        // A folder of ours, so that PostgreSQL's postmaster.pid says which server is this one.
+        char folder[] = "/tmp/quorin-bench-cluster.XXXXXX";
+        if (!mkdtemp(folder))
+            throw std::runtime_error("mkdtemp failed");
+        _folder = folder;
+        setenv("QUORIN_CLUSTER_DIR", _folder.c_str(), 1);
         int out[2];
         if (pipe(out) != 0)
             throw std::runtime_error("pipe failed");
@@ -90,6 +241,36 @@ public:
         int status = 0;
         waitpid(_pid, &status, 0);
         std::fclose(_out);
+        std::error_code ignored;
+        std::filesystem::remove_all(_folder, ignored);
+    }
+
+    CpuUse Cpu() const
+    {
+        CpuUse use;
+        for (const auto& [pid, url] : services)
+            use.services += CpuSeconds(pid);
+        for (const int child : ChildrenOf(_pid)) {
+            std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+            std::string name;
+            comm >> name;
+            if (name == "redis-server")
+                use.redis += CpuSeconds(child);
+            else if (name == "haproxy")
+                use.balancer += CpuSeconds(child);
+        }
+        std::ifstream pidFile(_folder + "/postgres/postmaster.pid");
+        int postmaster = 0;
+        if (pidFile >> postmaster) {
+            use.database += CpuSeconds(postmaster);
+            for (const int backend : ChildrenOf(postmaster))
+                use.database += CpuSeconds(backend);
+        }
+        rusage self {};
+        getrusage(RUSAGE_SELF, &self);
+        use.load = static_cast<double>(self.ru_utime.tv_sec + self.ru_stime.tv_sec)
+            + static_cast<double>(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6;
+        return use;
     }
 
     std::string balancer; // http://127.0.0.1:PORT/wapi
@@ -98,6 +279,7 @@ public:
 private:
     pid_t _pid { -1 };
     FILE* _out { nullptr };
+    std::string _folder;
 };
 
 struct Target {
@@ -140,7 +322,8 @@ std::string NewSession(httplib::Client& client, const Target& target, const std:
     return json::parse(session->body).at("guid");
 }
 
-// Runs `clients` threads for `seconds`, each calling `work` (true: one unit done) in a loop.
+// Runs `clients` threads for `seconds`, each calling `work` (true: one unit done) in a loop;
+// returns units a second.
 double Rate(int clients, double seconds, const std::function<bool(int client, httplib::Client&)>& work,
     const Target& target)
 {
@@ -212,9 +395,32 @@ bool Recognise(httplib::Client& client, const Target& target, const std::string&
     return false;
 }
 
+// Where the time of one unit went, part by part, and how many cores each part kept busy: the
+// part whose cores are full is the limit, whatever the ratios say.
+void PrintCpu(const char* what, const CpuUse& cpu, double units, double wall, double scale, const char* unit)
+{
+    if (units <= 0)
+        return;
+    auto part = [&](const char* name, double seconds) {
+        std::cout << " " << name << " " << std::lround(seconds / units * scale) << " " << unit << " ("
+                  << std::lround(seconds / wall * 100) / 100.0 << " cores)";
+    };
+    std::cout << what << ":";
+    part("services", cpu.services);
+    part("PostgreSQL", cpu.database);
+    part("Redis", cpu.redis);
+    part("HAProxy", cpu.balancer);
+    part("load", cpu.load);
+    std::cout << "\n";
+}
+
 void Throughput(const Options& options, const Material& material)
 {
-    std::map<int, std::pair<double, double>> rates;
+    struct Rates {
+        double timeline, jobs;
+        std::string loadAverage;
+    };
+    std::map<int, Rates> rates;
     for (int processes : options.processes) {
         Cluster cluster(options, processes);
         const Target target = Parse(cluster.balancer);
@@ -224,6 +430,8 @@ void Throughput(const Options& options, const Material& material)
             for (int c = 0; c < options.clients; ++c)
                 sessions.push_back(NewSession(*client, target, "bench-" + std::to_string(c)));
         }
+        const CpuUse beforeTimeline = cluster.Cpu();
+        const auto timelineStart = Clock::now();
         const double timeline = Rate(
             options.clients, options.seconds,
             [&](int c, httplib::Client& client) {
@@ -234,21 +442,30 @@ void Throughput(const Options& options, const Material& material)
                 return page && page->status == 200;
             },
             target);
+        const CpuUse timelineCpu = cluster.Cpu() - beforeTimeline;
+        const double timelineWall = std::chrono::duration<double>(Clock::now() - timelineStart).count();
+        const CpuUse beforeJobs = cluster.Cpu();
+        const auto jobsStart = Clock::now();
         const double jobs = Rate(
             options.clients, options.seconds,
             [&](int c, httplib::Client& client) {
                 return Recognise(client, target, sessions[static_cast<std::size_t>(c)], material);
             },
             target);
-        rates[processes] = { timeline, jobs };
+        const CpuUse jobsCpu = cluster.Cpu() - beforeJobs;
+        const double jobsWall = std::chrono::duration<double>(Clock::now() - jobsStart).count();
+        rates[processes] = { timeline, jobs, LoadAverage() };
         std::cout << processes << " process(es): " << static_cast<long>(timeline) << " timeline pages/s, "
-                  << jobs << " recognitions/s" << std::endl;
+                  << jobs << " recognitions/s (load average " << rates[processes].loadAverage << ")\n";
+        PrintCpu("  CPU per timeline page", timelineCpu, timeline * timelineWall, timelineWall, 1e6, "us");
+        PrintCpu("  CPU per recognition", jobsCpu, jobs * jobsWall, jobsWall, 1e3, "ms");
+        std::cout << std::flush;
     }
     const auto& one = rates.begin()->second;
-    std::cout << "\nprocesses | timeline pages/s | ratio | recognitions/s | ratio\n";
+    std::cout << "\nprocesses | timeline pages/s | ratio | recognitions/s | ratio | load average\n";
     for (const auto& [processes, rate] : rates)
-        std::cout << processes << " | " << static_cast<long>(rate.first) << " | " << rate.first / one.first
-                  << " | " << rate.second << " | " << rate.second / one.second << "\n";
+        std::cout << processes << " | " << static_cast<long>(rate.timeline) << " | " << rate.timeline / one.timeline
+                  << " | " << rate.jobs << " | " << rate.jobs / one.jobs << " | " << rate.loadAverage << "\n";
 }
 
 // Two processes; one killed in the middle of a load of new user keys and recognitions. Every key
@@ -335,6 +552,8 @@ int main(int argc, char** argv)
             options.seconds = std::stod(argv[i + 1]);
         else if (option == "--clients")
             options.clients = std::stoi(argv[i + 1]);
+        else if (option == "--pin")
+            options.pin = argv[i + 1];
         else if (option == "--script")
             options.script = argv[i + 1];
         else if (option == "--processes") {
@@ -345,6 +564,8 @@ int main(int argc, char** argv)
         }
     }
     std::signal(SIGPIPE, SIG_IGN);
+    if (!options.pin.empty())
+        Pin(options.pin, *std::max_element(options.processes.begin(), options.processes.end()));
     std::cout << "cores on this machine: " << std::thread::hardware_concurrency()
               << " (shared by every part of the cluster, the load and anything else running)\n";
     const Material material = Prepare();

@@ -8,6 +8,12 @@
 # QUORIN_SERVICE names the service binary (default build/bin/quorin-service),
 # QUORIN_CLUSTER_DIR the folder for the parts' data and logs (default a new
 # temporary folder, removed at the end unless QUORIN_CLUSTER_KEEP=1).
+#
+# Pinning, for measures: each part runs on the cores given (taskset lists,
+# e.g. "4-7"; HAProxy starts one thread per core it is given); unset, on any
+# core. QUORIN_CPUS_SERVICES holds one list per
+# service process, separated by spaces ("0 1 2 3": process i on core i-1);
+# QUORIN_CPUS_DATABASE, QUORIN_CPUS_REDIS and QUORIN_CPUS_BALANCER one each.
 set -euo pipefail
 
 count=${1:-}
@@ -30,6 +36,16 @@ command -v haproxy > /dev/null || { echo "run-cluster: haproxy is not installed 
 dir=${QUORIN_CLUSTER_DIR:-$(mktemp -d /tmp/quorin-cluster.XXXXXX)}
 mkdir -p "$dir"
 pids=()
+
+read -r -a service_cpus <<< "${QUORIN_CPUS_SERVICES:-}"
+if [ "${#service_cpus[@]}" -gt 0 ] && [ "${#service_cpus[@]}" -lt "$count" ]; then
+  echo "run-cluster: QUORIN_CPUS_SERVICES names ${#service_cpus[@]} core lists for $count processes" >&2
+  exit 2
+fi
+# The words that put a command on those cores (taskset execs it: the PID stays the part's own).
+on_cpus() { # cpus, or nothing for any core
+  if [ -n "$1" ]; then echo "taskset -c $1"; fi
+}
 
 # The server refuses to run as root; as root it runs as Debian's postgres user.
 as_db_user() {
@@ -67,7 +83,8 @@ mkdir -p "$dir/postgres"
 [ "$(id -u)" -eq 0 ] && chown postgres "$dir" "$dir/postgres"
 as_db_user "$pg_bin/initdb" -D "$dir/postgres" -U quorin -A trust -E UTF8 --locale=C --no-instructions \
   > "$dir/initdb.log" 2>&1
-as_db_user "$pg_bin/pg_ctl" -D "$dir/postgres" -l "$dir/postgres.log" -w -t 60 \
+# shellcheck disable=SC2046 # on_cpus's words are meant to split
+as_db_user $(on_cpus "${QUORIN_CPUS_DATABASE:-}") "$pg_bin/pg_ctl" -D "$dir/postgres" -l "$dir/postgres.log" -w -t 60 \
   -o "-c listen_addresses=127.0.0.1 -p $pg_port -k $dir -c max_connections=400" start > /dev/null
 as_db_user "$pg_bin/createdb" -h 127.0.0.1 -p "$pg_port" -U quorin quorin
 database="postgresql://quorin@127.0.0.1:$pg_port/quorin"
@@ -76,7 +93,8 @@ echo "database $database"
 # Redis: the recognition jobs; an append-only file so that a restart keeps them.
 redis_port=$(free_port)
 mkdir -p "$dir/redis"
-redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$dir/redis" --save "" --appendonly yes \
+# shellcheck disable=SC2046
+$(on_cpus "${QUORIN_CPUS_REDIS:-}") redis-server --bind 127.0.0.1 --port "$redis_port" --dir "$dir/redis" --save "" --appendonly yes \
   --appendfsync everysec --logfile "$dir/redis.log" &
 pids+=($!)
 wait_for_port "$redis_port" "$!" "redis-server"
@@ -89,7 +107,8 @@ start_service() { # index
   local port
   port=$(free_port)
   mkdir -p "$dir/service-$1"
-  "$service" --db "$database" --redis "$jobs" --listen "127.0.0.1:$port" --trusted-proxy 127.0.0.1 \
+  # shellcheck disable=SC2046
+  $(on_cpus "${service_cpus[$(($1 - 1))]:-}") "$service" --db "$database" --redis "$jobs" --listen "127.0.0.1:$port" --trusted-proxy 127.0.0.1 \
     --data-dir "$dir/service-$1" --demo "${extra[@]}" 2> "$dir/service-$1.log" &
   pids+=($!)
   ports+=("$port")
@@ -129,7 +148,8 @@ balancer_port=$(free_port)
     echo "  server service-$i 127.0.0.1:${ports[$((i - 1))]} check inter 1s fall 2 rise 1"
   done
 } > "$dir/haproxy.cfg"
-haproxy -f "$dir/haproxy.cfg" -db > "$dir/haproxy.log" 2>&1 &
+# shellcheck disable=SC2046
+$(on_cpus "${QUORIN_CPUS_BALANCER:-}") haproxy -f "$dir/haproxy.cfg" -db > "$dir/haproxy.log" 2>&1 &
 pids+=($!)
 wait_for_port "$balancer_port" "$!" "haproxy"
 echo "balancer http://127.0.0.1:$balancer_port/wapi"
