@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,10 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+    // Every key held, in no promised order.
+    virtual std::vector<std::string> Keys() const = 0;
+    // One change for the whole batch: a file store writes once, not per key.
+    virtual void DeleteKeys(const std::vector<std::string>& keys) = 0;
 
     // Makes sure everything set so far is on disk before returning.
     virtual void Save() = 0;

@@ -64,6 +64,22 @@ void PreferencesFileStore::DeleteAll()
     Persist();
 }
 
+std::vector<std::string> PreferencesFileStore::Keys() const
+{
+    return m_values.Keys();
+}
+
+void PreferencesFileStore::DeleteKeys(const std::vector<std::string>& keys)
+{
+    bool changed = false;
+    for (const auto& key : keys) {
+        changed = changed || m_values.HasKey(key);
+        m_values.DeleteKey(key);
+    }
+    if (changed)
+        Persist();
+}
+
 void PreferencesFileStore::Save()
 {
     if (m_unsaved)

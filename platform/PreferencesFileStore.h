@@ -32,6 +32,8 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    std::vector<std::string> Keys() const override;
+    void DeleteKeys(const std::vector<std::string>& keys) override;
     void Save() override;
 
     // False while a change is only in memory because its write failed.

@@ -52,6 +52,21 @@ void PreferencesMemoryStore::DeleteAll()
     m_values.clear();
 }
 
+std::vector<std::string> PreferencesMemoryStore::Keys() const
+{
+    std::vector<std::string> keys;
+    keys.reserve(m_values.size());
+    for (const auto& entry : m_values)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+void PreferencesMemoryStore::DeleteKeys(const std::vector<std::string>& keys)
+{
+    for (const auto& key : keys)
+        DeleteKey(key);
+}
+
 void PreferencesMemoryStore::Save()
 {
     ++m_saveCount;

@@ -26,6 +26,8 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    std::vector<std::string> Keys() const override;
+    void DeleteKeys(const std::vector<std::string>& keys) override;
     void Save() override;
 
     const PreferenceMap& values() const { return m_values; }

@@ -206,6 +206,7 @@ void Cache::Initialize()
     m_currentImageRequestCount = m_preferences.GetInt(kImageCountKey);
     m_currentImageRequestStartAt = m_preferences.GetInt(kImageStartKey);
     TrimImageRing();
+    DropDeadRequestEntries();
 }
 
 std::optional<Cache::Bytes> Cache::Get(std::string_view url)
@@ -336,7 +337,12 @@ bool Cache::IsExpired(const std::string& key)
         WriteSaveDate(key);
         return false;
     }
-    auto age = std::chrono::sys_days(m_options.today()) - std::chrono::sys_days(*saved);
+    return IsTooOld(*saved);
+}
+
+bool Cache::IsTooOld(std::chrono::year_month_day saved) const
+{
+    auto age = std::chrono::sys_days(m_options.today()) - std::chrono::sys_days(saved);
     return age.count() >= REQUEST_EXPIRE_DAYS;
 }
 
@@ -390,6 +396,43 @@ void Cache::TrimImageRing()
     }
     m_currentImageRequestStartAt = firstKept;
     m_preferences.SetInt(kImageStartKey, m_currentImageRequestStartAt);
+}
+
+// Every base URL the app ever talked to (a demo service on another port, a
+// former service) leaves its keys behind, and a miss writes a date before any
+// reply is saved. Such a date is only worth keeping while Get would use its
+// file: an expired entry is never answered again, and a date whose file is
+// gone answers nothing. Unreadable dates stay: Get gives them a fresh life.
+void Cache::DropDeadRequestEntries()
+{
+    std::vector<std::string> deadDates;
+    std::error_code error;
+    for (const std::string& dateKey : m_preferences.Keys()) {
+        if (!dateKey.ends_with(kSaveDateSuffix))
+            continue;
+        const std::string key = dateKey.substr(0, dateKey.size() - kSaveDateSuffix.size());
+        const fs::path path = EntryPath(key);
+        const bool present = fs::exists(path, error);
+        if (error)
+            continue;
+        if (!present) {
+            deadDates.push_back(dateKey);
+            continue;
+        }
+        std::optional<std::chrono::year_month_day> saved = ParseDate(m_preferences.GetString(dateKey));
+        if (!saved || !IsTooOld(*saved))
+            continue;
+        fs::remove(path, error);
+        if (error) {
+            // The date stays with the file it describes, or Get would take
+            // the stale file for a fresh one.
+            engine::LogWarning("cache: cannot delete " + path.string() + ": " + error.message());
+            continue;
+        }
+        deadDates.push_back(dateKey);
+    }
+    m_preferences.DeleteKeys(deadDates);
+    engine::LogInfo("cache: dropped " + std::to_string(deadDates.size()) + " dead request entries at start");
 }
 
 void Cache::RemoveInterruptedWrites()

@@ -45,7 +45,9 @@ public:
         platform::Preferences& preferences, const std::filesystem::path& dataDirectory, Options options = {});
 
     // Start-up housekeeping: the one-time soft clear of this version, the
-    // picture ring's counters and its trimming to MAXIMUM_IMAGES_CACHED.
+    // picture ring's counters and its trimming to MAXIMUM_IMAGES_CACHED, and
+    // the dropping of request entries that can no longer answer (expired, or
+    // a save date without its file) so the preferences store stops growing.
     void Initialize();
 
     std::optional<Bytes> Get(std::string_view url);
@@ -82,12 +84,14 @@ public:
 
 private:
     bool IsExpired(const std::string& key);
+    bool IsTooOld(std::chrono::year_month_day saved) const;
     void RecordImageEntry(const std::string& key);
     void WriteSaveDate(const std::string& key);
     // Sub-folders are emptied the same way; `removeFolders` also deletes them.
     void DeleteEntryFiles(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& kept,
         bool removeFolders);
     void TrimImageRing();
+    void DropDeadRequestEntries();
     void RemoveInterruptedWrites();
 
     struct TransparentHash {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +81,22 @@ TYPED_TEST(PreferencesContract, DeletesOneKeyOrAll)
     EXPECT_TRUE(store.HasKey("b"));
     store.DeleteAll();
     EXPECT_FALSE(store.HasKey("b"));
+}
+
+TYPED_TEST(PreferencesContract, ListsItsKeysAndDeletesABatchOfThem)
+{
+    Preferences& store = *this->store;
+    store.SetInt("a", 1);
+    store.SetString("b", "2");
+    store.SetString("c", "3");
+    std::vector<std::string> keys = store.Keys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string> { "a", "b", "c" }));
+
+    store.DeleteKeys({ "a", "c", "never there" });
+    EXPECT_EQ(store.Keys(), (std::vector<std::string> { "b" }));
+    store.DeleteKeys({});
+    EXPECT_EQ(store.GetString("b"), "2");
 }
 
 TEST(PreferencesMemoryStore, CountsForcedSaves)

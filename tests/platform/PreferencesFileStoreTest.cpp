@@ -76,6 +76,9 @@ TEST_F(PreferencesFileStoreTest, EveryChangeIsOnDiskWithoutSaving)
         EXPECT_FALSE(other.HasKey("tl"));
         EXPECT_EQ(other.GetString("TutorialSeen"), "yes");
     }
+    store.SetString("a-saveDate", "2021/03/09");
+    store.DeleteKeys({ "a-saveDate" });
+    EXPECT_FALSE(PreferencesFileStore(directory()).HasKey("a-saveDate"));
     store.DeleteAll();
     EXPECT_FALSE(PreferencesFileStore(directory()).HasKey("TutorialSeen"));
     EXPECT_FALSE(std::filesystem::exists(filePath().string() + ".tmp"));

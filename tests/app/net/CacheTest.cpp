@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <random>
+#include <variant>
 
 using namespace quorin;
 using namespace std::chrono;
@@ -239,6 +240,88 @@ TEST_F(CacheTest, InterruptedWriteIsNeverAnsweredAndIsSweptAtStart)
     run.Save(kTimeline, "whole");
     EXPECT_EQ(ReadFile(entry), "whole");
     EXPECT_EQ(std::distance(fs::directory_iterator(dataDirectory / "cache"), fs::directory_iterator()), 1);
+}
+
+// The demo service took a new port at every start, and each port left its
+// replies' dates in the preferences store for ever.
+TEST_F(CacheTest, StartDropsEntriesThatCanNoLongerAnswerAndNothingElse)
+{
+    const std::string oldPort = "https://127.0.0.1:41001/wapi";
+    const std::string current = "https://127.0.0.1:41002/wapi";
+    const std::string oldTimeline = oldPort + "/media/m1/ptl?page=0&page_size=10_ca_ES";
+    const std::string oldPicture = oldPort + "/pictures/p1_ca_ES";
+    const std::string youngTimeline = current + "/media/m1/ptl?page=0&page_size=10_ca_ES";
+    const std::string youngUserKey = current + "/user_keys_ca_ES";
+    const std::string lastYoungDay = current + "/media/m2_ca_ES";
+    preferences.SetInt(Cache::VERSION_CLEANUP_KEY, 1);
+    today = year { 2021 } / March / 1;
+    NewRun().Save(oldTimeline, "old port");
+    NewRun().Save(oldPicture, "old picture");
+    today = year { 2021 } / March / 5;
+    NewRun().Save(lastYoungDay, "four days old");
+    today = year { 2021 } / March / 8;
+    NewRun().Save(youngTimeline, "[]");
+    NewRun().Save(youngUserKey, "{\"guid\":\"k1\"}");
+    // What the rest of the app keeps here, some of it shaped like cache keys.
+    const platform::PreferenceMap others {
+        { "envSettings", std::string("{\"user_key_id\":\"k1\",\"token\":\"t\"}") },
+        { "TutorialSeen", 1 },
+        { "currentLocale", 1 },
+        { "tl", 3 },
+        { "112_ca_ES", std::string("encara no té productes") },
+        { oldTimeline, std::string("a text whose ID looks like a URL") },
+    };
+    for (const auto& [key, value] : others) {
+        if (const int* number = std::get_if<int>(&value))
+            preferences.SetInt(key, *number);
+        else
+            preferences.SetString(key, std::get<std::string>(value));
+    }
+    today = year { 2021 } / March / 9;
+    log.clear();
+
+    NewRun().Initialize();
+
+    for (const auto& key : { oldTimeline, oldPicture }) {
+        EXPECT_FALSE(preferences.HasKey(key + "-saveDate")) << key;
+        EXPECT_FALSE(fs::exists(cache->EntryPath(key))) << key;
+    }
+    for (const auto& key : { youngTimeline, youngUserKey, lastYoungDay })
+        EXPECT_TRUE(preferences.HasKey(key + "-saveDate")) << key;
+    for (const auto& [key, value] : others)
+        EXPECT_EQ(preferences.values().at(key), value) << key;
+    EXPECT_EQ(LinesSaying("cache: dropped 2 dead request entries at start"), 1);
+
+    Cache& next = NewRun();
+    EXPECT_EQ(Text(next.Get(youngTimeline)), "[]");
+    EXPECT_EQ(Text(next.Get(youngUserKey)), "{\"guid\":\"k1\"}");
+    EXPECT_EQ(Text(next.Get(lastYoungDay)), "four days old");
+    // With its old file gone, a reply is cached afresh instead of being
+    // fetched again at every later start.
+    next.Save(oldTimeline, "fresh");
+    EXPECT_EQ(Text(NewRun().Get(oldTimeline)), "fresh");
+}
+
+TEST_F(CacheTest, StartDropsDatesWithoutTheirFileAndKeepsUnreadableOnes)
+{
+    preferences.SetInt(Cache::VERSION_CLEANUP_KEY, 1);
+    Cache& run = NewRun();
+    // A miss dates its key before any reply comes; this one never came.
+    run.Save(kUserKeyReply, "{}");
+    EXPECT_EQ(Text(run.Get("https://service:8766/wapi/failed_ca_ES")), "<nothing>");
+    run.Save(kTimeline, "[]");
+    run.Clear({ std::string(kUserKeyReply) });
+    const std::string undated = "https://service:8766/wapi/undated_ca_ES";
+    run.Save(undated, "kept");
+    preferences.SetString(undated + "-saveDate", "someday");
+
+    NewRun().Initialize();
+
+    EXPECT_FALSE(preferences.HasKey("https://service:8766/wapi/failed_ca_ES-saveDate"));
+    EXPECT_FALSE(preferences.HasKey(std::string(kTimeline) + "-saveDate"));
+    EXPECT_TRUE(preferences.HasKey(std::string(kUserKeyReply) + "-saveDate"));
+    EXPECT_EQ(Text(cache->Get(undated)), "kept");
+    EXPECT_EQ(LinesSaying("cache: dropped 2 dead request entries at start"), 1);
 }
 
 TEST_F(CacheTest, SoftClearKeepsTheEnvironmentTheTutorialFlagAndTheUserKeyReply)
