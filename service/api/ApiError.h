@@ -4,6 +4,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace service {
 
@@ -21,10 +23,18 @@ public:
     int Status() const { return _status; }
     // Sent as Retry-After with a 429 or 503.
     std::optional<std::int64_t> RetryAfter() const { return _retryAfter; }
+    // A header field the refusal needs beside its text, as Allow does beside a 405.
+    ApiError& WithHeader(std::string name, std::string value)
+    {
+        _headers.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
+    const std::vector<std::pair<std::string, std::string>>& Headers() const { return _headers; }
 
 private:
     int _status;
     std::optional<std::int64_t> _retryAfter;
+    std::vector<std::pair<std::string, std::string>> _headers;
 };
 
 // The texts the app's error handling looks for.

@@ -3,6 +3,7 @@
 #include "service/api/ApiError.h"
 #include "service/api/PercentEncoding.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -69,20 +70,26 @@ Router::Match Router::Find(const std::string& method, const std::vector<std::str
 {
     const Route* best = nullptr;
     std::pair<int, std::string> bestFit;
-    bool pathKnown = false;
+    std::vector<std::string> allowed;
     for (const auto& route : _routes) {
         const auto fit = Fit(route.pattern, segments);
         if (!fit)
             continue;
-        pathKnown = true;
+        if (std::find(allowed.begin(), allowed.end(), route.method) == allowed.end())
+            allowed.push_back(route.method);
         if (route.method == method && (!best || Better(*fit, bestFit))) {
             best = &route;
             bestFit = *fit;
         }
     }
     if (!best) {
-        if (pathKnown)
-            throw ApiError(405, "Method " + method + " is not allowed here");
+        if (!allowed.empty()) {
+            // A 405 must say which methods the resource does take.
+            std::string allow;
+            for (const auto& name : allowed)
+                allow += (allow.empty() ? "" : ", ") + name;
+            throw ApiError(405, "Method " + method + " is not allowed here").WithHeader("Allow", allow);
+        }
         throw ApiError(404, "Unknown endpoint");
     }
     Match match { best, {} };

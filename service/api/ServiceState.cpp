@@ -169,6 +169,8 @@ Response ServiceState::Handle(const Request& request)
         response = Response::Text(error.Status(), error.what());
         if (error.RetryAfter())
             response.headers.Set("Retry-After", std::to_string(*error.RetryAfter()));
+        for (const auto& [name, value] : error.Headers())
+            response.headers.Set(name, value);
     } catch (const HashingGate::Busy& busy) {
         response = Response::Text(503, busy.what());
         response.headers.Set("Retry-After", "1");

@@ -105,14 +105,20 @@ TEST_F(HttpRules, TargetsAndMethodsAreRefusedWithTheirOwnStatus)
 {
     session = NewSession("en_US");
     StartPatientServer();
-    const std::vector<std::pair<std::string, int>> cases {
-        { "GET /wapi/" + std::string(9000, 'a') + " HTTP/1.1", 414 },
-        { "GET /elsewhere HTTP/1.1", 404 },
-        { "DELETE /wapi/user_keys HTTP/1.1", 405 },
-        { "GET /wapi/user_keys HTTP/2.0", 400 },
-        { "G(T /wapi/user_keys HTTP/1.1", 400 },
+    struct Case {
+        std::string line;
+        int status;
+        std::string field; // a header line the reply must carry, if any
     };
-    for (const auto& [line, status] : cases) {
+    const std::vector<Case> cases {
+        { "GET /wapi/" + std::string(9000, 'a') + " HTTP/1.1", 414, "" },
+        { "GET /elsewhere HTTP/1.1", 404, "" },
+        { "DELETE /wapi/user_keys HTTP/1.1", 405, "Allow: POST\r\n" },
+        { "POST /wapi/products/any/favorite_status HTTP/1.1", 405, "Allow: GET, PUT\r\n" },
+        { "GET /wapi/user_keys HTTP/2.0", 400, "" },
+        { "G(T /wapi/user_keys HTTP/1.1", 400, "" },
+    };
+    for (const auto& [line, status, field] : cases) {
         SCOPED_TRACE(line.substr(0, 40));
         RawConnection connection(server->Port());
         ASSERT_TRUE(connection.Send(line + "\r\nHost: 127.0.0.1\r\n\r\n"));
@@ -120,6 +126,9 @@ TEST_F(HttpRules, TargetsAndMethodsAreRefusedWithTheirOwnStatus)
         ASSERT_TRUE(reply) << "no reply";
         EXPECT_EQ(StatusOf(*reply), status) << *reply;
         EXPECT_FALSE(BodyOf(*reply).empty());
+        if (!field.empty()) {
+            EXPECT_NE(reply->find(field), std::string::npos) << *reply;
+        }
     }
 }
 
