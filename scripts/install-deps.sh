@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
 # Safe to run again and again; runs apt only when something is absent.
+# --bench adds the load tools bench/http/run.sh drives (wrk, and nginx as its anchor);
+# neither the build nor the tests need them.
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,7 @@ packages=(
   python3 clang clang-format
   espeak-ng
 )
+[ "${1:-}" = "--bench" ] && packages+=(wrk nginx)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,15 +3,18 @@
 # of the same size on the same cores as the anchor. Loopback only, every step
 # bounded in time. Needs wrk and nginx (Debian packages; not part of the build):
 #
-#   apt-get install wrk nginx
-#   bench/http/run.sh [build/bin/quorin-service] [seconds per run]
+#   scripts/install-deps.sh --bench
+#   SERVER_CORES=0-2 CLIENT_CORES=3-6 bench/http/run.sh [build/bin/quorin-service] [seconds per run]
 #
 # Prints requests per second for a cached GET and for POST user_keys at 64 and
-# 1 024 connections with their ratio to nginx, the p99 of normal requests while
-# 1 000 slow or idle connections are held open, and a brute-force login run.
-# Every client here shares 127.0.0.1, so the per-address cap would refuse most
-# of the 1 000; SERVER_ARGS="--max-connections-per-address 5000" lifts it to
-# measure the event loop itself.
+# 1 024 connections with their ratio to nginx; the p99 of normal requests while
+# 1 000 slow or idle connections are held open, over a window that takes in the
+# server's 10 s deadline and the attacker opening them again; and two brute-force
+# login runs (one account, several accounts from one address) with a cached GET's
+# p99 during them. The server and nginx run on SERVER_CORES, every client on
+# CLIENT_CORES. The slow clients come from 127.0.1.1-8 and the probe from
+# 127.0.0.1, so the default per-address cap holds them without refusing the probe.
+# Takes about 4 minutes at 5 s per run (BRUTE_SECONDS=60 of it).
 set -euo pipefail
 
 binary=${1:-build/bin/quorin-service}
@@ -27,7 +30,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-ulimit -n 65536 2>/dev/null || true
+ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
 
 port=$((20000 + RANDOM % 20000))
 nginx_port=$((port + 1))
@@ -73,9 +76,9 @@ rate() { # url connections [wrk args...]
   taskset -c "$client_cores" wrk -t4 -c"$connections" -d"${seconds}s" "$@" "$url" 2>&1 \
     | awk '/Requests\/sec/ {print $2}'
 }
-p99() { # url connections [wrk args...]
-  local url=$1 connections=$2; shift 2
-  taskset -c "$client_cores" wrk -t2 -c"$connections" -d"${seconds}s" --latency --timeout 30s "$@" "$url" 2>&1 \
+p99() { # seconds url connections [wrk args...]
+  local duration=$1 url=$2 connections=$3; shift 3
+  taskset -c "$client_cores" wrk -t2 -c"$connections" -d"${duration}s" --latency --timeout 30s "$@" "$url" 2>&1 \
     | awk '/ 99%/ {p = $2} / requests in / {n = $1} /Non-2xx/ {bad = $NF}
         END {if (n + 0 == 0) print "no reply"; else print p " (" n " requests, " bad + 0 " not 2xx)"}'
 }
@@ -89,20 +92,26 @@ for c in 64 1024; do
     $c "$n" "$g" "$(echo "$g / $n" | bc -l)" "$p" "$(echo "$p / $n" | bc -l)"
 done
 
-echo "p99 of GET $get_path at 8 connections, alone: $(p99 "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
+echo "p99 of GET $get_path at 8 connections, alone: $(p99 $seconds "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
+slow_seconds=$((seconds + 10))
 for mode in header body idle; do
-  python3 "$here/slow_clients.py" --port $port --connections 1000 --mode $mode --seconds $((seconds + 6)) &
+  taskset -c "$client_cores" python3 "$here/slow_clients.py" --port $port --connections 1000 --mode $mode \
+    --seconds $((slow_seconds + 4)) &
   holder=$!
-  sleep 3
-  echo "p99 with 1000 $mode clients held open: $(p99 "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
+  sleep 2
+  echo "p99 with 1000 $mode clients held open for ${slow_seconds} s: $(p99 $slow_seconds "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
   wait $holder || true
 done
 
-email="brute@example.org"
-curl -s -o /dev/null "${json[@]}" -H "recognition_session: $session" \
-  -d "{\"email\":\"$email\",\"hpassword\":\"$(printf 'a%.0s' $(seq 40))\"}" "$base/user_profiles"
-python3 "$here/brute_force.py" --port $port --session "$session" --email "$email" --seconds $((seconds * 2)) &
-brute=$!
-sleep 1
-echo "p99 of GET during the brute force: $(p99 "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
-wait $brute || true
+# One account from one address shows the per-account limit; five accounts from
+# another show the per-address one. Both at once, with a cached GET beside them.
+brute_seconds=${BRUTE_SECONDS:-60}
+taskset -c "$client_cores" python3 "$here/brute_force.py" --port $port --address 127.0.2.1 --accounts 1 \
+  --seconds "$brute_seconds" &
+brute_one=$!
+taskset -c "$client_cores" python3 "$here/brute_force.py" --port $port --address 127.0.2.2 --accounts 5 \
+  --seconds "$brute_seconds" &
+brute_many=$!
+sleep 2
+echo "p99 of GET during the brute force: $(p99 $((brute_seconds - 4)) "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
+wait $brute_one $brute_many || true
