@@ -16,7 +16,9 @@ packages=(
   python3 clang clang-format
   espeak-ng
 )
-[ "${1:-}" = "--bench" ] && packages+=(wrk nginx)
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(wrk nginx)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,7 +13,10 @@
 # login runs (one account, several accounts from one address) with a cached GET's
 # p99 during them. The server and nginx run on SERVER_CORES, every client on
 # CLIENT_CORES. The slow clients come from 127.0.1.1-8 and the probe from
-# 127.0.0.1, so the default per-address cap holds them without refusing the probe.
+# 127.0.0.1. wrk opens all its 1 024 connections from 127.0.0.1, beyond the
+# default cap of 256 per address, so SERVER_ARGS lifts that cap unless set (set
+# it empty for a binary without the option); the slow clients, 125 per address,
+# stay under the default cap either way. A figure with refusals in it says so.
 # Takes about 4 minutes at 5 s per run (BRUTE_SECONDS=60 of it).
 set -euo pipefail
 
@@ -30,12 +33,12 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)"
+ulimit -n 65536 2>/dev/null || ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 
 port=$((20000 + RANDOM % 20000))
 nginx_port=$((port + 1))
 taskset -c "$server_cores" "$binary" --listen 127.0.0.1:$port --db "$work/service.db" \
-  --data-dir "$work/data" --demo --soundtrack-seconds 0 ${SERVER_ARGS:-} 2>"$work/service.log" &
+  --data-dir "$work/data" --demo --soundtrack-seconds 0 ${SERVER_ARGS---max-connections-per-address 2048} 2>"$work/service.log" &
 pids+=($!)
 for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
 
@@ -74,7 +77,8 @@ LUA
 rate() { # url connections [wrk args...]
   local url=$1 connections=$2; shift 2
   taskset -c "$client_cores" wrk -t4 -c"$connections" -d"${seconds}s" "$@" "$url" 2>&1 \
-    | awk '/Requests\/sec/ {print $2}'
+    | awk '/Requests\/sec/ {r = $2} /Non-2xx/ {bad = $NF} /Socket errors/ {errors = 1}
+        END {print r, (bad + 0 > 0 || errors) ? "with-refusals" : ""}'
 }
 p99() { # seconds url connections [wrk args...]
   local duration=$1 url=$2 connections=$3; shift 3
@@ -85,11 +89,14 @@ p99() { # seconds url connections [wrk args...]
 
 echo "response of $get_path: $get_size bytes; server and nginx on cores $server_cores, wrk on $client_cores"
 for c in 64 1024; do
-  n=$(rate "http://127.0.0.1:$nginx_port/static.json" $c)
-  g=$(rate "http://127.0.0.1:$port$get_path" $c -H "recognition_session: $session")
-  p=$(rate "http://127.0.0.1:$port/" $c -s "$work/post.lua")
+  read -r n n_bad <<<"$(rate "http://127.0.0.1:$nginx_port/static.json" $c)"
+  read -r g g_bad <<<"$(rate "http://127.0.0.1:$port$get_path" $c -H "recognition_session: $session")"
+  read -r p p_bad <<<"$(rate "http://127.0.0.1:$port/" $c -s "$work/post.lua")"
   printf 'connections %5d: nginx %9s/s  GET %9s/s (%.2f of nginx)  POST user_keys %9s/s (%.2f of nginx)\n' \
     $c "$n" "$g" "$(echo "$g / $n" | bc -l)" "$p" "$(echo "$p / $n" | bc -l)"
+  for bad in "${n_bad:+nginx}" "${g_bad:+GET}" "${p_bad:+POST}"; do
+    [ -z "$bad" ] || echo "  $bad at $c connections: some replies were refusals (not 2xx) or socket errors"
+  done
 done
 
 echo "p99 of GET $get_path at 8 connections, alone: $(p99 $seconds "http://127.0.0.1:$port$get_path" 8 -H "recognition_session: $session")"
