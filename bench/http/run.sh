@@ -50,7 +50,12 @@ session=$(curl -s "${json[@]}" -d "{\"locale\":\"en_US\",\"user_key\":\"$key\",\
 get_path="/wapi/l10n_str/1"
 get_size=$(curl -s -H "recognition_session: $session" "http://127.0.0.1:$port$get_path" | wc -c)
 
-head -c "$get_size" /dev/zero | tr '\0' 'x' >"$work/static.json"
+# nginx's workers run as an unprivileged user when it starts as root: mktemp's
+# folder (0700) would answer every request 403, and the anchor would be a 403 page.
+chmod 711 "$work"
+mkdir -m 755 "$work/static"
+head -c "$get_size" /dev/zero | tr '\0' 'x' >"$work/static/static.json"
+chmod 644 "$work/static/static.json"
 cat >"$work/nginx.conf" <<CONF
 worker_processes 3;
 pid $work/nginx.pid;
@@ -58,7 +63,7 @@ error_log $work/nginx.err;
 events { worker_connections 4096; }
 http {
   access_log off;
-  server { listen 127.0.0.1:$nginx_port; root $work; location / { default_type application/json; } }
+  server { listen 127.0.0.1:$nginx_port; root $work/static; location / { default_type application/json; } }
 }
 CONF
 taskset -c "$server_cores" nginx -c "$work/nginx.conf" -g 'daemon off;' &
