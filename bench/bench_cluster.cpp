@@ -464,8 +464,9 @@ void Throughput(const Options& options, const Material& material)
     const auto& one = rates.begin()->second;
     std::cout << "\nprocesses | timeline pages/s | ratio | recognitions/s | ratio | load average\n";
     for (const auto& [processes, rate] : rates)
-        std::cout << processes << " | " << static_cast<long>(rate.timeline) << " | " << rate.timeline / one.timeline
-                  << " | " << rate.jobs << " | " << rate.jobs / one.jobs << " | " << rate.loadAverage << "\n";
+        std::cout << processes << " | " << static_cast<long>(rate.timeline) << " | "
+                  << rate.timeline / one.timeline << " | " << rate.jobs << " | " << rate.jobs / one.jobs
+                  << " | " << rate.loadAverage << "\n";
 }
 
 // Two processes; one killed in the middle of a load of new user keys and recognitions. Every key

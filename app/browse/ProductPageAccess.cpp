@@ -5,11 +5,13 @@
 #include "app/browse/ProductLink.h"
 #include "app/browse/ShareProductButton.h"
 #include "app/l10n/TranslationManager.h"
+#include "app/net/RequestFailed.h"
 #include "app/ui/widgets/FormatExtensions.h"
 
 #include "engine/Spawn.h"
 #include "engine/Template.h"
 
+#include <string_view>
 #include <utility>
 
 namespace quorin {
@@ -19,6 +21,19 @@ void SetText(const engine::Handle<engine::Text>& label, std::string text)
 {
     if (engine::Text* target = label.getIfAlive())
         target->text = std::move(text);
+}
+
+// "https://www.tienda.example/p/1" names "tienda.example".
+std::string LinkHost(std::string_view url)
+{
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos)
+        return "";
+    url.remove_prefix(scheme + 3);
+    url = url.substr(0, url.find_first_of("/?#:"));
+    if (url.starts_with("www."))
+        url.remove_prefix(4);
+    return std::string(url);
 }
 
 } // namespace
@@ -100,7 +115,8 @@ void ProductPageAccess::SetLinkParameters()
         opener->product_guid = productGuid;
         if (engine::Node* label = button.Find("label")) {
             engine::Handle<engine::Text> text(*label->GetComponent<engine::Text>());
-            engine::Spawn(NameRetailer(text, purchaseButtonText, link.retailer_guid.value_or("")));
+            engine::Spawn(NameRetailer(
+                text, purchaseButtonText, link.retailer_guid.value_or(""), link.url.value_or("")));
         }
     }
     if (ShareProductButton* share = shareButton.getIfAlive()) {
@@ -110,13 +126,29 @@ void ProductPageAccess::SetLinkParameters()
 }
 
 // Each button names its retailer after the design's words ("Comprar en").
+// Without the retailer's record (the service is out of reach, say) it names
+// the shop the link leads to, and without the words it shows that name
+// alone, so the button never stands there blank.
 engine::Task<void> ProductPageAccess::NameRetailer(
-    engine::Handle<engine::Text> label, int purchaseText, std::string retailerGuid)
+    engine::Handle<engine::Text> label, int purchaseText, std::string retailerGuid, std::string url)
 {
-    const std::string words = co_await TranslationManager::GetTextAsync(purchaseText);
-    auto retailer = co_await BrowseHost::Current().network().GetRetailerData(std::move(retailerGuid));
-    if (engine::Text* text = label.getIfAlive())
-        text->text = words + " " + retailer.name.value_or("");
+    std::string words;
+    try {
+        words = co_await TranslationManager::GetTextAsync(purchaseText);
+    } catch (const RequestFailed&) {
+    }
+    std::string retailerName;
+    try {
+        auto retailer = co_await BrowseHost::Current().network().GetRetailerData(std::move(retailerGuid));
+        retailerName = retailer.name.value_or("");
+    } catch (const RequestFailed&) {
+    }
+    if (retailerName.empty())
+        retailerName = LinkHost(url);
+    if (words.empty() || retailerName.empty())
+        SetText(label, words + retailerName);
+    else
+        SetText(label, words + " " + retailerName);
 }
 
 void ProductPageAccess::Back()

@@ -64,7 +64,7 @@ public:
 private:
     static engine::Task<void> FillFromService(engine::Handle<ProductPageAccess> page);
     static engine::Task<void> NameRetailer(
-        engine::Handle<engine::Text> label, int purchaseText, std::string retailerGuid);
+        engine::Handle<engine::Text> label, int purchaseText, std::string retailerGuid, std::string url);
 
     DataSchemes::ProductData _productData {};
     DataSchemes::RetailerData _retailerData {};

@@ -124,7 +124,8 @@ std::size_t PgSessionStore::CountSessions(std::int64_t createdSince, std::int64_
 std::size_t PgSessionStore::DeleteSessionsCreatedBefore(std::int64_t createdBefore)
 {
     auto db = _pool.Acquire();
-    return static_cast<std::size_t>(db->Execute("DELETE FROM sessions WHERE creation_time < $1", createdBefore));
+    return static_cast<std::size_t>(
+        db->Execute("DELETE FROM sessions WHERE creation_time < $1", createdBefore));
 }
 
 bool PgAccountStore::InsertProfile(const ProfileRecord& p)

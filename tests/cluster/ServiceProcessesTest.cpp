@@ -38,9 +38,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, err[0]);
-        std::vector<std::string> arguments { QUORIN_SERVICE_BINARY, "--db", database, "--redis", jobs, "--listen",
-            "127.0.0.1:0", "--data-dir", data.string(), "--demo", "--demo-seed", "7", "--soundtrack-seconds",
-            "30" };
+        std::vector<std::string> arguments { QUORIN_SERVICE_BINARY, "--db", database, "--redis", jobs,
+            "--listen", "127.0.0.1:0", "--data-dir", data.string(), "--demo", "--demo-seed", "7",
+            "--soundtrack-seconds", "30" };
         std::vector<char*> argv;
         for (auto& argument : arguments)
             argv.push_back(argument.data());
@@ -129,7 +129,8 @@ TEST_F(ServiceProcesses, AJobSentToTwoProgramsIsRecognisedByTheOneLeftAfterTheOt
     httplib::Client one("127.0.0.1", first->port);
     httplib::Client two("127.0.0.1", second.port);
 
-    const auto key = one.Post("/wapi/user_keys", json { { "device_id", "phone" } }.dump(), "application/json");
+    const auto key
+        = one.Post("/wapi/user_keys", json { { "device_id", "phone" } }.dump(), "application/json");
     ASSERT_TRUE(key && key->status == 200);
     const auto opened = two.Post("/wapi/recognition_sessions",
         json { { "locale", "es_ES" }, { "user_key", json::parse(key->body).at("guid") },
@@ -142,7 +143,8 @@ TEST_F(ServiceProcesses, AJobSentToTwoProgramsIsRecognisedByTheOneLeftAfterTheOt
 
     const auto created = one.Post("/wapi/recognition_jobs", session, "", "application/json");
     ASSERT_TRUE(created && created->status == 200);
-    const std::string jobPath = "/wapi/recognition_jobs/" + json::parse(created->body).at("guid").get<std::string>();
+    const std::string jobPath
+        = "/wapi/recognition_jobs/" + json::parse(created->body).at("guid").get<std::string>();
     auto send = [&](httplib::Client& client, int order, double from) {
         const httplib::MultipartFormDataItems items { { "audio_chunk", Chunk(media, from), "chunk.wav",
             "audio/wav" } };

@@ -11,6 +11,7 @@
 
 #include "engine/Scenes.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -150,6 +151,40 @@ TEST_F(ProductPageTest, EveryPurchaseLinkGetsAButtonInServiceOrderThatOpensAndRe
         (std::vector<std::pair<std::string, std::string>> { { product->guid, second->link_guid } }));
     const auto events = app.analytics().ValuesOf("event");
     EXPECT_EQ(std::count(events.begin(), events.end(), "ACTION_PURCHASE_LINK_CLICKED"), 1);
+}
+
+TEST_F(ProductPageTest, EachPurchaseButtonNamesItsShopEvenWithoutTheRetailersRecord)
+{
+    const service::ProductRecord* product = ProductWithLinks(2);
+    ASSERT_NE(product, nullptr);
+    const auto links = LinksOf(product->guid);
+    const auto retailerOf = [](const std::string& guid) {
+        for (const auto& retailer : Catalogue().retailers)
+            if (retailer.guid == guid)
+                return retailer.name;
+        return std::string();
+    };
+    // The first retailer's record is refused; the others answer.
+    app.service().ReplyTo("retailers/" + links.front()->retailerGuid, 500, "Database is busy");
+    Open(Wire(*product));
+    app.Run(1);
+
+    const auto buttons = PurchaseButtons();
+    ASSERT_EQ(buttons.size(), links.size());
+    for (engine::Node* button : buttons) {
+        const auto* link = button->GetComponent<quorin::ProductLink>();
+        const auto record
+            = std::find_if(links.begin(), links.end(), [&](auto* l) { return l->guid == link->link_guid; });
+        ASSERT_NE(record, links.end());
+        const std::string label = button->Find("label")->GetComponent<engine::Text>()->text;
+        if ((*record)->retailerGuid == links.front()->retailerGuid) {
+            // "https://shop1.quorin-demo.example/p/..." names its host.
+            const std::string host = link->url.substr(8, link->url.find('/', 8) - 8);
+            EXPECT_EQ(label, "Buy at " + host);
+        } else {
+            EXPECT_EQ(label, "Buy at " + retailerOf((*record)->retailerGuid));
+        }
+    }
 }
 
 TEST_F(ProductPageTest, ShareHandsTheFirstLinkToTheSystemAndCopiesItFromOurPanel)
