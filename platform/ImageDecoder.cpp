@@ -18,10 +18,9 @@ constexpr int kFallbackCheckerSquare = 10; // pixels per checker square
 constexpr std::uint8_t kFallbackLight = 0x5C;
 constexpr std::uint8_t kFallbackDark = 0x2A;
 
-DecodedImage Failure(std::string reason, const ImageDecoderConfig& config)
+DecodedImage Failure(std::string reason)
 {
-    engine::LogWarning("image decode failed, showing the fallback picture: " + reason);
-    return { ImageDecoder::Fallback(config), false, std::move(reason) };
+    return { {}, false, std::move(reason) };
 }
 
 } // namespace
@@ -47,24 +46,38 @@ engine::Texture ImageDecoder::Fallback(const ImageDecoderConfig& config)
 
 DecodedImage ImageDecoder::Decode(std::span<const std::uint8_t> bytes, const ImageDecoderConfig& config)
 {
+    return Report(DecodeQuietly(bytes, config), config);
+}
+
+DecodedImage ImageDecoder::Report(DecodedImage image, const ImageDecoderConfig& config)
+{
+    if (image.decoded)
+        return image;
+    engine::LogWarning("image decode failed, showing the fallback picture: " + image.error);
+    image.texture = Fallback(config);
+    return image;
+}
+
+DecodedImage ImageDecoder::DecodeQuietly(
+    std::span<const std::uint8_t> bytes, const ImageDecoderConfig& config)
+{
     if (bytes.empty())
-        return Failure("no bytes", config);
+        return Failure("no bytes");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-        return Failure("encoded picture too large", config);
+        return Failure("encoded picture too large");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
 
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels))
-        return Failure(std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")", config);
+        return Failure(std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")");
     if (static_cast<std::int64_t>(width) * height > config.maxPixels)
         return Failure(
-            "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large",
-            config);
+            "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
 
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, kRgbaChannels);
     if (!pixels)
-        return Failure(std::string("corrupt picture (") + stbi_failure_reason() + ")", config);
+        return Failure(std::string("corrupt picture (") + stbi_failure_reason() + ")");
 
     DecodedImage result;
     result.decoded = true;

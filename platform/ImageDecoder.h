@@ -20,7 +20,9 @@ struct ImageDecoderConfig {
 
 struct DecodedImage {
     engine::Texture texture;
-    bool decoded { false }; // false: `texture` is the fallback picture
+    // false: `texture` is the fallback picture, or still empty when the
+    // failure comes from DecodeQuietly and has not been reported yet
+    bool decoded { false };
     std::string error; // why decoding failed; empty when it did not
 };
 
@@ -30,6 +32,14 @@ struct DecodedImage {
 class ImageDecoder {
 public:
     static DecodedImage Decode(std::span<const std::uint8_t> bytes, const ImageDecoderConfig& config = {});
+
+    // Decode in two halves, so that the inflating can run off the main
+    // thread: DecodeQuietly touches nothing shared and logs nothing, and a
+    // failure leaves its texture empty; Report, on the thread that shows the
+    // picture, gives a failure its fallback picture and its warning.
+    static DecodedImage DecodeQuietly(
+        std::span<const std::uint8_t> bytes, const ImageDecoderConfig& config = {});
+    static DecodedImage Report(DecodedImage image, const ImageDecoderConfig& config = {});
 
     // A neutral two-tone checker, so a broken picture reads as a placeholder.
     static engine::Texture Fallback(const ImageDecoderConfig& config = {});

@@ -88,18 +88,18 @@ void CatalogueHeader::LoadImage(std::string img_url)
         return;
     const engine::Handle<CatalogueHeader> self(*this);
     const int fill = _fill;
-    ImagesDownloader::Download(std::move(img_url), [self, fill](engine::Texture image) {
+    ImagesDownloader::Download(std::move(img_url), [self, fill](ImagesDownloader::Picture image) {
         if (CatalogueHeader* header = self.getIfAlive(); header && header->_fill == fill)
             header->FillImage(std::move(image));
     });
 }
 
-void CatalogueHeader::FillImage(engine::Texture image)
+void CatalogueHeader::FillImage(std::shared_ptr<const engine::Texture> image)
 {
     engine::RawImage* picture = headerImage.getIfAlive();
     if (!picture)
         return;
-    picture->texture = std::make_shared<const engine::Texture>(std::move(image));
+    picture->texture = std::move(image);
     picture->color = engine::Color {};
     if (engine::Node* skeleton = imageSkeleton.getIfAlive())
         skeleton->SetActive(false);

@@ -10,6 +10,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
     // Started, not awaited: the seasons' word is fetched first.
     void CompleteFill(const DataSchemes::TVSeriesData& serieData);
     void LoadImage(std::string img_url);
-    void FillImage(engine::Texture image);
+    void FillImage(std::shared_ptr<const engine::Texture> image);
     void SetTitle(const std::string& title);
 
     // Set by the screen design; the buttons are optional.

@@ -104,18 +104,18 @@ void ProductCard::LoadImage()
         return;
     const engine::Handle<ProductCard> self(*this);
     const int fill = _fill;
-    ImagesDownloader::Download(url, [self, fill](engine::Texture image) {
+    ImagesDownloader::Download(url, [self, fill](ImagesDownloader::Picture image) {
         if (ProductCard* card = self.getIfAlive(); card && card->_fill == fill)
             card->FillImage(std::move(image));
     });
 }
 
-void ProductCard::FillImage(engine::Texture image)
+void ProductCard::FillImage(std::shared_ptr<const engine::Texture> image)
 {
     engine::RawImage* picture = productImage.getIfAlive();
     if (!picture)
         return;
-    picture->texture = std::make_shared<const engine::Texture>(std::move(image));
+    picture->texture = std::move(image);
     picture->color = engine::Color {};
     if (engine::Node* skeleton = imageSkeleton.getIfAlive())
         skeleton->SetActive(false);

@@ -16,6 +16,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
     void SetSimilarity(int similarity);
     void CheckFavourite();
     void LoadImage();
-    void FillImage(engine::Texture image);
+    void FillImage(std::shared_ptr<const engine::Texture> image);
     void SetPrice();
     void IsEndOfScroll();
     void IsNotEndOfScroll();

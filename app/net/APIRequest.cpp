@@ -195,6 +195,14 @@ void APIRequest::GetTexture(std::function<void(engine::Texture)> onImage)
     ByteExtensions::ConvertToImage(_responseBuilder->mResultBuffer, std::move(onImage));
 }
 
+void APIRequest::GetPicture(std::function<void(platform::DecodedImage)> onPicture)
+{
+    if (!_success || !_responseBuilder)
+        return;
+    SaveInCache(*_responseBuilder);
+    ByteExtensions::DecodePicture(_responseBuilder->mResultBuffer, std::move(onPicture));
+}
+
 engine::Task<std::optional<std::string>> APIRequest::GetResultAfterError()
 {
     if (!_waitDueError)

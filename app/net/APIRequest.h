@@ -4,6 +4,8 @@
 #include "app/net/WebRequestBuilder.h"
 #include "app/net/WebResponseBuilder.h"
 
+#include "platform/ImageDecoder.h"
+
 #include "engine/Event.h"
 #include "engine/Task.h"
 #include "engine/Texture.h"
@@ -49,9 +51,12 @@ public:
     // request's own. Saves a fresh cacheable reply in the response cache.
     // Throws RequestFailed when there is no reply.
     std::string GetString();
-    // Decodes the reply as a picture after the frame's updates; a failed
+    // Decodes the reply as a picture off the main thread and hands it over
+    // after a frame's updates (ByteExtensions::ConvertToImage); a failed
     // request never calls `onImage`.
     void GetTexture(std::function<void(engine::Texture)> onImage);
+    // The same, telling a decoded picture from the fallback.
+    void GetPicture(std::function<void(platform::DecodedImage)> onPicture);
     // The recovery of a session opened from another address: obtains a new
     // session (or waits for the request that does) and sends this request's
     // transfer again. Nothing when no such error happened.

@@ -1,8 +1,9 @@
 #include "app/net/ByteExtensions.h"
 
 #include "app/net/MainThreadRunner.h"
+#include "app/net/ServiceConnection.h"
 
-#include "platform/ImageDecoder.h"
+#include "platform/http/HttpTransport.h"
 
 #include "engine/Engine.h"
 
@@ -24,12 +25,28 @@ std::string ByteExtensions::ConvertToString(const std::vector<std::uint8_t>& byt
 void ByteExtensions::ConvertToImage(
     std::vector<std::uint8_t> bytes, std::function<void(engine::Texture)> onImage)
 {
-    auto decode = [bytes = std::move(bytes), onImage = std::move(onImage)] {
-        // A picture that does not decode comes back as the decoder's
-        // placeholder, already logged by the decoder.
-        platform::DecodedImage image = platform::ImageDecoder::Decode(bytes);
+    DecodePicture(std::move(bytes), [onImage = std::move(onImage)](platform::DecodedImage image) {
         if (onImage)
             onImage(std::move(image.texture));
+    });
+}
+
+void ByteExtensions::DecodePicture(
+    std::vector<std::uint8_t> bytes, std::function<void(platform::DecodedImage)> onPicture)
+{
+    auto show = [onPicture = std::move(onPicture)](platform::DecodedImage image) {
+        // A picture that does not decode comes back as the decoder's
+        // placeholder, logged here on the main thread.
+        image = platform::ImageDecoder::Report(std::move(image));
+        if (onPicture)
+            onPicture(std::move(image));
+    };
+    if (ServiceConnection* connection = ServiceConnection::Installed()) {
+        connection->transport().DecodePicture(std::move(bytes), std::move(show));
+        return;
+    }
+    auto decode = [bytes = std::move(bytes), show = std::move(show)] {
+        show(platform::ImageDecoder::DecodeQuietly(bytes));
     };
     // Without a loaded scene there is no runner to hold; the engine's queue
     // is the same after-updates point.

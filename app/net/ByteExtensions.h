@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ImageDecoder.h"
+
 #include "engine/Texture.h"
 
 #include <cstdint>
@@ -16,10 +18,15 @@ public:
     static std::optional<std::string> ConvertToString(const std::optional<std::vector<std::uint8_t>>& bytes);
     static std::string ConvertToString(const std::vector<std::uint8_t>& bytes);
 
-    // Decodes PNG or JPEG bytes after the current frame's updates and hands
-    // the picture to `onImage`. Bytes that do not decode give the decoder's
-    // fallback picture: the callback always runs.
+    // Decodes PNG or JPEG bytes on the service connection's worker (on the
+    // main thread when there is no connection) and hands the picture to
+    // `onImage` on the main thread, after a frame's updates. Bytes that do
+    // not decode give the decoder's fallback picture, logged: the callback
+    // always runs.
     static void ConvertToImage(std::vector<std::uint8_t> bytes, std::function<void(engine::Texture)> onImage);
+    // The same, telling a decoded picture from the fallback.
+    static void DecodePicture(
+        std::vector<std::uint8_t> bytes, std::function<void(platform::DecodedImage)> onPicture);
 };
 
 } // namespace quorin

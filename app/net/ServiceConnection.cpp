@@ -29,4 +29,9 @@ ServiceConnection& ServiceConnection::Current()
     return *installed;
 }
 
+ServiceConnection* ServiceConnection::Installed()
+{
+    return installed;
+}
+
 } // namespace quorin

@@ -26,6 +26,8 @@ public:
     // The last one made, while it lives. Throws std::logic_error when there
     // is none.
     static ServiceConnection& Current();
+    // The same, or nullptr when none is installed.
+    static ServiceConnection* Installed();
 
 private:
     platform::HttpTransport& m_transport;

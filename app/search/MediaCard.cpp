@@ -96,18 +96,18 @@ void MediaCard::LoadImage(std::string image_url)
         return;
     // The picture may arrive after the card is gone.
     const engine::Handle<MediaCard> self(*this);
-    ImagesDownloader::Download(std::move(image_url), [self](engine::Texture image) {
+    ImagesDownloader::Download(std::move(image_url), [self](ImagesDownloader::Picture image) {
         if (MediaCard* card = self.getIfAlive())
             card->FillImage(std::move(image));
     });
 }
 
-void MediaCard::FillImage(engine::Texture image)
+void MediaCard::FillImage(std::shared_ptr<const engine::Texture> image)
 {
     engine::RawImage* poster = mediaImage.getIfAlive();
     if (!poster)
         return;
-    poster->texture = std::make_shared<const engine::Texture>(std::move(image));
+    poster->texture = std::move(image);
     poster->color = engine::Color {};
     if (engine::Node* skeleton = imageSkeleton.getIfAlive())
         skeleton->SetActive(false);

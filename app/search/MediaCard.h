@@ -15,6 +15,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,7 +38,7 @@ public:
     // The poster, from the cache or the service; a picture that does not
     // arrive leaves the skeleton in its place.
     void LoadImage(std::string image_url);
-    void FillImage(engine::Texture image);
+    void FillImage(std::shared_ptr<const engine::Texture> image);
 
     // A recognised candidate: the service heard `time` as the playback
     // position at `realTime` (seconds of real time since the app started).

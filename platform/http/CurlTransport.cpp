@@ -238,6 +238,32 @@ void CurlTransport::Send(HttpRequest request, Completion onCompleted)
         HttpResponse::Failure(TransportError::Cancelled, "cancelled: the HTTP transport has shut down"));
 }
 
+void CurlTransport::DecodePicture(std::vector<std::uint8_t> bytes, PictureDecoded onDecoded)
+{
+    RunInBackground([this, bytes = std::move(bytes), onDecoded = std::move(onDecoded)]() mutable {
+        DecodedImage image = ImageDecoder::DecodeQuietly(bytes);
+        if (onDecoded)
+            m_mainThread.Post([onDecoded = std::move(onDecoded), image = std::move(image)]() mutable {
+                onDecoded(std::move(image));
+            });
+    });
+}
+
+void CurlTransport::RunInBackground(std::function<void()> job)
+{
+    if (!job)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_stopping) {
+            m_jobs.push_back(std::move(job));
+            WakeWorker();
+            return;
+        }
+    }
+    job();
+}
+
 void CurlTransport::Shutdown()
 {
     {
@@ -276,7 +302,10 @@ void CurlTransport::RunWorker()
                 TransportError::Other, std::string("transfer failed: ") + curl_multi_strerror(performed));
         }
         FinishDoneTransfers();
-        const int interval = static_cast<int>(m_config.pollInterval.count());
+        // More jobs waiting only shorten the poll: the transfers get their
+        // turn between two of them.
+        const bool moreJobs = RunNextJob();
+        const int interval = moreJobs ? 0 : static_cast<int>(m_config.pollInterval.count());
         if (CURLMcode polled = curl_multi_poll(multi, nullptr, 0, interval, nullptr); polled != CURLM_OK) {
             LogMultiFailure("curl_multi_poll", polled);
             FailRunningTransfers(
@@ -286,6 +315,7 @@ void CurlTransport::RunWorker()
         }
     }
     CancelEverything();
+    while (RunNextJob()) { }
 }
 
 void CurlTransport::StartWaitingTransfers()
@@ -359,6 +389,28 @@ void CurlTransport::Complete(std::unique_ptr<CurlTransfer> transfer, HttpRespons
         return;
     m_mainThread.Post([onCompleted = std::move(transfer->onCompleted),
                           response = std::move(response)]() mutable { onCompleted(std::move(response)); });
+}
+
+bool CurlTransport::RunNextJob()
+{
+    std::function<void()> job;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_jobs.empty())
+            return false;
+        job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+    }
+    // A job that throws must not take the worker, and every transfer, with it.
+    try {
+        job();
+    } catch (const std::exception& e) {
+        engine::LogError(std::string("HTTP transport: a background job failed: ") + e.what());
+    } catch (...) {
+        engine::LogError("HTTP transport: a background job failed");
+    }
+    std::lock_guard lock(m_mutex);
+    return !m_jobs.empty();
 }
 
 void CurlTransport::FailRunningTransfers(TransportError error, const std::string& text)

@@ -48,4 +48,20 @@ void InProcessTransport::Send(HttpRequest request, Completion onCompleted)
     });
 }
 
+void InProcessTransport::DecodePicture(std::vector<std::uint8_t> bytes, PictureDecoded onDecoded)
+{
+    DecodedImage image = ImageDecoder::DecodeQuietly(bytes);
+    if (!onDecoded)
+        return;
+    m_mainThread.Post([onDecoded = std::move(onDecoded), image = std::move(image)]() mutable {
+        onDecoded(std::move(image));
+    });
+}
+
+void InProcessTransport::RunInBackground(std::function<void()> job)
+{
+    if (job)
+        job();
+}
+
 } // namespace platform

@@ -122,6 +122,17 @@ void InProcessService::CountingTransport::Send(platform::HttpRequest request, Co
         });
 }
 
+void InProcessService::CountingTransport::DecodePicture(
+    std::vector<std::uint8_t> bytes, PictureDecoded onDecoded)
+{
+    m_inner.DecodePicture(std::move(bytes), std::move(onDecoded));
+}
+
+void InProcessService::CountingTransport::RunInBackground(std::function<void()> job)
+{
+    m_inner.RunInBackground(std::move(job));
+}
+
 void InProcessService::WatchInFlight(std::string fragment)
 {
     m_inFlight = { std::move(fragment), m_inFlight.watch + 1, 0, 0 };

@@ -77,6 +77,8 @@ private:
     public:
         CountingTransport(InProcessService& owner, platform::HttpTransport& inner);
         void Send(platform::HttpRequest request, Completion onCompleted) override;
+        void DecodePicture(std::vector<std::uint8_t> bytes, PictureDecoded onDecoded) override;
+        void RunInBackground(std::function<void()> job) override;
 
     private:
         InProcessService& m_owner;

@@ -134,6 +134,33 @@ TEST_F(ImageDecoderTest, BadBytesGiveTheFallbackAndSaySo)
     }
 }
 
+// The half that runs off the main thread says nothing; the report on the
+// showing thread gives exactly what Decode gives.
+TEST_F(ImageDecoderTest, QuietDecodeLeavesTheFallbackAndTheWarningToTheReport)
+{
+    const std::vector<std::uint8_t> rgba(16, 42);
+    const std::vector<std::uint8_t> png = Encode(false, 2, 2, 4, rgba);
+    const std::vector<std::uint8_t> text = { 'n', 'o', 'p', 'e' };
+
+    DecodedImage good = ImageDecoder::DecodeQuietly(png);
+    DecodedImage bad = ImageDecoder::DecodeQuietly(text);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(good.decoded);
+    EXPECT_EQ(good.texture.rgba, rgba);
+    EXPECT_FALSE(bad.decoded);
+    EXPECT_TRUE(bad.texture.empty());
+    EXPECT_FALSE(bad.error.empty());
+
+    DecodedImage shownGood = ImageDecoder::Report(good);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(shownGood.texture.rgba, rgba);
+    DecodedImage shownBad = ImageDecoder::Report(bad);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(bad.error), std::string::npos) << warnings[0];
+    EXPECT_EQ(shownBad.error, bad.error);
+    EXPECT_EQ(shownBad.texture.rgba, ImageDecoder::Fallback().rgba);
+}
+
 TEST_F(ImageDecoderTest, PictureLargerThanTheLimitIsRefusedBeforeDecoding)
 {
     ImageDecoderConfig config;

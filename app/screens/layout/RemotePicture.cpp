@@ -47,14 +47,14 @@ void RemotePicture::Load()
         return;
     // The reply may come after this picture is gone, or asked for another.
     engine::Handle<RemotePicture> self(*this);
-    ImagesDownloader::Download(m_url, [self, url = m_url](engine::Texture texture) {
+    ImagesDownloader::Download(m_url, [self, url = m_url](ImagesDownloader::Picture texture) {
         RemotePicture* picture = self.getIfAlive();
         if (!picture || picture->m_url != url)
             return;
         if (auto* skeleton = picture->node().GetComponent<SkeletHelper>())
             skeleton->SetEnabled(false);
         if (auto* image = picture->node().GetComponent<engine::Image>()) {
-            image->texture = std::make_shared<const engine::Texture>(std::move(texture));
+            image->texture = std::move(texture);
             image->color = { 1, 1, 1, 1 };
         }
         picture->m_loaded = true;

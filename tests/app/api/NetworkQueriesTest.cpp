@@ -2,6 +2,7 @@
 
 #include "app/api/NetworkController.h"
 #include "app/base/EnvironmentDataManager.h"
+#include "app/net/DecodedPictures.h"
 #include "app/net/ImagesDownloader.h"
 
 #include "platform/Digest.h"
@@ -267,31 +268,65 @@ TEST_F(NetworkQueries, APosterIsDownloadedOnceAndThenTakenFromTheCache)
 {
     const FilmData film = std::get<FilmData>(Run(network().GetMedia(FirstOfKind(MediaType::FILM))));
     ASSERT_TRUE(film.icon_url.has_value());
-    std::vector<engine::Texture> pictures;
-    quorin::ImagesDownloader::Download(
-        *film.icon_url, [&](engine::Texture t) { pictures.push_back(std::move(t)); });
+    std::vector<quorin::ImagesDownloader::Picture> pictures;
+    auto keep = [&](quorin::ImagesDownloader::Picture t) { pictures.push_back(std::move(t)); };
+    quorin::ImagesDownloader::Download(*film.icon_url, keep);
     ASSERT_TRUE(app.RunUntil([&] { return pictures.size() == 1; }, 2.0));
-    EXPECT_GT(pictures[0].width, 0);
+    ASSERT_TRUE(pictures[0]);
+    EXPECT_GT(pictures[0]->width, 0);
     const std::size_t requests = app.service().requests().size();
 
-    quorin::ImagesDownloader::Download(
-        *film.icon_url, [&](engine::Texture t) { pictures.push_back(std::move(t)); });
-    EXPECT_EQ(pictures.size(), 1u) << "after the frame's updates, even from the cache";
+    quorin::ImagesDownloader::Download(*film.icon_url, keep);
+    EXPECT_EQ(pictures.size(), 1u) << "after the frame's updates, even when kept";
     app.RunFrames(1);
     ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(pictures[1].width, pictures[0].width);
-    EXPECT_EQ(pictures[1].rgba, pictures[0].rgba);
+    EXPECT_EQ(pictures[1], pictures[0]) << "the same decoded picture, not decoded again";
+    EXPECT_EQ(app.service().requests().size(), requests);
+
+    // Forgotten decoded, it comes back from the response cache's bytes.
+    quorin::ImagesDownloader::decoded().Clear();
+    quorin::ImagesDownloader::Download(*film.icon_url, keep);
+    ASSERT_TRUE(app.RunUntil([&] { return pictures.size() == 3; }, 2.0));
+    EXPECT_NE(pictures[2], pictures[0]);
+    EXPECT_EQ(pictures[2]->rgba, pictures[0]->rgba);
     EXPECT_EQ(app.service().requests().size(), requests);
 }
 
+// Cards that ask for one picture at once share one download and one decode.
+TEST_F(NetworkQueries, APictureAskedForTwiceOnItsWayIsFetchedOnce)
+{
+    const FilmData film = std::get<FilmData>(Run(network().GetMedia(FirstOfKind(MediaType::FILM))));
+    ASSERT_TRUE(film.icon_url.has_value());
+    const int before = app.service().RequestsTo("/pictures/");
+    std::vector<quorin::ImagesDownloader::Picture> pictures;
+    for (int i = 0; i < 3; ++i)
+        quorin::ImagesDownloader::Download(
+            *film.icon_url, [&](quorin::ImagesDownloader::Picture t) { pictures.push_back(std::move(t)); });
+    ASSERT_TRUE(app.RunUntil([&] { return pictures.size() == 3; }, 2.0));
+    EXPECT_EQ(app.service().RequestsTo("/pictures/"), before + 1);
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_EQ(pictures[0], pictures[2]);
+    EXPECT_EQ(quorin::ImagesDownloader::decoded().size(), 1u);
+}
+
+// A failed download leaves nobody waiting on it: the next ask tries again.
 TEST_F(NetworkQueries, APictureThatCannotBeFetchedNeverCallsBack)
 {
+    const FilmData film = std::get<FilmData>(Run(network().GetMedia(FirstOfKind(MediaType::FILM))));
+    ASSERT_TRUE(film.icon_url.has_value());
+    const int before = app.service().RequestsTo("/pictures/");
     app.service().Answer("/pictures/", 404, "no such picture");
-    bool called = false;
-    quorin::ImagesDownloader::Download(
-        "https://service.test:8766/wapi/pictures/missing.jpg", [&](engine::Texture) { called = true; });
+    int called = 0;
+    auto count = [&](quorin::ImagesDownloader::Picture) { ++called; };
+    quorin::ImagesDownloader::Download(*film.icon_url, count);
     app.Run(1.0);
-    EXPECT_FALSE(called);
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(app.service().RequestsTo("/pictures/"), before + 1);
+
+    app.service().ClearAnswers();
+    quorin::ImagesDownloader::Download(*film.icon_url, count);
+    ASSERT_TRUE(app.RunUntil([&] { return called == 1; }, 2.0));
+    EXPECT_EQ(app.service().RequestsTo("/pictures/"), before + 2);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace quorin;
 using namespace pipelinetest;
@@ -177,7 +179,12 @@ TEST_F(APIRequestTest, APictureThatDoesNotDecodeStillCallsBackWithThePlaceholder
     std::optional<engine::Texture> image;
     request->GetTexture([&](engine::Texture texture) { image = std::move(texture); });
     EXPECT_FALSE(image) << "the picture arrives after the frame's updates";
-    engine.Step(kFrame);
+    // Decoded on the transport's worker, it comes with a later drain.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!image && std::chrono::steady_clock::now() < deadline) {
+        engine.Step(kFrame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 100);
     EXPECT_EQ(image->height, 100);

@@ -4,6 +4,7 @@
 #include "Gate.h"
 #include "LoopbackServer.h"
 #include "MainThreadPump.h"
+#include "TinyPng.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 using testing_http::DrainUntil;
@@ -126,6 +129,75 @@ INSTANTIATE_TEST_SUITE_P(Methods, CurlTransportMethodTest,
     [](const ::testing::TestParamInfo<MethodCase>& info) {
         return info.param.method + (info.param.body.empty() ? "WithoutBody" : "WithBody");
     });
+
+// The picture is inflated while the main thread does nothing at all: only
+// handing it over waits for a drain.
+TEST_F(CurlTransportTest, PicturesDecodeOnTheWorkerAndArriveOnTheDrainingThread)
+{
+    struct Decoded {
+        DecodedImage image;
+        std::thread::id on;
+    };
+    std::vector<Decoded> decoded;
+    auto keep = [&](DecodedImage image) {
+        decoded.push_back({ std::move(image), std::this_thread::get_id() });
+    };
+    transport->DecodePicture(testing_http::kTinyPng, keep);
+    transport->DecodePicture(Bytes("not a picture"), keep);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (queue.Pending() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(queue.Pending(), 2u) << "both decoded without a drain";
+    EXPECT_TRUE(decoded.empty());
+    queue.Drain();
+
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_TRUE(decoded[0].image.decoded);
+    EXPECT_EQ(decoded[0].image.texture.width, 2);
+    EXPECT_EQ(decoded[0].image.texture.rgba, testing_http::kTinyPngRgba);
+    EXPECT_FALSE(decoded[1].image.decoded) << "in the order given";
+    EXPECT_TRUE(decoded[1].image.texture.empty()) << "the fallback is the main thread's to give";
+    EXPECT_FALSE(decoded[1].image.error.empty());
+    for (const Decoded& d : decoded)
+        EXPECT_EQ(d.on, std::this_thread::get_id());
+}
+
+// Jobs run one after another on the worker, in order; none is lost when the
+// transport stops: the waiting ones run first, later ones at once.
+TEST_F(CurlTransportTest, BackgroundJobsRunInOrderOffTheCallerAndSurviveShutdown)
+{
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::vector<std::thread::id> threads;
+    auto job = [&](int n) {
+        return [&, n] {
+            std::lock_guard lock(mutex);
+            ran.push_back(n);
+            threads.push_back(std::this_thread::get_id());
+        };
+    };
+    // The first job holds the worker, so the next ones are still waiting
+    // when the transport stops.
+    std::atomic<bool> release { false };
+    transport->RunInBackground([&] {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    for (int n = 1; n <= 3; ++n)
+        transport->RunInBackground(job(n));
+    std::thread stopper([&] { transport->Shutdown(); });
+    release = true;
+    stopper.join();
+    transport->RunInBackground(job(4));
+
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(ran, (std::vector<int> { 1, 2, 3, 4 }));
+    ASSERT_EQ(threads.size(), 4u);
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(threads[1], threads[0]);
+    EXPECT_EQ(threads[3], std::this_thread::get_id()) << "after shutdown, in the caller's thread";
+}
 
 TEST_F(CurlTransportTest, CompletionRunsOnTheThreadThatDrainsTheQueue)
 {

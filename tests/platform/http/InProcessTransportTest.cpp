@@ -1,5 +1,7 @@
 #include "platform/http/InProcessTransport.h"
 
+#include "TinyPng.h"
+
 #include "support/ScopedLogRecorder.h"
 
 #include "engine/MainThreadQueue.h"
@@ -71,4 +73,19 @@ TEST(InProcessTransport, AThrowingOrMissingHandlerStillCompletesWithATransportEr
         "in-process service failed on POST http://service/wapi/medias/search: db locked"));
     EXPECT_TRUE(log.recorder().Contains(engine::LogLevel::Error, "not a standard exception"));
     EXPECT_FALSE(log.recorder().Contains(engine::LogLevel::Error, "secret"));
+}
+
+// As a reply would: decoded now, handed over on the next drain.
+TEST(InProcessTransport, APictureIsDecodedAtOnceAndHandedOverOnTheNextDrain)
+{
+    engine::MainThreadQueue queue;
+    InProcessTransport transport(queue, nullptr);
+    std::optional<DecodedImage> image;
+    transport.DecodePicture(
+        testing_http::kTinyPng, [&](DecodedImage decoded) { image = std::move(decoded); });
+    EXPECT_FALSE(image.has_value());
+    EXPECT_EQ(queue.Drain(), 1u);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(image->decoded);
+    EXPECT_EQ(image->texture.rgba, testing_http::kTinyPngRgba);
 }
