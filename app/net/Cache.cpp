@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace quorin {
 namespace {
@@ -127,13 +127,14 @@ std::optional<Cache::Bytes> ReadWholeFile(const fs::path& path)
 
 // The entry appears under its name complete or not at all: written beside it,
 // flushed, then renamed over it.
+// Runs in the background: it touches nothing but its file.
 bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> data)
 {
     fs::path partial = path;
     partial += kPartialWriteSuffix;
     auto fail = [&](const char* step) {
-        engine::LogWarning(
-            std::string("cache: cannot ") + step + " " + partial.string() + ": " + std::strerror(errno));
+        engine::LogWarning(std::string("cache: cannot ") + step + " " + partial.string() + ": "
+            + std::error_code(errno, std::generic_category()).message());
         std::error_code ignored;
         fs::remove(partial, ignored);
         return false;
@@ -161,6 +162,36 @@ bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> dat
     if (::rename(partial.c_str(), path.c_str()) != 0)
         return fail("rename");
     return true;
+}
+
+void RemoveEntryFile(const fs::path& path)
+{
+    std::error_code error;
+    fs::remove(path, error);
+    if (error)
+        engine::LogWarning("cache: cannot delete " + path.string() + ": " + error.message());
+}
+
+// Sub-folders are emptied the same way; `removeFolders` also deletes them.
+// Runs in the background, like the writes it must follow.
+void DeleteEntryFiles(const fs::path& folder, const std::vector<fs::path>& kept, bool removeFolders)
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const fs::path& path = entry.path();
+        if (entry.is_directory(error)) {
+            DeleteEntryFiles(path, kept, removeFolders);
+            if (removeFolders)
+                fs::remove(path, error);
+            continue;
+        }
+        engine::LogInfo("Cache Register Deleted");
+        if (std::find(kept.begin(), kept.end(), path) != kept.end())
+            continue;
+        // A read-only entry would otherwise survive the clear.
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+        RemoveEntryFile(path);
+    }
 }
 
 } // namespace
@@ -217,7 +248,7 @@ std::optional<Cache::Bytes> Cache::Get(std::string_view url)
         return it->second;
     std::error_code error;
     const std::string key(url);
-    if (!fs::is_directory(m_filePath, error) || IsExpired(key))
+    if (!SurvivesClears(key) || !fs::is_directory(m_filePath, error) || IsExpired(key))
         return std::nullopt;
     const fs::path path = EntryPath(key);
     if (!fs::is_regular_file(path, error))
@@ -253,14 +284,36 @@ void Cache::Save(std::string_view url, std::span<const std::uint8_t> data)
         engine::LogInfo("cache folder created: " + m_filePath.string());
     }
     const fs::path path = EntryPath(key);
-    if (fs::exists(path, error))
+    if (m_written.contains(key) || (SurvivesClears(key) && fs::exists(path, error)))
         return;
-    if (!WriteFileAtomically(path, data))
-        return;
+    m_written.insert(key);
+    // Recorded before the file is there: an entry whose write then fails is
+    // only a record without a file, which Get and the ring's trimming pass by.
     if (IsImageKey(key))
         RecordImageEntry(key);
     else
         WriteSaveDate(key);
+    InBackground([path, bytes = Bytes(data.begin(), data.end())] {
+        // A clear handed over before may have taken the folder with it.
+        std::error_code ignored;
+        fs::create_directories(path.parent_path(), ignored);
+        WriteFileAtomically(path, bytes);
+    });
+}
+
+bool Cache::SurvivesClears(std::string_view key) const
+{
+    return !m_clearedExceptFor
+        || std::find(m_clearedExceptFor->begin(), m_clearedExceptFor->end(), key)
+        != m_clearedExceptFor->end();
+}
+
+void Cache::InBackground(std::function<void()> job)
+{
+    if (m_options.inBackground)
+        m_options.inBackground(std::move(job));
+    else
+        job();
 }
 
 void Cache::Erase(std::string_view url)
@@ -268,14 +321,14 @@ void Cache::Erase(std::string_view url)
     std::error_code error;
     const std::string key(url);
     const fs::path path = EntryPath(key);
-    if (!fs::is_directory(m_filePath, error) || !fs::exists(path, error))
+    // A file still being written is removed once it is: the jobs keep their order.
+    const bool written = m_written.erase(key) > 0;
+    if (!written && (!fs::is_directory(m_filePath, error) || !fs::exists(path, error)))
         return;
     const std::string dateKey = key + std::string(kSaveDateSuffix);
     if (m_preferences.HasKey(dateKey))
         m_preferences.DeleteKey(dateKey);
-    fs::remove(path, error);
-    if (error)
-        engine::LogWarning("cache: cannot delete " + path.string() + ": " + error.message());
+    InBackground([path] { RemoveEntryFile(path); });
 }
 
 void Cache::Clear()
@@ -283,8 +336,13 @@ void Cache::Clear()
     std::error_code error;
     if (!fs::is_directory(m_filePath, error))
         return;
-    DeleteEntryFiles(m_filePath, {}, true);
-    fs::remove(m_filePath, error);
+    m_written.clear();
+    m_clearedExceptFor.emplace();
+    InBackground([folder = m_filePath] {
+        DeleteEntryFiles(folder, {}, true);
+        std::error_code ignored;
+        fs::remove(folder, ignored);
+    });
 }
 
 void Cache::Clear(const std::vector<std::string>& avoid)
@@ -295,7 +353,14 @@ void Cache::Clear(const std::vector<std::string>& avoid)
     std::vector<fs::path> kept;
     for (const auto& key : avoid)
         kept.push_back(EntryPath(key));
-    DeleteEntryFiles(m_filePath, kept, false);
+    auto cleared
+        = [&](const std::string& key) { return std::find(avoid.begin(), avoid.end(), key) == avoid.end(); };
+    std::erase_if(m_written, cleared);
+    if (m_clearedExceptFor)
+        std::erase_if(*m_clearedExceptFor, cleared);
+    else
+        m_clearedExceptFor = avoid;
+    InBackground([folder = m_filePath, kept = std::move(kept)] { DeleteEntryFiles(folder, kept, false); });
 }
 
 void Cache::ClearSoft()
@@ -358,28 +423,6 @@ void Cache::RecordImageEntry(const std::string& key)
 void Cache::WriteSaveDate(const std::string& key)
 {
     m_preferences.SetString(key + std::string(kSaveDateSuffix), FormatDate(m_options.today()));
-}
-
-void Cache::DeleteEntryFiles(const fs::path& folder, const std::vector<fs::path>& kept, bool removeFolders)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        const fs::path& path = entry.path();
-        if (entry.is_directory(error)) {
-            DeleteEntryFiles(path, kept, removeFolders);
-            if (removeFolders)
-                fs::remove(path, error);
-            continue;
-        }
-        engine::LogInfo("Cache Register Deleted");
-        if (std::find(kept.begin(), kept.end(), path) != kept.end())
-            continue;
-        // A read-only entry would otherwise survive the clear.
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
-        fs::remove(path, error);
-        if (error)
-            engine::LogWarning("cache: cannot delete " + path.string() + ": " + error.message());
-    }
 }
 
 void Cache::TrimImageRing()

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -22,7 +23,8 @@ namespace quorin {
 // request: its URL with the query, "_" and the locale code). One file per
 // entry under <data directory>/cache/, named by the upper-case MD5 of the key;
 // save dates and the ring of picture entries live in the preferences store.
-// Everything read or saved during a run is also kept in memory.
+// Everything read or saved during a run is also kept in memory, which is
+// what answers while the files are still being written in the background.
 class Cache {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -39,6 +41,9 @@ public:
         std::function<std::string()> keptReplyKey;
         // Today's local calendar date; the system clock unless a test sets it.
         std::function<std::chrono::year_month_day()> today;
+        // Where entry files are written and deleted: off the main thread,
+        // the jobs in the order given, none dropped. Unset: at once.
+        std::function<void(std::function<void()>)> inBackground;
     };
 
     Cache(
@@ -87,9 +92,10 @@ private:
     bool IsTooOld(std::chrono::year_month_day saved) const;
     void RecordImageEntry(const std::string& key);
     void WriteSaveDate(const std::string& key);
-    // Sub-folders are emptied the same way; `removeFolders` also deletes them.
-    void DeleteEntryFiles(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& kept,
-        bool removeFolders);
+    void InBackground(std::function<void()> job);
+    // Whether a file found for `key` is not about to go with a clear handed
+    // over to the background.
+    bool SurvivesClears(std::string_view key) const;
     void TrimImageRing();
     void DropDeadRequestEntries();
     void RemoveInterruptedWrites();
@@ -103,6 +109,11 @@ private:
     std::filesystem::path m_filePath;
     Options m_options;
     std::unordered_map<std::string, Bytes, TransparentHash, std::equal_to<>> m_requestsAlreadyLoaded;
+    // Keys whose file was handed to the background this run and not erased
+    // since: on disk, or about to be.
+    std::unordered_set<std::string, TransparentHash, std::equal_to<>> m_written;
+    // After a clear this run: the keys whose files it keeps.
+    std::optional<std::vector<std::string>> m_clearedExceptFor;
     bool m_enabled { true };
     int m_currentImageRequestCount { 0 };
     int m_currentImageRequestStartAt { 0 };

@@ -47,9 +47,10 @@ protected:
         fs::remove_all(dataDirectory);
     }
 
-    Cache& NewRun()
+    Cache& NewRun(std::function<void(std::function<void()>)> inBackground = {})
     {
         Cache::Options options;
+        options.inBackground = std::move(inBackground);
         options.today = [this] { return today; };
         options.keptReplyKey = [] { return std::string(kUserKeyReply); };
         cache = std::make_unique<Cache>(preferences, dataDirectory, options);
@@ -210,6 +211,48 @@ TEST_F(CacheTest, ErasedEntryStaysInMemoryUntilTheNextRun)
     EXPECT_FALSE(fs::exists(run.EntryPath(kTimeline)));
     EXPECT_FALSE(preferences.HasKey(std::string(kTimeline) + "-saveDate"));
     EXPECT_EQ(Text(NewRun().Get(kTimeline)), "<nothing>");
+}
+
+// Files are written and deleted in the background, in the order asked:
+// memory answers meanwhile, and an erase or a clear is never overtaken by
+// the write it follows.
+TEST_F(CacheTest, BackgroundFileWorkKeepsItsOrderAndMemoryAnswersMeanwhile)
+{
+    std::vector<std::function<void()>> lane;
+    auto later = [&](std::function<void()> job) { lane.push_back(std::move(job)); };
+    auto runLane = [&] {
+        for (auto& job : lane)
+            job();
+        lane.clear();
+    };
+    const std::string picture = "https://cdn/p1.jpg";
+
+    Cache& run = NewRun(later);
+    run.Save(kTimeline, "reply");
+    run.Save(picture, "jpeg");
+    run.Save(picture, "jpeg");
+    EXPECT_FALSE(fs::exists(run.EntryPath(kTimeline))) << "nothing written on the caller's thread";
+    EXPECT_EQ(Text(run.Get(kTimeline)), "reply");
+    EXPECT_EQ(run.currentImageRequestCount(), 1) << "a picture saved twice joins the ring once";
+    EXPECT_EQ(lane.size(), 2u);
+    runLane();
+    EXPECT_EQ(ReadFile(run.EntryPath(kTimeline)), "reply");
+
+    run.Save("https://service:8766/wapi/media/m2_ca_ES", "m2");
+    run.Erase("https://service:8766/wapi/media/m2_ca_ES");
+    run.Save("https://service:8766/wapi/media/m3_ca_ES", "m3");
+    WriteFile(run.EntryPath("https://service:8766/wapi/media/m1_ca_ES"), "m1 of an earlier run");
+    run.Clear();
+    run.Save(kUserKeyReply, "key");
+    run.Save(kTimeline, "again");
+    EXPECT_EQ(Text(run.Get("https://service:8766/wapi/media/m1_ca_ES")), "<nothing>")
+        << "a file the clear is about to take is not read";
+    runLane();
+    EXPECT_FALSE(fs::exists(run.EntryPath("https://service:8766/wapi/media/m2_ca_ES")));
+    EXPECT_EQ(ReadFile(run.EntryPath(kTimeline)), "again") << "saved after the clear, so written after it";
+    EXPECT_FALSE(fs::exists(run.EntryPath("https://service:8766/wapi/media/m3_ca_ES")));
+    EXPECT_EQ(ReadFile(run.EntryPath(kUserKeyReply)), "key");
+    EXPECT_EQ(Text(NewRun().Get(kUserKeyReply)), "key");
 }
 
 TEST_F(CacheTest, DisabledCacheAnswersNothingButStillWrites)
