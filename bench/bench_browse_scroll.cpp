@@ -4,11 +4,13 @@
 //    while its pages come in;
 //  - the timeline of a film following playback by itself.
 // "frame_budget_pct" is the mean frame's share of the 16.7 ms of a 60 fps
-// screen, the service's own answering taken off (on a phone it runs on
-// the server, not on the app's main thread); "with_service_pct" leaves it
-// in; "worst_frame_pct" is the slowest frame. Most of a catalogue frame is
-// the decoding of the 256 x 256 product pictures that scroll in, which the
-// app does on the main thread. For the catalogue,
+// screen, with what the in-process double does in the caller's thread
+// taken off: the service's answering (on a phone it runs on the server)
+// and the transport worker's jobs, the decoding of pictures and the
+// response cache's file writes (the real transport runs them on its own
+// thread); "with_service_pct" leaves both in; "p95_frame_pct" and
+// "worst_frame_pct" are the 95th percentile and the slowest frame, on the
+// same terms as the mean. For the catalogue,
 // "max_pages_in_flight" is the most page requests outstanding at once and
 // "rows" what the list held at the end (250 for 500 products).
 #include "app/TestApp.h"
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,25 +125,33 @@ struct FrameClock {
     double service { 0 };
     double worst { 0 };
     long frames { 0 };
+    std::vector<double> costs; // each frame's own share
 
     void Step()
     {
-        const double answeredBefore = app.service().answeringSeconds();
+        const double answeredBefore = app.service().answeringSeconds() + app.service().workerSeconds();
         const double start = ThreadSeconds();
         app.RunFrames(1);
         const double spent = ThreadSeconds() - start;
-        const double answering = app.service().answeringSeconds() - answeredBefore;
+        const double answering
+            = app.service().answeringSeconds() + app.service().workerSeconds() - answeredBefore;
         total += spent;
         service += answering;
         worst = std::max(worst, spent - answering);
+        costs.push_back(spent - answering);
         ++frames;
     }
-    void Report(benchmark::State& state) const
+    void Report(benchmark::State& state)
     {
         const double budget = frameSeconds * static_cast<double>(std::max(1L, frames));
         state.counters["frame_budget_pct"] = 100.0 * (total - service) / budget;
         state.counters["with_service_pct"] = 100.0 * total / budget;
         state.counters["worst_frame_pct"] = 100.0 * worst / frameSeconds;
+        if (!costs.empty()) {
+            auto p95 = costs.begin() + static_cast<long>(costs.size() * 95 / 100);
+            std::nth_element(costs.begin(), p95, costs.end());
+            state.counters["p95_frame_pct"] = 100.0 * *p95 / frameSeconds;
+        }
     }
 };
 

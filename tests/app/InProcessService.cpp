@@ -125,12 +125,16 @@ void InProcessService::CountingTransport::Send(platform::HttpRequest request, Co
 void InProcessService::CountingTransport::DecodePicture(
     std::vector<std::uint8_t> bytes, PictureDecoded onDecoded)
 {
+    const double started = ThreadSeconds();
     m_inner.DecodePicture(std::move(bytes), std::move(onDecoded));
+    m_owner.m_workerSeconds += ThreadSeconds() - started;
 }
 
 void InProcessService::CountingTransport::RunInBackground(std::function<void()> job)
 {
+    const double started = ThreadSeconds();
     m_inner.RunInBackground(std::move(job));
+    m_owner.m_workerSeconds += ThreadSeconds() - started;
 }
 
 void InProcessService::WatchInFlight(std::string fragment)

@@ -64,6 +64,10 @@ public:
     // CPU seconds the service spent answering, on the caller's thread: what a
     // benchmark takes off a frame, since the real service runs elsewhere.
     double answeringSeconds() const { return m_answeringSeconds; }
+    // CPU seconds of the transport's worker jobs (pictures decoded, cache
+    // files written), which this transport runs on the caller's thread: the
+    // real one runs them on its own thread, off the frame.
+    double workerSeconds() const { return m_workerSeconds; }
     // Requests whose target contains `fragment`, sent and not yet answered:
     // now, and the most there were at once since the watch began.
     void WatchInFlight(std::string fragment);
@@ -72,7 +76,8 @@ public:
 
 private:
     // Between the app and the in-process transport: a reply counts as
-    // answered when the app receives it, a frame after the service wrote it.
+    // answered when the app receives it, a frame after the service wrote it;
+    // the worker's jobs are timed.
     class CountingTransport final : public platform::HttpTransport {
     public:
         CountingTransport(InProcessService& owner, platform::HttpTransport& inner);
@@ -106,6 +111,7 @@ private:
     std::string m_answerText;
     std::string m_clientAddress { "127.0.0.1" };
     double m_answeringSeconds { 0 };
+    double m_workerSeconds { 0 };
     struct CannedReply {
         std::string pathEnd;
         int status { 0 };
