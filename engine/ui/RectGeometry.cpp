@@ -3,8 +3,6 @@
 #include "engine/Node.h"
 #include "engine/ui/Screen.h"
 
-#include <vector>
-
 namespace engine {
 namespace {
 
@@ -36,13 +34,10 @@ NodeGeometry ChildGeometry(const NodeGeometry& parent, const RectTransform& chil
 
 NodeGeometry GeometryOf(const Node& node)
 {
-    std::vector<const Node*> chain;
-    for (const Node* up = &node; up; up = up->parent())
-        chain.push_back(up);
-    NodeGeometry geometry = ScreenGeometry();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        geometry = ChildGeometry(geometry, (*it)->rect());
-    return geometry;
+    // From the screen down, by recursion: layout asks this many times a
+    // frame, and a list of the ancestors cost a heap allocation each time.
+    const Node* parent = node.parent();
+    return ChildGeometry(parent ? GeometryOf(*parent) : ScreenGeometry(), node.rect());
 }
 
 Rect WorldRect(const Node& node)

@@ -31,7 +31,19 @@ std::string Text::plainText() const
 
 Vec2 Text::PreferredSize(float wrapWidth) const
 {
-    return TextMeasurer::Current().Measure(runs(), wrap ? wrapWidth : 0.0f, lineSpacing);
+    const float width = wrap && wrapWidth > 0 ? wrapWidth : 0.0f;
+    const TextStyle style = baseStyle();
+    const std::uint64_t measurer = TextMeasurer::generation();
+    for (const Measured& earlier : m_measured)
+        if (earlier.valid && earlier.wrapWidth == width && earlier.measurer == measurer
+            && earlier.lineSpacing == lineSpacing && earlier.richText == richText && earlier.style == style
+            && earlier.text == text)
+            return earlier.size;
+    Measured& slot = m_measured[m_nextMeasured];
+    m_nextMeasured = (m_nextMeasured + 1) % m_measured.size();
+    slot = { text, richText, style, width, lineSpacing, measurer,
+        TextMeasurer::Current().Measure(runs(), width, lineSpacing), true };
+    return slot.size;
 }
 
 } // namespace engine

@@ -5,6 +5,9 @@
 #include "engine/ui/TextAlignment.h"
 #include "engine/ui/TextStyle.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,23 @@ public:
     // The size the text needs when wrapped at `wrapWidth` (no wrapping when
     // `wrap` is off or the width is not positive).
     Vec2 PreferredSize(float wrapWidth) const;
+
+private:
+    // Layout asks every label for the same sizes frame after frame, at two
+    // widths (none, and the one it has): the last answers, with everything
+    // they were measured from, so that any change measures again.
+    struct Measured {
+        std::string text;
+        bool richText { false };
+        TextStyle style {};
+        float wrapWidth { 0 };
+        float lineSpacing { 0 };
+        std::uint64_t measurer { 0 };
+        Vec2 size {};
+        bool valid { false };
+    };
+    mutable std::array<Measured, 2> m_measured {};
+    mutable std::size_t m_nextMeasured { 0 };
 };
 
 } // namespace engine

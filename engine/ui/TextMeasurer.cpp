@@ -11,6 +11,12 @@ std::shared_ptr<const TextMeasurer>& InstalledMeasurer()
     return installed;
 }
 
+std::uint64_t& InstallCount()
+{
+    static std::uint64_t count = 0;
+    return count;
+}
+
 // Counts code points, not bytes, so accented text is not measured wider.
 std::size_t CodePoints(std::string_view text)
 {
@@ -33,6 +39,12 @@ const TextMeasurer& TextMeasurer::Current()
 void TextMeasurer::Install(std::shared_ptr<const TextMeasurer> measurer)
 {
     InstalledMeasurer() = std::move(measurer);
+    ++InstallCount();
+}
+
+std::uint64_t TextMeasurer::generation()
+{
+    return InstallCount();
 }
 
 std::shared_ptr<const TextMeasurer> TextMeasurer::Installed()

@@ -3,6 +3,7 @@
 #include "engine/Vec2.h"
 #include "engine/ui/TextStyle.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     static void Install(std::shared_ptr<const TextMeasurer> measurer);
     // The one installed, nullptr for the estimate.
     static std::shared_ptr<const TextMeasurer> Installed();
+    // Changes with every Install, so that sizes measured before are known
+    // to be stale.
+    static std::uint64_t generation();
 };
 
 // The stand-in: every character as wide as a fraction of its font size.

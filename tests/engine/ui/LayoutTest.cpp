@@ -7,9 +7,14 @@
 #include "engine/ui/OverlayLayout.h"
 #include "engine/ui/RectGeometry.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/VerticalLayout.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace engine;
 
@@ -195,6 +200,87 @@ TEST_F(LayoutTest, OverlayPutsEachChildAtItsAlignmentAndIsAsLargeAsTheLargest)
     EXPECT_EQ(TopLeftInPanel(corner), (Vec2 { 300 - 8 - 20, 400 - 8 - 20 }));
     EXPECT_EQ(RectSize(filling), (Vec2 { 284, 384 }));
     EXPECT_EQ(overlay.PreferredSize(), (Vec2 { 150 + 16, 384 + 16 }));
+}
+
+} // namespace
+
+namespace {
+
+// Says how often it was asked, and answers a size made of what it was asked
+// with, so that a stale answer shows.
+class CountingMeasurer final : public TextMeasurer {
+public:
+    explicit CountingMeasurer(float scale)
+        : m_scale(scale)
+    {
+    }
+    Vec2 Measure(const std::vector<TextRun>& runs, float wrapWidth, float lineSpacing) const override
+    {
+        ++calls;
+        float length = 0;
+        for (const TextRun& run : runs)
+            length += static_cast<float>(run.text.size() * static_cast<std::size_t>(run.style.size))
+                * (run.style.bold ? 2.0f : 1.0f);
+        return { m_scale * length, m_scale * (wrapWidth + lineSpacing) };
+    }
+    mutable int calls { 0 };
+
+private:
+    float m_scale;
+};
+
+TEST(TextSize, ALabelIsMeasuredAgainOnlyWhenWhatItsSizeDependsOnChanges)
+{
+    const std::shared_ptr<const TextMeasurer> before = TextMeasurer::Installed();
+    auto measurer = std::make_shared<CountingMeasurer>(1.0f);
+    TextMeasurer::Install(measurer);
+    Node node("label");
+    Text& label = node.AddComponent<Text>();
+    label.text = "Abrigo";
+    label.fontSize = 10;
+
+    // What layout asks every frame: unwrapped, and at the width it has.
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(label.PreferredSize(0), (Vec2 { 60, 1 }));
+        EXPECT_EQ(label.PreferredSize(120), (Vec2 { 60, 121 }));
+    }
+    EXPECT_EQ(measurer->calls, 2);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec2 unwrapped;
+    };
+    const std::vector<Change> changes {
+        { "text", [&] { label.text = "Abrigo largo"; }, { 120, 1 } },
+        { "size", [&] { label.fontSize = 20; }, { 240, 1 } },
+        { "bold by its font", [&] { label.font = Text::boldFont; }, { 480, 1 } },
+        { "markup read", [&] { label.text = "<b>Abrigo</b>", label.font = Text::regularFont; }, { 240, 1 } },
+        { "markup as text", [&] { label.richText = false; }, { 260, 1 } },
+        { "line spacing", [&] { label.lineSpacing = 2; }, { 260, 2 } },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int calls = measurer->calls;
+        change.apply();
+        EXPECT_EQ(label.PreferredSize(0), change.unwrapped);
+        EXPECT_EQ(measurer->calls, calls + 1);
+    }
+    // Another width is measured; without wrapping every width is the
+    // unwrapped size, measured already.
+    EXPECT_EQ(label.PreferredSize(80).y, 82);
+    label.wrap = false;
+    const int calls = measurer->calls;
+    EXPECT_EQ(label.PreferredSize(80).y, 2);
+    EXPECT_EQ(label.PreferredSize(300).y, 2);
+    EXPECT_EQ(measurer->calls, calls);
+
+    // Another measurer (the renderer's fonts) measures everything again.
+    auto fonts = std::make_shared<CountingMeasurer>(2.0f);
+    TextMeasurer::Install(fonts);
+    EXPECT_EQ(label.PreferredSize(0), (Vec2 { 520, 4 }));
+    EXPECT_EQ(fonts->calls, 1);
+    TextMeasurer::Install(before);
 }
 
 } // namespace
