@@ -73,6 +73,8 @@ Fingerprint Fingerprinter::MakeAtAnalysisRate(std::span<const float> samples, bo
 
     Fingerprint fingerprint;
     fingerprint.frameCount = totalFrames;
+    Spectrogram spectrogram;
+    std::vector<float> scratch;
     for (int segmentStart = 0; segmentStart < totalFrames; segmentStart += segmentFrames) {
         const int segmentEnd = std::min(totalFrames, segmentStart + segmentFrames);
         // Anchors near the end pair with peaks of the next segment; those peaks are picked here
@@ -81,8 +83,8 @@ Fingerprint Fingerprinter::MakeAtAnalysisRate(std::span<const float> samples, bo
             totalFrames, RoundUp(segmentEnd + config_.targetMaxFrames, config_.peakRateWindowFrames));
         const int contextStart = std::max(0, segmentStart - config_.peakNeighbourhoodFrames);
         const int contextEnd = std::min(totalFrames, peaksEnd + config_.peakNeighbourhoodFrames);
-        const Spectrogram spectrogram = spectrum.Compute(samples, contextStart, contextEnd - contextStart);
-        const std::vector<Peak> peaks = picker.Pick(spectrogram, segmentStart, peaksEnd);
+        spectrum.Compute(samples, contextStart, contextEnd - contextStart, spectrogram);
+        const std::vector<Peak> peaks = picker.Pick(spectrogram, segmentStart, peaksEnd, scratch);
         const std::vector<Landmark> pairs = landmarks.Pair(peaks, segmentStart, segmentEnd);
         fingerprint.landmarks.insert(fingerprint.landmarks.end(), pairs.begin(), pairs.end());
         if (keepPeaks)

@@ -20,7 +20,7 @@ PeakPicker::PeakPicker(const RecognitionConfig& config)
 
 // Each level replaced by the largest within ± neighbourhoodBins in its frame. Blockwise running
 // maxima (van Herk / Gil-Werman) make this three comparisons per bin whatever the width.
-std::vector<float> PeakPicker::FrequencyMaxima(const Spectrogram& spectrogram) const
+void PeakPicker::FrequencyMaxima(const Spectrogram& spectrogram, std::vector<float>& maxima) const
 {
     const int bins = spectrogram.binCount;
     const int width = 2 * neighbourhoodBins_ + 1;
@@ -29,7 +29,7 @@ std::vector<float> PeakPicker::FrequencyMaxima(const Spectrogram& spectrogram) c
     std::vector<float> row(static_cast<std::size_t>(padded), lowest);
     std::vector<float> forward(static_cast<std::size_t>(padded));
     std::vector<float> backward(static_cast<std::size_t>(padded));
-    std::vector<float> maxima(spectrogram.levels.size());
+    maxima.resize(spectrogram.levels.size());
     for (int frame = 0; frame < spectrogram.frameCount; ++frame) {
         const float* in = spectrogram.levels.data() + static_cast<std::ptrdiff_t>(frame) * bins;
         std::copy(in, in + bins, row.begin() + neighbourhoodBins_);
@@ -50,17 +50,23 @@ std::vector<float> PeakPicker::FrequencyMaxima(const Spectrogram& spectrogram) c
             out[bin] = std::max(
                 backward[static_cast<std::size_t>(bin)], forward[static_cast<std::size_t>(bin + width - 1)]);
     }
-    return maxima;
 }
 
 std::vector<Peak> PeakPicker::Pick(const Spectrogram& spectrogram, int fromFrame, int toFrame) const
+{
+    std::vector<float> scratch;
+    return Pick(spectrogram, fromFrame, toFrame, scratch);
+}
+
+std::vector<Peak> PeakPicker::Pick(
+    const Spectrogram& spectrogram, int fromFrame, int toFrame, std::vector<float>& maxima) const
 {
     const int bins = spectrogram.binCount;
     const int specEnd = spectrogram.firstFrame + spectrogram.frameCount;
     toFrame = std::min(toFrame, specEnd);
     if (fromFrame >= toFrame)
         return {};
-    const std::vector<float> maxima = FrequencyMaxima(spectrogram);
+    FrequencyMaxima(spectrogram, maxima);
     // The local level a peak must rise above: the mean over ± floorHalfBins, from running sums.
     std::vector<double> sums(static_cast<std::size_t>(bins) + 1);
     auto localLevel = [&](int index) {

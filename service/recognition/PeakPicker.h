@@ -21,6 +21,9 @@ public:
     // peakRateWindowFrames; the spectrogram holds peakNeighbourhoodFrames of context on both sides
     // wherever the audio has it.
     std::vector<Peak> Pick(const Spectrogram& spectrogram, int fromFrame, int toFrame) const;
+    // The same with `scratch` as working memory, reused from one call to the next.
+    std::vector<Peak> Pick(
+        const Spectrogram& spectrogram, int fromFrame, int toFrame, std::vector<float>& scratch) const;
 
     int PeaksPerWindow() const { return peaksPerWindow_; }
 
@@ -37,7 +40,7 @@ private:
     int windowFrames_ { 0 };
     int peaksPerWindow_ { 0 };
 
-    std::vector<float> FrequencyMaxima(const Spectrogram& spectrogram) const;
+    void FrequencyMaxima(const Spectrogram& spectrogram, std::vector<float>& maxima) const;
     static float BinOffset(const float* row, int index, int bins);
 };
 

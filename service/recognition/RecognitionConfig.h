@@ -45,8 +45,10 @@ struct RecognitionConfig {
     double peaksPerSecond { 24.0 }; // a steady density whatever the loudness, so quiet scenes
                                     // still leave evidence and loud ones do not flood the index.
     int peakRateWindowFrames { 11 }; // frames (0.51 s) over which that density is enforced.
-    int segmentWindows { 128 }; // rate windows (65 s) fingerprinted at a time: bounds the memory
-                                // a two-hour soundtrack needs.
+    int segmentWindows { 32 }; // rate windows (16 s) fingerprinted at a time: bounds the memory
+                               // a two-hour soundtrack needs, and keeps a segment's spectrogram
+                               // (2.3 MB) in cache while its peaks are picked: a minute in one
+                               // segment ingested 30 % slower.
 
     // --- landmarks (pairs of peaks in a target zone ahead of the anchor)
     int fanOut { 6 }; // pairs per anchor: more pairs survive noise, at index size's cost.

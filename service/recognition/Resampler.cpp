@@ -31,11 +31,12 @@ float Dot(const float* a, const float* b, int count)
     for (; i + lanes <= count; i += lanes)
         for (int lane = 0; lane < lanes; ++lane)
             partial[lane] += a[i + lane] * b[i + lane];
-    float sum = 0.0f;
+    // Folded in halves, so the lanes add as vectors rather than one after another.
+    for (int lane = 0; lane < lanes / 2; ++lane)
+        partial[lane] += partial[lane + lanes / 2];
+    float sum = (partial[0] + partial[2]) + (partial[1] + partial[3]);
     for (; i < count; ++i)
         sum += a[i] * b[i];
-    for (float value : partial)
-        sum += value;
     return sum;
 }
 
@@ -75,11 +76,19 @@ std::vector<float> Resampler::Process(std::span<const float> input) const
     const std::int64_t outputCount = inputCount * toRate_ / fromRate_;
     std::vector<float> output(static_cast<std::size_t>(outputCount));
     const int taps = 2 * halfWidth_;
-    for (std::int64_t n = 0; n < outputCount; ++n) {
-        const std::int64_t position = n * fromRate_; // in units of 1 / toRate_ input samples
-        const std::int64_t whole = position / toRate_;
-        const std::int64_t remainder = position % toRate_;
-        const auto phase = static_cast<int>(remainder * phases_ / toRate_);
+    // Output n sits at input position n * fromRate_ / toRate_: its whole part and remainder are
+    // stepped along rather than divided out, as a 64-bit division per sample cost more than
+    // the filter itself.
+    const std::int64_t wholeStep = fromRate_ / toRate_;
+    const std::int64_t remainderStep = fromRate_ % toRate_;
+    std::int64_t whole = 0;
+    std::int64_t remainder = 0;
+    for (std::int64_t n = 0; n < outputCount; ++n, whole += wholeStep, remainder += remainderStep) {
+        if (remainder >= toRate_) {
+            remainder -= toRate_;
+            ++whole;
+        }
+        const auto phase = phases_ == 1 ? 0 : static_cast<int>(remainder * phases_ / toRate_);
         const float* row = kernel_.data() + static_cast<std::ptrdiff_t>(phase) * taps;
         const std::int64_t first = whole - halfWidth_ + 1;
         float sum = 0.0f;

@@ -77,11 +77,18 @@ int Spectrum::FrameCount(std::size_t sampleCount, const RecognitionConfig& confi
 
 Spectrogram Spectrum::Compute(std::span<const float> samples, int firstFrame, int frameCount)
 {
+    Spectrogram spectrogram;
+    Compute(samples, firstFrame, frameCount, spectrogram);
+    return spectrogram;
+}
+
+void Spectrum::Compute(
+    std::span<const float> samples, int firstFrame, int frameCount, Spectrogram& spectrogram)
+{
     if (firstFrame < 0 || frameCount < 0
         || firstFrame + frameCount
             > FrameCount(samples.size(), RecognitionConfig { .frameSize = frameSize_, .hopSize = hopSize_ }))
         throw std::logic_error("Spectrum asked for frames beyond the audio");
-    Spectrogram spectrogram;
     spectrogram.firstFrame = firstFrame;
     spectrogram.frameCount = frameCount;
     spectrogram.firstBin = firstBin_;
@@ -100,7 +107,6 @@ Spectrogram Spectrum::Compute(std::span<const float> samples, int firstFrame, in
             levels[bin] = kDecibelsPerOctave * FastLog2(re * re + im * im + kPowerFloor);
         }
     }
-    return spectrogram;
 }
 
 } // namespace service::recognition

@@ -22,6 +22,9 @@ public:
     static int FrameCount(std::size_t sampleCount, const RecognitionConfig& config);
     // Frames [firstFrame, firstFrame + frameCount) of samples (analysis rate, from sample 0).
     Spectrogram Compute(std::span<const float> samples, int firstFrame, int frameCount);
+    // The same into `out`, whose storage is reused: long audio goes through in segments, and
+    // fresh memory for each would cost more in page faults than the transforms do.
+    void Compute(std::span<const float> samples, int firstFrame, int frameCount, Spectrogram& out);
 
 private:
     int frameSize_ { 0 };

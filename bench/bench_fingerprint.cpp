@@ -1,0 +1,88 @@
+// Where ingest time goes: each stage of fingerprinting a minute of 44.1 kHz audio on one thread,
+// and the whole chain. Items per second are seconds of audio per second, so an items_per_second
+// of 2000 is ingest at 2000x real time.
+//
+//   bench_fingerprint                       every stage
+//   bench_fingerprint --benchmark_filter=Chain
+#include "service/demo/Soundtrack.h"
+#include "service/recognition/Fingerprinter.h"
+#include "service/recognition/Landmarks.h"
+#include "service/recognition/PeakPicker.h"
+#include "service/recognition/Resampler.h"
+#include "service/recognition/Spectrum.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace service;
+using namespace service::recognition;
+
+namespace {
+
+constexpr int kFileRate = 44100;
+constexpr double kSeconds = 60.0;
+
+const std::vector<float>& Audio(int rate)
+{
+    static const std::vector<float> file = demo::Soundtrack(12345).Render(0.0, kSeconds, kFileRate);
+    static const std::vector<float> analysis
+        = demo::Soundtrack(12345).Render(0.0, kSeconds, RecognitionConfig {}.analysisRate);
+    return rate == kFileRate ? file : analysis;
+}
+
+void Count(benchmark::State& state)
+{
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kSeconds));
+}
+
+void Resample(benchmark::State& state)
+{
+    const RecognitionConfig config;
+    const Resampler resampler(kFileRate, config.analysisRate, config);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(resampler.Process(Audio(kFileRate)));
+    Count(state);
+}
+
+void Spectra(benchmark::State& state)
+{
+    const RecognitionConfig config;
+    Spectrum spectrum(config);
+    const auto& audio = Audio(config.analysisRate);
+    const int frames = Spectrum::FrameCount(audio.size(), config);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(spectrum.Compute(audio, 0, frames));
+    Count(state);
+}
+
+void PeaksAndPairs(benchmark::State& state)
+{
+    const RecognitionConfig config;
+    Spectrum spectrum(config);
+    const auto& audio = Audio(config.analysisRate);
+    const int frames = Spectrum::FrameCount(audio.size(), config);
+    const auto spectrogram = spectrum.Compute(audio, 0, frames);
+    const PeakPicker picker(config);
+    const Landmarks landmarks(config);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(landmarks.Pair(picker.Pick(spectrogram, 0, frames), 0, frames));
+    Count(state);
+}
+
+void Chain(benchmark::State& state)
+{
+    const Fingerprinter fingerprinter { RecognitionConfig {} };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fingerprinter.Make(Audio(kFileRate), kFileRate));
+    Count(state);
+}
+
+} // namespace
+
+BENCHMARK(Resample)->Unit(benchmark::kMillisecond);
+BENCHMARK(Spectra)->Unit(benchmark::kMillisecond);
+BENCHMARK(PeaksAndPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(Chain)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
