@@ -1,6 +1,7 @@
 #include "service/recognition/Matcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <utility>
@@ -13,6 +14,7 @@ Matcher::Matcher(const Index& index, const RecognitionConfig& config)
     , distinctFrames_(config.distinctPeakFrames)
     , maxResults_(config.maxResults)
     , minVotes_(config.candidateMinVotes)
+    , sameMediaRunnerUpWeight_(config.sameMediaRunnerUpWeight)
     , timeBits_(config.targetTimeBits)
     , minFrames_(config.targetMinFrames)
     , maxFrames_(config.targetMaxFrames)
@@ -144,12 +146,23 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
     Ranking ranking;
     if (bestAt == votes.size())
         return ranking;
+    // The runner-up in the best alignment's own media weighs less than one in another media:
+    // music repeats itself (a chorus, a loop, a drum pattern under another melody), so a second
+    // alignment in the same media is expected of the right answer, where one elsewhere is not.
+    const IndexedMedia* bestOwner = index_.Owner(votes[bestAt].offset);
+    int sameMedia = 0, otherMedia = 0;
     for (std::size_t i = 0; i < votes.size(); ++i) {
         const std::int64_t distance = votes[i].offset - votes[bestAt].offset;
-        if (std::abs(distance) > distinctFrames_
-            && (!restriction || index_.Owner(votes[i].offset) == restriction))
-            ranking.runnerUpVotes = std::max(ranking.runnerUpVotes, scores[i]);
+        if (std::abs(distance) <= distinctFrames_)
+            continue;
+        const IndexedMedia* owner = index_.Owner(votes[i].offset);
+        if (owner == bestOwner)
+            sameMedia = std::max(sameMedia, scores[i]);
+        else if (!restriction && owner)
+            otherMedia = std::max(otherMedia, scores[i]);
     }
+    ranking.runnerUpVotes
+        = std::max(otherMedia, static_cast<int>(std::ceil(sameMedia * sameMediaRunnerUpWeight_)));
     for (const auto& [media, best] : bestPerMedia) {
         if (best.votes < minVotes_)
             continue;

@@ -20,7 +20,9 @@ struct Candidate {
 
 struct Ranking {
     std::vector<Candidate> candidates; // one per media, most votes first
-    int runnerUpVotes { 0 }; // the strongest alignment distinct from the best one, any media
+    // The strongest alignment distinct from the best one: in another media, or in the same media
+    // weighted by sameMediaRunnerUpWeight, whichever is stronger.
+    int runnerUpVotes { 0 };
     double speed { 1.0 }; // how many times as fast as the index's audio the query was heard
 };
 
@@ -51,6 +53,7 @@ private:
     int distinctFrames_ { 0 };
     int maxResults_ { 0 };
     int minVotes_ { 0 };
+    double sameMediaRunnerUpWeight_ { 1.0 };
     int timeBits_ { 0 };
     int minFrames_ { 0 };
     int maxFrames_ { 0 };

@@ -86,9 +86,15 @@ struct RecognitionConfig {
     // over the runner-up are asked for. Measured with bench/recognition_eval.
     int candidateMinVotes { 8 }; // aligned pairs before a media is shown at all (status 1)
     double candidateMinRatio { 1.3 }; // and its lead over the runner-up alignment
-    int exactMinVotes { 20 }; // aligned pairs for an exact match (status 11)
+    int exactMinVotes { 24 }; // aligned pairs for an exact match (status 11): at 20, with a
+                              // same-media runner-up weighed less, 1 in 1 000 foreign queries
+                              // of real music was an exact match; at 24, none.
     double exactMinRatio { 2.5 }; // and its lead; foreign audio stayed below 2.3
     int maxResults { 10 }; // candidates listed, best first.
+    // A second alignment in the best one's own media is music repeating itself, not doubt about
+    // the media: it counts at this share against the lead. The exact lead over it is then
+    // exactMinRatio x 0.6 = 1.5, still well clear of a literal repeat's 1.0.
+    double sameMediaRunnerUpWeight { 0.6 };
 
     // --- a second look at other speeds, only when the first finds no exact match
     // A broadcast can run a few percent fast or slow (a 24 fps film shown at 25 fps runs 4.2 %

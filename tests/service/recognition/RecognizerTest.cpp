@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <thread>
@@ -153,7 +154,7 @@ TEST_F(RecognizerTest, EvidenceAccumulatesOverChunksToAnExactMatch)
     for (int order = 0; order < 6; ++order) {
         const double from = 20.0 + 1.5 * order;
         recognizer().AddChunk(
-            job, order, ClipWav("episode-c", from, 1.5, -5.0), std::nullopt, At(from + 1.5));
+            job, order, ClipWav("episode-c", from, 1.5, -10.0), std::nullopt, At(from + 1.5));
         statuses.push_back(recognizer().Report(job, At(from + 1.5)).status);
     }
     EXPECT_LT(statuses.front(), 11);
@@ -318,6 +319,54 @@ TEST_F(RecognizerTest, ConcurrentJobsAllGetTheirOwnAnswer)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(right.load(), static_cast<int>(jobs.size()));
+}
+
+// Music repeats itself: a passage played again note for note, or the same bed under another
+// tune. The second alignment inside a media must not stop an exact answer where the sound tells
+// the places apart, nor allow one where it cannot.
+TEST(RecognizerRepeats, ARepeatedBedIsExactAtItsPlaceAndALiteralRepeatNeverIs)
+{
+    testing_support::TempFolder folder;
+    Recognizer recognizer((folder.path() / "service.db").string());
+    auto render = [](const std::string& guid, double from, double seconds) {
+        return demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(from, seconds, kMicrophoneRate);
+    };
+    auto join = [](std::vector<float> first, const std::vector<float>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    // "bed" plays 30 s, then again with another tune mixed over it; "loop" plays 30 s twice.
+    const std::vector<float> bed = render("bed", 0.0, 30.0);
+    std::vector<float> covered = bed;
+    const std::vector<float> tune = render("tune", 0.0, 30.0);
+    for (std::size_t n = 0; n < covered.size(); ++n)
+        covered[n] = 0.5f * (covered[n] + tune[n]);
+    recognizer.IngestSamples("bed", join(bed, covered), kMicrophoneRate);
+    const std::vector<float> loop = render("loop", 0.0, 30.0);
+    recognizer.IngestSamples("loop", join(loop, loop), kMicrophoneRate);
+    recognizer.IngestSamples("other", render("other", 0.0, 60.0), kMicrophoneRate);
+
+    auto ask = [&](const std::string& job, const std::vector<float>& audio) {
+        recognizer.CreateJob(job, At(0));
+        recognizer.AddChunk(job, 0, Wav(audio), std::nullopt, At(5));
+        return recognizer.Report(job, At(5));
+    };
+    for (double from : { 5.0, 12.0, 20.0 }) {
+        const JobReport bare = ask("bare-" + std::to_string(from),
+            std::vector<float>(bed.begin() + static_cast<std::ptrdiff_t>(from * kMicrophoneRate),
+                bed.begin() + static_cast<std::ptrdiff_t>((from + 5.0) * kMicrophoneRate)));
+        EXPECT_EQ(bare.status, 11) << "the bed alone at " << from << " s";
+        ASSERT_FALSE(bare.results.empty());
+        EXPECT_EQ(bare.results[0].mediaGuid, "bed");
+        EXPECT_NEAR(bare.results[0].time, from + 5.0, 0.1);
+
+        const JobReport again = ask("loop-" + std::to_string(from), render("loop", from, 5.0));
+        EXPECT_LT(again.status, 11) << "a literal repeat cannot tell its place, at " << from << " s";
+        ASSERT_FALSE(again.results.empty());
+        EXPECT_EQ(again.results[0].mediaGuid, "loop") << "but it is no doubt about the media";
+        const double into = std::fmod(again.results[0].time, 30.0);
+        EXPECT_NEAR(into, from + 5.0, 0.1) << "and either place is where the passage plays";
+    }
 }
 
 TEST(RecognizerJobs, AreForgottenAnHourAfterTheirLastChunk)
