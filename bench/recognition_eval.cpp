@@ -19,6 +19,7 @@
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Fingerprinter.h"
 #include "service/recognition/Recognizer.h"
+#include "service/recognition/Spectrum.h"
 #include "service/recognition/Wav.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -112,11 +114,90 @@ bool Selected(const Options& options, const Condition& condition)
 // Audio at kQueryRate from a position of one recording.
 using Source = std::function<std::vector<float>(double fromSeconds, double seconds)>;
 
+// The coarse shape of a recording's sound: the recogniser's spectrogram (its band and frames)
+// averaged into a few bands, enough to tell a literal repeat of a passage from other bars of the
+// same piece. Game music loops: a query of a passage that the track plays again cannot tell
+// which time it is, so such queries are set apart rather than scored.
+struct Envelope {
+    static constexpr int kBands = 24;
+    double framesPerSecond { 0.0 };
+    int frames { 0 };
+    std::vector<float> levels; // frames rows of kBands mean levels in dB
+
+    static Envelope Of(std::span<const float> audio, int rate)
+    {
+        const recognition::RecognitionConfig config;
+        const auto resampled = recognition::Resampler(rate, config.analysisRate, config).Process(audio);
+        recognition::Spectrum spectrum(config);
+        Envelope envelope;
+        envelope.framesPerSecond = static_cast<double>(config.analysisRate) / config.hopSize;
+        envelope.frames = recognition::Spectrum::FrameCount(resampled.size(), config);
+        const auto spectrogram = spectrum.Compute(resampled, 0, envelope.frames);
+        envelope.levels.assign(static_cast<std::size_t>(envelope.frames) * kBands, 0.0f);
+        const int width = spectrogram.binCount / kBands;
+        for (int frame = 0; frame < envelope.frames; ++frame)
+            for (int band = 0; band < kBands; ++band) {
+                float sum = 0.0f;
+                for (int bin = band * width; bin < (band + 1) * width; ++bin)
+                    sum += spectrogram.levels[static_cast<std::size_t>(frame) * spectrogram.binCount + bin];
+                envelope.levels[static_cast<std::size_t>(frame) * kBands + band] = sum / width;
+            }
+        return envelope;
+    }
+
+    // The cosine of two mean-removed stretches of `count` frames: 1 for the same sound.
+    double Likeness(int first, int other, int count) const { return Likeness(first, *this, other, count); }
+    // The same against a stretch of another recording.
+    double Likeness(int first, const Envelope& recording, int other, int count) const
+    {
+        count = std::min({ count, frames - first, recording.frames - other });
+        if (first < 0 || other < 0 || count <= 0)
+            return 0.0;
+        const std::size_t n = static_cast<std::size_t>(count) * kBands;
+        const float* a = levels.data() + static_cast<std::ptrdiff_t>(first) * kBands;
+        const float* b = recording.levels.data() + static_cast<std::ptrdiff_t>(other) * kBands;
+        double meanA = 0.0, meanB = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            meanA += a[i];
+            meanB += b[i];
+        }
+        meanA /= static_cast<double>(n);
+        meanB /= static_cast<double>(n);
+        double dot = 0.0, aa = 0.0, bb = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = a[i] - meanA, y = b[i] - meanB;
+            dot += x * y;
+            aa += x * x;
+            bb += y * y;
+        }
+        return aa > 0.0 && bb > 0.0 ? dot / std::sqrt(aa * bb) : 0.0;
+    }
+
+    // The likeness of the best stretch at least `apart` seconds away from this one.
+    double LikenessElsewhere(double from, double seconds, double apart) const
+    {
+        const auto first = static_cast<int>(std::lround(from * framesPerSecond));
+        const auto count = static_cast<int>(std::lround(seconds * framesPerSecond));
+        const auto distance = static_cast<int>(std::lround(apart * framesPerSecond));
+        double best = 0.0;
+        for (int other = 0; other + count <= frames; ++other)
+            if (std::abs(other - first) >= distance)
+                best = std::max(best, Likeness(first, other, count));
+        return best;
+    }
+};
+
+// Above this likeness two stretches are the same passage played again. On supertux-data's music,
+// 43 % of clean queries read 0.96 or more somewhere else in their track (loops), and other bars
+// of the same piece mostly 0.75 to 0.93.
+constexpr double kRepeatLikeness = 0.95;
+
 struct Media {
     std::string guid;
     double seconds { 0.0 };
     Source source;
     std::optional<std::uint64_t> soundtrackSeed; // synthetic: rendered straight at any rate
+    std::shared_ptr<const Envelope> envelope; // real recordings: to tell repeats apart
 };
 
 // What one set brings to the measurement.
@@ -130,6 +211,12 @@ struct Outcome {
     bool identified { false }; // best candidate is the right media, within kRightWithin
     bool exact { false }; // and status 11
     bool falseExact { false }; // status 11 on another media or another position
+    // The passage is played again elsewhere in its recording: which time it is cannot be told
+    // from the sound. Such queries are counted apart from the rates.
+    bool ambiguous { false };
+    // Not identified, but the right media at a place that sounds the same as the truth.
+    bool repeat { false };
+    bool otherMedia { false }; // a candidate, on another media
     double timeError { 0.0 };
     double totalMs { 0.0 };
 };
@@ -157,6 +244,7 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "postingsPerQuerySecond", [&](double v) { config.postingsPerQuerySecond = v; } },
         { "exactMinVotes", [&](double v) { config.exactMinVotes = static_cast<int>(v); } },
         { "exactMinRatio", [&](double v) { config.exactMinRatio = v; } },
+        { "sameMediaRunnerUpWeight", [&](double v) { config.sameMediaRunnerUpWeight = v; } },
         { "candidateMinVotes", [&](double v) { config.candidateMinVotes = static_cast<int>(v); } },
         { "candidateMinRatio", [&](double v) { config.candidateMinRatio = v; } },
         { "speedSearchRange", [&](double v) { config.speedSearchRange = v; } },
@@ -347,7 +435,7 @@ struct WavFile {
     }
 };
 
-EvalSet RealSet(const fs::path& dir)
+EvalSet RealSet(const fs::path& dir, int threads)
 {
     std::vector<fs::path> paths;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -363,7 +451,8 @@ EvalSet RealSet(const fs::path& dir)
             continue;
         }
         Media media { path.stem().string(), file->seconds(),
-            [file = *file](double from, double seconds) { return file.Read(from, seconds); }, std::nullopt };
+            [file = *file](double from, double seconds) { return file.Read(from, seconds); }, std::nullopt,
+            nullptr };
         (usable++ % kForeignEvery == kForeignEvery - 1 ? set.foreign : set.indexed).push_back(std::move(media));
     }
     if (set.indexed.empty() || set.foreign.empty()) {
@@ -371,6 +460,11 @@ EvalSet RealSet(const fs::path& dir)
                   << " WAV files: run scripts/eval-setup.sh DIR\n";
         std::exit(1);
     }
+    InParallel(threads, set.indexed.size() + set.foreign.size(), [&](std::size_t i) {
+        Media& media = i < set.indexed.size() ? set.indexed[i] : set.foreign[i - set.indexed.size()];
+        media.envelope
+            = std::make_shared<const Envelope>(Envelope::Of(media.source(0.0, media.seconds), kQueryRate));
+    });
     return set;
 }
 
@@ -420,21 +514,36 @@ recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId, 
 }
 
 Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav,
-    const std::string& truth, double expectedTime)
+    const Media& truth, double from, double heardMedia)
 {
+    const double expectedTime = from + heardMedia;
+    const double elsewhere
+        = truth.envelope ? truth.envelope->LikenessElsewhere(from, heardMedia, kRightWithin) : 0.0;
+    const bool ambiguous = elsewhere >= kRepeatLikeness;
     const auto start = std::chrono::steady_clock::now();
     const recognition::JobReport report = RunJob(recognizer, jobId, wav);
     Outcome outcome;
     outcome.totalMs = Seconds(std::chrono::steady_clock::now() - start).count() * 1000.0;
+    outcome.ambiguous = ambiguous;
     if (report.status > 0 && !report.results.empty()) {
         outcome.timeError = std::abs(report.results.front().time - expectedTime);
-        const bool right = report.results.front().mediaGuid == truth && outcome.timeError <= kRightWithin;
+        const recognition::MediaMatch& best = report.results.front();
+        const bool sameMedia = best.mediaGuid == truth.guid;
+        const bool right = sameMedia && outcome.timeError <= kRightWithin;
         outcome.identified = right;
         outcome.exact = right && report.status == 11;
+        outcome.otherMedia = !sameMedia;
+        const double fps = truth.envelope ? truth.envelope->framesPerSecond : 0.0;
+        outcome.repeat = sameMedia && !right && truth.envelope
+            && truth.envelope->Likeness(static_cast<int>(std::lround(from * fps)),
+                   static_cast<int>(std::lround((best.time - heardMedia) * fps)),
+                   static_cast<int>(std::lround(heardMedia * fps)))
+                >= kRepeatLikeness;
         outcome.falseExact = !right && report.status == 11;
         if (outcome.falseExact)
-            std::cerr << "false exact match: " << truth << " at " << expectedTime << " s answered as "
-                      << report.results.front().mediaGuid << " at " << report.results.front().time << " s\n";
+            std::cerr << "false exact match: " << truth.guid << " at " << expectedTime << " s answered as "
+                      << best.mediaGuid << " at " << best.time << " s"
+                      << (outcome.repeat ? " (a literal repeat)" : "") << "\n";
     }
     return outcome;
 }
@@ -512,7 +621,8 @@ struct Cell {
 
 struct Rates {
     double identified { 0.0 }, exact { 0.0 };
-    int falseExact { 0 };
+    int falseExact { 0 }, repeats { 0 }, otherMedia { 0 };
+    std::size_t ambiguous { 0 };
     std::vector<double> errors, latencies;
 };
 
@@ -520,14 +630,20 @@ Rates Summarise(const std::vector<Outcome>& outcomes)
 {
     Rates rates;
     for (const Outcome& outcome : outcomes) {
+        rates.latencies.push_back(outcome.totalMs);
+        if (outcome.ambiguous) {
+            ++rates.ambiguous;
+            continue;
+        }
         rates.identified += outcome.identified;
         rates.exact += outcome.exact;
-        rates.falseExact += outcome.falseExact;
+        rates.falseExact += outcome.falseExact && !outcome.repeat;
+        rates.repeats += outcome.repeat;
+        rates.otherMedia += outcome.otherMedia;
         if (outcome.identified)
             rates.errors.push_back(outcome.timeError);
-        rates.latencies.push_back(outcome.totalMs);
     }
-    const double n = std::max<double>(1.0, static_cast<double>(outcomes.size()));
+    const double n = std::max<double>(1.0, static_cast<double>(outcomes.size() - rates.ambiguous));
     rates.identified *= 100.0 / n;
     rates.exact *= 100.0 / n;
     return rates;
@@ -577,7 +693,7 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
                              << "\",1\n";
                 }
                 cell.outcomes.push_back(
-                    Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media.guid, from + heardMedia));
+                    Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media, from, heardMedia));
             }
             cells.push_back(std::move(cell));
         }
@@ -585,24 +701,46 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
 
     // Foreign audio: recordings that were never ingested, through every condition in turn, and
     // every tenth query pink noise alone.
-    int foreignExact = 0, foreignCandidates = 0, noiseExact = 0;
+    // A recording left out may hold the same music as one indexed (game soundtracks remake
+    // their themes): an exact match where the two sound the same is counted apart.
+    int foreignExact = 0, foreignCandidates = 0, noiseExact = 0, foreignSame = 0;
     for (int q = 0; q < options.foreign; ++q) {
         const double length = kQueryLengths[static_cast<std::size_t>(q) % kQueryLengths.size()];
         std::vector<float> audio;
+        const Condition& condition = kConditions[static_cast<std::size_t>(q / 3) % kConditions.size()];
+        const Media* media = nullptr;
+        double from = 0.0;
         if (q % 10 == 9)
             audio = demo::PinkNoise(static_cast<std::size_t>(length * kQueryRate), 0.2, random());
         else {
-            const Condition& condition = kConditions[static_cast<std::size_t>(q / 3) % kConditions.size()];
-            const Media& media
-                = set.foreign[std::uniform_int_distribution<std::size_t>(0, set.foreign.size() - 1)(random)];
-            const double span = std::max(0.0, media.seconds - length * condition.speed);
+            media
+                = &set.foreign[std::uniform_int_distribution<std::size_t>(0, set.foreign.size() - 1)(random)];
+            const double span = std::max(0.0, media->seconds - length * condition.speed);
             const Scene foreignScene { &speech, &set.foreign };
-            audio = Degrade(media, std::uniform_real_distribution<double>(0.0, span)(random), length, condition,
-                foreignScene, random);
+            from = std::uniform_real_distribution<double>(0.0, span)(random);
+            audio = Degrade(*media, from, length, condition, foreignScene, random);
         }
         const auto report = RunJob(recognizer, "foreign-job-" + std::to_string(q), recognition::EncodeWav(audio, kQueryRate));
-        if (report.status == 11)
-            (q % 10 == 9 ? noiseExact : foreignExact)++;
+        if (report.status == 11) {
+            const recognition::MediaMatch& best = report.results.front();
+            const double heard = length * condition.speed;
+            const auto answered = std::find_if(set.indexed.begin(), set.indexed.end(),
+                [&](const Media& m) { return m.guid == best.mediaGuid; });
+            const bool same = media && media->envelope && answered != set.indexed.end() && answered->envelope
+                && media->envelope->Likeness(
+                       static_cast<int>(std::lround(from * media->envelope->framesPerSecond)),
+                       *answered->envelope,
+                       static_cast<int>(
+                           std::lround((best.time - heard) * answered->envelope->framesPerSecond)),
+                       static_cast<int>(std::lround(heard * media->envelope->framesPerSecond)))
+                    >= kRepeatLikeness;
+            (same ? foreignSame : q % 10 == 9 ? noiseExact : foreignExact)++;
+            std::cerr << "exact match on foreign audio (" << length << " s, "
+                      << (media ? condition.name : "pink noise")
+                      << (media ? ", " + media->guid + " at " + std::to_string(from) + " s" : std::string())
+                      << "): " << best.mediaGuid << " at " << best.time << " s"
+                      << (same ? ", which sounds the same" : "") << "\n";
+        }
         if (report.status > 0)
             ++foreignCandidates;
     }
@@ -617,12 +755,16 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
         std::printf("ingest of the WAV files (one thread): %.0fx real time\n", realIngestSpeed);
     else
         std::printf("index built in %.1f s on %d threads\n", ingestWall, options.threads);
-    std::printf("queries per cell: %d; identified = best candidate right within %.1f s; exact = that at status 11\n\n",
+    std::printf(
+        "queries per cell: %d; identified = best candidate right within %.1f s; exact = that at status 11.\n"
+        "Rates leave out the ambiguous queries (amb.: the passage plays again elsewhere in its recording);\n"
+        "repeat = answered at such a place, not a false exact; other = another media first\n\n",
         options.queries, kRightWithin);
     std::printf("%-17s", "condition");
     for (double length : kQueryLengths)
         std::printf(" %8.0f s id / exact", length);
-    std::printf(" %11s %10s %12s %9s\n", "false exact", "t.err p95", "latency med", "p95");
+    std::printf(" %5s %11s %7s %7s %10s %12s %9s\n", "amb.", "false exact", "repeat", "other", "t.err p95",
+        "latency med", "p95");
     for (std::size_t c = 0; c < kConditions.size(); ++c) {
         if (!Selected(options, kConditions[c]))
             continue;
@@ -636,8 +778,9 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
             row.insert(row.end(), cell.outcomes.begin(), cell.outcomes.end());
         }
         const Rates all = Summarise(row);
-        std::printf(" %11d %8.3f s %9.2f ms %6.2f ms\n", all.falseExact, Percentile(all.errors, 0.95),
-            Percentile(all.latencies, 0.5), Percentile(all.latencies, 0.95));
+        std::printf(" %5zu %11d %7d %7d %8.3f s %9.2f ms %6.2f ms\n", all.ambiguous, all.falseExact,
+            all.repeats, all.otherMedia, Percentile(all.errors, 0.95), Percentile(all.latencies, 0.5),
+            Percentile(all.latencies, 0.95));
     }
     std::vector<Outcome> fiveSeconds;
     for (const Cell& cell : cells)
@@ -646,9 +789,12 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
     const Rates five = Summarise(fiveSeconds);
     std::printf("5 s queries, every condition: latency median %.2f ms, p95 %.2f ms\n", Percentile(five.latencies, 0.5),
         Percentile(five.latencies, 0.95));
-    std::printf("foreign audio: %d queries (3/5/10 s through every condition, every tenth pink noise alone): %d false "
-                "exact on recordings, %d on noise, %d with candidates (status > 0)\n",
-        options.foreign, foreignExact, noiseExact, foreignCandidates);
+    std::printf("foreign audio: %d queries (3/5/10 s through every condition, every tenth pink noise alone): "
+                "%d false "
+                "exact on recordings, %d on noise, %d with candidates (status > 0); %d exact where an "
+                "indexed recording plays "
+                "the same music\n",
+        options.foreign, foreignExact, noiseExact, foreignCandidates, foreignSame);
 }
 
 } // namespace
@@ -671,7 +817,7 @@ int main(int argc, char** argv)
     if (options.synthetic)
         Measure(SyntheticSet(options), options, work, speech);
     if (options.audioDir)
-        Measure(RealSet(*options.audioDir), options, work, speech);
+        Measure(RealSet(*options.audioDir, options.threads), options, work, speech);
 
     // Fingerprinting alone for a 5 s query, to split the latency into extraction and matching.
     std::vector<double> extractMs;
