@@ -249,7 +249,6 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "candidateMinRatio", [&](double v) { config.candidateMinRatio = v; } },
         { "speedSearchRange", [&](double v) { config.speedSearchRange = v; } },
         { "speedSearchStep", [&](double v) { config.speedSearchStep = v; } },
-        { "speedCoarseSteps", [&](double v) { config.speedCoarseSteps = static_cast<int>(v); } },
     };
     for (const auto& [known, apply] : settings)
         if (name == known && !std::isnan(value)) {

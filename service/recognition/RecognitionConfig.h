@@ -109,11 +109,7 @@ struct RecognitionConfig {
     // condition reached candidates 758 times in 1 000 and one false exact match without this.
     double speedExactVotesFactor { 1.25 }; // x exactMinVotes
     double speedExactRatioFactor { 1.4 }; // x exactMinRatio
-    // Trials go speedCoarseSteps steps apart first (0.6 %: 17 trials over the range where
-    // every step took 50); the fine steps are then tried speedRefineSteps either side of the
-    // coarse trial with the most votes.
-    int speedCoarseSteps { 3 };
-    int speedRefineSteps { 2 };
+    int speedRefineSteps { 2 }; // steps either side of the first accepted trial still tried
 
     // --- jobs
     std::chrono::seconds jobIdleLifetime { 3600 }; // a job's state is kept an hour after its

@@ -196,9 +196,9 @@ struct Recognizer::State {
 
     // Looks closer and closer until one is an exact match. First the query as the index was
     // made, the cheapest and the strictest against chance; then at the query's density with
-    // frame differences spread; then trial speeds, coarse and then fine around the best coarse
-    // one, where the clearly exact trial with the most votes wins. Without an exact match the
-    // better of the first two looks is the answer.
+    // frame differences spread; then the trial speeds nearest the normal one first, where the
+    // first clearly exact trial is refined over its neighbours and the one with the most votes
+    // wins. Without an exact match the better of the first two looks is the answer.
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
         const Matcher matcher(index, config);
@@ -215,42 +215,20 @@ struct Recognizer::State {
         if (closeStatus >= Job::kExactMatch)
             return close;
         const auto trialBudget = static_cast<std::size_t>(budget * config.speedPostingsShare);
-        auto tryAt = [&](double speed) {
+        const double reach = config.speedRefineSteps * config.speedSearchStep + 1e-9;
+        std::optional<Ranking> found;
+        for (double speed : TrialSpeeds()) {
+            if (found && std::abs(speed - 1.0) > std::abs(found->speed - 1.0) + reach)
+                break;
+            if (found && std::abs(speed - found->speed) > reach)
+                continue;
             Ranking trial = matcher.Rank(
                 matcher.Vote(job.CombinedCloseQuery(speed), restriction, trialBudget, config.queryFrameSpread),
                 restriction);
             trial.speed = speed;
-            return trial;
-        };
-        std::optional<Ranking> found;
-        auto consider = [&](Ranking&& trial) {
             if (ClearlyExact(trial) && (!found || trial.candidates.front().votes > found->candidates.front().votes))
                 found = std::move(trial);
-        };
-        // Coarse trials first, nearest the normal speed first: the speed only needs to be near
-        // for the low peaks to fall in their bins again, and the coarse trial with the most votes
-        // points at where the fine steps around it are worth trying. Past a clearly exact coarse
-        // trial, farther ones are not tried.
-        const double coarseStep = config.speedSearchStep * config.speedCoarseSteps;
-        double centre = 1.0;
-        int leaderVotes = 0;
-        for (double speed : TrialSpeeds(coarseStep)) {
-            if (found && std::abs(speed - 1.0) > std::abs(found->speed - 1.0) + coarseStep / 2)
-                break;
-            Ranking trial = tryAt(speed);
-            const int votes = trial.candidates.empty() ? 0 : trial.candidates.front().votes;
-            if (votes > leaderVotes) {
-                leaderVotes = votes;
-                centre = speed;
-            }
-            consider(std::move(trial));
         }
-        if (found)
-            centre = found->speed;
-        if (leaderVotes >= config.candidateMinVotes)
-            for (int step = 1; step <= config.speedRefineSteps; ++step)
-                for (int sign : { 1, -1 })
-                    consider(tryAt(centre + sign * step * config.speedSearchStep));
         if (found)
             return std::move(*found);
         return closeStatus > firstStatus ? close : first;
@@ -265,15 +243,14 @@ struct Recognizer::State {
             && votes >= config.exactMinRatio * config.speedExactRatioFactor * std::max(1, ranking.runnerUpVotes);
     }
 
-    // Trial speeds `step` apart within the searched range, nearest the normal one first, so a
-    // tie goes to the smaller change.
-    std::vector<double> TrialSpeeds(double step) const
+    // Trial speeds nearest the normal one first, so a tie goes to the smaller change.
+    std::vector<double> TrialSpeeds() const
     {
         std::vector<double> speeds;
-        const auto steps = static_cast<int>(std::floor(config.speedSearchRange / step + 1e-9));
-        for (int n = 1; n <= steps; ++n)
+        const auto steps = static_cast<int>(std::floor(config.speedSearchRange / config.speedSearchStep + 1e-9));
+        for (int step = 1; step <= steps; ++step)
             for (int sign : { 1, -1 })
-                speeds.push_back(1.0 + sign * n * step);
+                speeds.push_back(1.0 + sign * step * config.speedSearchStep);
         return speeds;
     }
 
