@@ -92,9 +92,10 @@ struct RecognitionConfig {
     double exactMinRatio { 2.5 }; // and its lead; foreign audio stayed below 2.3
     int maxResults { 10 }; // candidates listed, best first.
     // A second alignment in the best one's own media is music repeating itself, not doubt about
-    // the media: it counts at this share against the lead. The exact lead over it is then
-    // exactMinRatio x 0.6 = 1.5, still well clear of a literal repeat's 1.0.
-    double sameMediaRunnerUpWeight { 0.6 };
+    // the media: it counts at this share against the lead, so the exact lead over it is
+    // exactMinRatio / 0.8 = 3.1. At 0.6 (a lead of 2.5) foreign synthetic audio reached 4 exact
+    // matches in 1 000, and orchestral themes played again came out exact at the wrong place.
+    double sameMediaRunnerUpWeight { 0.8 };
 
     // --- a second look at other speeds, only when the first finds no exact match
     // A broadcast can run a few percent fast or slow (a 24 fps film shown at 25 fps runs 4.2 %
