@@ -88,7 +88,7 @@ public:
                         return std::nullopt;
                     return events->written(name);
                 },
-                [this](bool start) { SwitchService(start); },
+                [this](const std::string& action) { ActOnService(action); },
                 [this](const std::string& text) { return Push(text); } })
     {
     }
@@ -127,15 +127,16 @@ private:
         makeMicrophone(spec);
     }
 
-    void SwitchService(bool start)
+    void ActOnService(const std::string& action)
     {
         if (!service)
-            throw std::runtime_error(
-                "only the embedded service can be stopped and started, not one of --service");
-        if (start)
+            throw std::runtime_error("only the embedded service can be " + action + ", not one of --service");
+        if (action == "start")
             service->Start();
-        else
+        else if (action == "stop")
             service->Stop();
+        else
+            service->ExpireSessions();
     }
 
     bool Push(const std::string& text)

@@ -44,6 +44,7 @@ EmbeddedService::EmbeddedService(const std::filesystem::path& folder, std::uint6
     config.demo = true;
     config.demoSeed = demoSeed;
     config.pushSenderKey = m_pushKey;
+    config.clock = [ahead = m_clockAhead] { return service::SystemClockSeconds() + ahead->load(); };
     config.log = [](std::string_view line) { engine::LogInfo("service: " + std::string(line)); };
     engine::LogInfo("embedded service, step 2 of 3: its database and demo catalogue in " + folder.string());
     m_service = std::make_unique<service::Service>(std::move(config));
@@ -98,6 +99,14 @@ void EmbeddedService::Start()
     m_server->Start();
     m_running = true;
     engine::LogInfo("embedded service answers again at " + BaseUrl());
+}
+
+void EmbeddedService::ExpireSessions()
+{
+    const double lifetime = m_service->Config().sessionHours * 3600.0;
+    m_clockAhead->store(m_clockAhead->load() + lifetime + 1.0);
+    engine::LogInfo("embedded service: its clock moved on by " + std::to_string(lifetime + 1.0)
+        + " s, past every session made so far");
 }
 
 std::string EmbeddedService::BaseUrl() const

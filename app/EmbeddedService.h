@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,10 @@ public:
     void Stop();
     void Start();
     bool running() const { return m_running; }
+    // Moves the service's clock on past the lifetime of a session, so that
+    // every session made so far has expired, and with it its login: how a
+    // journey meets a login the service has let go.
+    void ExpireSessions();
     // The PEM certificate to trust for BaseUrl.
     const std::filesystem::path& CertificateFile() const { return m_certificateFile; }
     // What a sender of push messages presents; made anew at each start and
@@ -48,6 +53,9 @@ private:
     std::unique_ptr<service::Service> m_service;
     std::unique_ptr<service::HttpServer> m_server;
     bool m_running { false };
+    // Seconds the service's clock runs ahead of the system's; read by the
+    // service's threads.
+    std::shared_ptr<std::atomic<double>> m_clockAhead { std::make_shared<std::atomic<double>>(0.0) };
 };
 
 } // namespace quorin

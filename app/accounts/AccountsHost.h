@@ -30,6 +30,8 @@ public:
     virtual PopUpsController& popUps() = 0;
     virtual ProfileController& profile() = 0;
     virtual void ChangeContext(std::string name) = 0;
+    // The screen before this one.
+    virtual void Back() = 0;
     // A numbered text in the current language.
     virtual engine::Task<std::string> GetText(int textId) = 0;
     virtual void TrackAction(AccountAction action) = 0;

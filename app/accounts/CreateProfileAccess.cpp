@@ -16,11 +16,19 @@ void CreateProfileAccess::Start()
     countryCorrect = true;
 }
 
+void CreateProfileAccess::SetTermsAccepted(bool accepted)
+{
+    termsAccepted = accepted;
+    if (accepted)
+        if (engine::Node* error = termsError.getIfAlive())
+            error->SetActive(false);
+}
+
 bool CreateProfileAccess::AllFormsValid() const
 {
     engine::LogInfo("email=" + std::string(emailCorrect ? "True" : "False") + ",countrycorrect= "
         + (countryCorrect ? "True" : "False"));
-    return emailCorrect && countryCorrect && password1Correct && password2Correct;
+    return emailCorrect && countryCorrect && password1Correct && password2Correct && termsAccepted;
 }
 
 void CreateProfileAccess::ContinueNextStep()
@@ -50,8 +58,13 @@ engine::Task<void> CreateProfileAccess::Continue(engine::Handle<CreateProfileAcc
         }
     }
     if (!self->AllFormsValid()) {
+        // The fields' own lines say what is wrong with them; the terms say it under their box.
+        const bool fieldsValid
+            = self->emailCorrect && self->countryCorrect && self->password1Correct && self->password2Correct;
         if (engine::Node* error = self->generalMessageError.getIfAlive())
-            error->SetActive(true);
+            error->SetActive(!fieldsValid);
+        if (engine::Node* error = self->termsError.getIfAlive())
+            error->SetActive(!self->termsAccepted);
         co_return;
     }
     AccountsHost::Current().ChangeContext("CompleteProfile");

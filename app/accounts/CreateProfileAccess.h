@@ -14,15 +14,16 @@
 
 namespace quorin {
 
-// Step one of a new account: e-mail, password and the password again. The
-// checker reports each field; the next step opens only when all four
-// flags are set.
+// Step one of a new account: e-mail, password and the password again, and
+// the terms accepted. The checker reports each field; the next step opens
+// only when all four flags are set and the terms are accepted.
 class CreateProfileAccess final : public engine::Component {
 public:
     void SetEmailStatus(bool correct) { emailCorrect = correct; }
     void SetCountryStatus(bool correct) { countryCorrect = correct; }
     void SetPassword1Status(bool correct) { password1Correct = correct; }
     void SetPassword2Status(bool correct) { password2Correct = correct; }
+    void SetTermsAccepted(bool accepted);
 
     bool AllFormsValid() const;
     // An address still being checked is checked to its end first, so a
@@ -37,6 +38,7 @@ public:
     engine::Handle<engine::Node> passwordError;
     engine::Handle<engine::Node> repeatError;
     engine::Handle<engine::Node> generalMessageError;
+    engine::Handle<engine::Node> termsError;
 
     // The country a new account starts in, until the user picks another:
     // the one the country picker shows first.
@@ -46,6 +48,7 @@ public:
     bool countryCorrect { false };
     bool password1Correct { false };
     bool password2Correct { false };
+    bool termsAccepted { false };
 
 protected:
     void Start() override;

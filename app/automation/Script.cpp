@@ -33,7 +33,7 @@ constexpr std::array<CommandSpec, 16> commandSpecs { {
     { "drag", ScriptVerb::Drag, "X1 Y1 X2 Y2 [SECONDS]", 4, 1 },
     { "screenshot", ScriptVerb::Screenshot, "FILE", 1, 0 },
     { "mic", ScriptVerb::Microphone, "SPEC", 1, 0 },
-    { "service", ScriptVerb::Service, "stop|start", 1, 0 },
+    { "service", ScriptVerb::Service, "stop|start|expire-sessions", 1, 0 },
     { "push", ScriptVerb::Push, "TEXT", 1, 0 },
     { "quit", ScriptVerb::Quit, "", 0, 0 },
 } };
@@ -87,8 +87,8 @@ public:
             break;
         case ScriptVerb::Service:
             command.text = m_words[1];
-            if (command.text != "stop" && command.text != "start")
-                Fail("takes stop or start, not '" + command.text + "'");
+            if (command.text != "stop" && command.text != "start" && command.text != "expire-sessions")
+                Fail("takes stop, start or expire-sessions, not '" + command.text + "'");
             break;
         case ScriptVerb::Wait:
             command.seconds = Seconds(1, "SECONDS");

@@ -163,8 +163,8 @@ ScriptRunner::Progress ScriptRunner::Play(const ScriptCommand& command)
         return Progress::Done;
     case ScriptVerb::Service:
         if (!m_host.service)
-            throw std::runtime_error("this run cannot stop or start its service");
-        m_host.service(command.text == "start");
+            throw std::runtime_error("this run cannot act on its service");
+        m_host.service(command.text);
         return Progress::Done;
     case ScriptVerb::Push:
         return Push(command);

@@ -31,9 +31,9 @@ struct ScriptHost {
     // How many events of a name the event stream has written; nothing when
     // the run writes no stream.
     std::function<std::optional<int>(const std::string&)> eventsWritten;
-    // Starts (true) or stops (false) the service the app talks to; throws
-    // std::runtime_error saying why it cannot.
-    std::function<void(bool)> service;
+    // Acts on the service the app talks to: "start", "stop" or
+    // "expire-sessions"; throws std::runtime_error saying why it cannot.
+    std::function<void(const std::string&)> service;
     // Sends TEXT as a push message to this installation: false while the
     // app has no registration token yet; throws std::runtime_error saying
     // why it cannot send at all.

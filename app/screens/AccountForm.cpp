@@ -26,6 +26,7 @@ constexpr float entryHeight = theme::Units(6);
 // One value of a wheel: a drag this long moves to the next.
 constexpr float wheelStep = theme::Units(4);
 constexpr float checkBoxSize = theme::Units(3);
+constexpr float checkBoxGap = theme::Units(1.5f);
 constexpr int dayText = 93;
 constexpr int monthText = 94;
 constexpr int yearText = 95;
@@ -95,7 +96,12 @@ Element TopBar(int title, std::string screen)
     // clang-format off
     return Row().name("top_bar").fillWidth().height(theme::iconButtonSize).spacing(theme::Units(1)).align(Align::Left)(
         IconButton(icons::Back).name("back_button")
-            .onClick([screen = std::move(screen)] { AccountsHost::Current().ChangeContext(screen); }),
+            .onClick([screen = std::move(screen)] {
+                if (screen.empty())
+                    AccountsHost::Current().Back();
+                else
+                    AccountsHost::Current().ChangeContext(screen);
+            }),
         Text(title, theme::text::title).name("title").grow());
     // clang-format on
 }
@@ -198,10 +204,15 @@ Element BirthdayWheels(engine::Handle<DataPickerAdapterBridge>& bridge, int last
     // clang-format on
 }
 
+Element UnderCheckBoxText(Element line)
+{
+    return Row().fillWidth().align(Align::Left)(Spacer(checkBoxSize + checkBoxGap), std::move(line));
+}
+
 Element CheckBox(int textId, engine::Handle<engine::Toggle>& toggle, std::function<void(bool)> changed)
 {
     // clang-format off
-    return Row().fillWidth().spacing(theme::Units(1.5f)).align(Align::Left).background(theme::invisible)
+    return Row().fillWidth().spacing(checkBoxGap).align(Align::Left).background(theme::invisible)
             .with([&toggle, changed = std::move(changed)](engine::Node& node) {
                 auto& box = node.AddComponent<engine::Toggle>();
                 box.graphic = *node.Find("box/tick");

@@ -32,7 +32,7 @@ layout::Element Field(int placeholder, std::size_t cap, std::function<void(const
     engine::InputField::ContentType type = engine::InputField::ContentType::Standard);
 // An error line under a field, hidden until the form shows it.
 layout::Element ErrorLine(int textId);
-// The screen's top row: back to `screen` and the title.
+// The screen's top row: back to `screen` (to the screen before when empty) and the title.
 layout::Element TopBar(int title, std::string screen);
 // A field's caption above it.
 layout::Element Caption(int textId);
@@ -51,6 +51,8 @@ layout::Element BirthdayWheels(engine::Handle<DataPickerAdapterBridge>& bridge, 
 // A check box with its sentence; `changed` hears every switch.
 layout::Element CheckBox(
     int textId, engine::Handle<engine::Toggle>& toggle, std::function<void(bool)> changed);
+// A line that belongs to the check box above it, starting where its sentence starts.
+layout::Element UnderCheckBoxText(layout::Element line);
 // A sentence of the app's own in its place on a form (a hint, a notice).
 layout::Element Sentence(int textId, theme::TextStyle style = theme::text::bodySecondary);
 

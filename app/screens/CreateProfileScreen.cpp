@@ -28,6 +28,9 @@ constexpr int repeatText = 608;
 constexpr int nextText = 109;
 constexpr int countryText = 72;
 constexpr int commsText = 74;
+constexpr int acceptTermsText = 625;
+constexpr int termsRefusedText = 626;
+constexpr int readTermsText = 627;
 // The country a new account starts in: Spain, by the ISO 3166-1 numeric
 // code the service lists countries with.
 constexpr int defaultCountryCode = 724;
@@ -87,6 +90,7 @@ void BuildCreateProfileScreen(engine::Node& root)
     const engine::Handle<CreateProfileAccess> form(access);
     accountpickers::ListPicker country(countryText);
     engine::Handle<engine::Toggle> comms;
+    engine::Handle<engine::Toggle> terms;
     const engine::Handle<CheckProfileFields> check(checker);
     using Type = engine::InputField::ContentType;
 
@@ -124,6 +128,11 @@ void BuildCreateProfileScreen(engine::Node& root)
         Spacer(theme::Units(1)),
         accountform::CheckBox(commsText, comms, [check](bool agree) { check->SaveCommunications(agree); })
             .name("comms_toggle"),
+        accountform::CheckBox(acceptTermsText, terms, [form](bool accepted) { form->SetTermsAccepted(accepted); })
+            .name("terms_checkbox"),
+        accountform::UnderCheckBoxText(TextButton(readTermsText).name("terms_button").padding(0, 0)
+            .onClick([] { AccountsHost::Current().ChangeContext("TermsAndConditions"); })),
+        ErrorLine(termsRefusedText).name("terms_error").bind(access.termsError),
         Spacer(),
         ErrorLine(checkFieldsText).name("general_error").align(Align::Top).bind(access.generalMessageError),
         PrimaryButton(nextText).name("next_button").onClick([form] { form->ContinueNextStep(); })));

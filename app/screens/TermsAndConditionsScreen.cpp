@@ -31,7 +31,8 @@ void BuildTermsAndConditionsScreen(engine::Node& root)
     // clang-format off
     Build(root, Column().name("conditions").fill().padding(accountform::barlessPadding).align(Align::Top)
             .spacing(theme::Units(2))(
-        accountform::TopBar(termsText, "Settings"),
+        // Opened from the settings and from a new account's first step: back is where it came from.
+        accountform::TopBar(termsText, ""),
         terms,
         Spacer(),
         Row().name("version_row").spacing(theme::Units(1)).align(Align::Center)(

@@ -5,6 +5,7 @@
 #include "service/api/JsonInput.h"
 #include "service/api/RandomId.h"
 #include "service/api/Replies.h"
+#include "service/api/SessionGuard.h"
 #include "service/api/SupportedLocales.h"
 
 namespace service {
@@ -55,8 +56,24 @@ Response IdentityRoutes::PostRecognitionSession(RequestContext& context)
     session.creationTime = context.NowSeconds();
     session.lastAccessTime = session.creationTime;
     session.mustUpgrade = VersionIsBelow(appVersion, _config.minAppVersion);
+    session.profileGuid = LoginToKeep(userKey, session.clientAddress, context.now);
     _sessions.InsertSession(session);
     return JsonReply(SessionJson(session));
+}
+
+// The app replaces its session when the language changes (the texts come in the session's
+// locale), and the login belongs to the session: it moves on to the new one when the same app
+// asks, that is for the user key of the last session, from that session's address, while that
+// session still lives. Any other request starts logged out: another app, the same app from
+// another address, and a session after the last one expired or was replaced from elsewhere.
+std::optional<std::string> IdentityRoutes::LoginToKeep(
+    const std::string& userKey, const std::string& address, double now)
+{
+    const auto last = _sessions.NewestSessionOfUserKey(userKey);
+    if (!last || !last->profileGuid || last->clientAddress != address
+        || SessionHasExpired(*last, _config, now))
+        return std::nullopt;
+    return last->profileGuid;
 }
 
 } // namespace service

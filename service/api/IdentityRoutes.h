@@ -4,6 +4,9 @@
 #include "service/api/ServiceConfig.h"
 #include "service/store/SessionStore.h"
 
+#include <optional>
+#include <string>
+
 namespace service {
 
 // User keys per device and recognition sessions.
@@ -19,6 +22,8 @@ public:
 private:
     Response PostUserKey(RequestContext& context);
     Response PostRecognitionSession(RequestContext& context);
+    std::optional<std::string> LoginToKeep(
+        const std::string& userKey, const std::string& address, double now);
 
     const ServiceConfig& _config;
     SessionStore& _sessions;

@@ -4,6 +4,11 @@
 
 namespace service {
 
+bool SessionHasExpired(const SessionRecord& session, const ServiceConfig& config, double now)
+{
+    return now - static_cast<double>(session.creationTime) > config.sessionHours * 3600.0;
+}
+
 SessionRecord SessionGuard::Check(const Request& request, double now) const
 {
     const auto guid = request.headers.Get("recognition_session");
@@ -14,7 +19,7 @@ SessionRecord SessionGuard::Check(const Request& request, double now) const
     // one (for instance after the service's database was reset).
     if (!session)
         throw ApiError(401, std::string(ErrorText::sessionExpired) + ": unknown recognition session");
-    if (now - static_cast<double>(session->creationTime) > _config.sessionHours * 3600.0)
+    if (SessionHasExpired(*session, _config, now))
         throw ApiError(401, ErrorText::sessionExpired);
     if (session->clientAddress != request.clientAddress)
         throw ApiError(401, std::string(ErrorText::otherAddress) + "the one this request comes from");

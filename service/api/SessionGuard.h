@@ -6,6 +6,9 @@
 
 namespace service {
 
+// A session lives `sessionHours` from its creation, however much it is used.
+bool SessionHasExpired(const SessionRecord& session, const ServiceConfig& config, double now);
+
 // Checks the "recognition_session" header of a request: known, not expired,
 // used from the address that created it, not refused for its app version.
 // Throws ApiError with the texts the app reacts to.

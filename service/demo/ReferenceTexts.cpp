@@ -230,6 +230,11 @@ constexpr std::array texts {
     Trilingual { 624, "Puedes eliminar tu cuenta cuando quieras desde Editar perfil: se borra con todos sus datos.",
         "Pots eliminar el teu compte quan vulguis des d'Edita el perfil: s'esborra amb totes les dades.",
         "You can delete your account at any time from Edit profile: it goes with all its data." },
+    Trilingual { 625, "He leído y acepto los términos y condiciones", "He llegit i accepto els termes i condicions",
+        "I have read and accept the terms and conditions" },
+    Trilingual { 626, "Acepta los términos y condiciones para crear la cuenta",
+        "Accepta els termes i condicions per crear el compte", "Accept the terms and conditions to create the account" },
+    Trilingual { 627, "Leer los términos", "Llegeix els termes", "Read the terms" },
     // Developer screen, 750 to 799
     Trilingual { 750, "Desarrollo", "Desenvolupament", "Developer tools" }, // title
     Trilingual { 751, "Código de acceso", "Codi d'accés", "Access code" }, // unlock field

@@ -162,6 +162,10 @@ CREATE INDEX throttle_window ON throttle(window_start);
     R"sql(
 CREATE INDEX sessions_created ON sessions(creation_time);
 )sql",
+    // A new session looks up the last one of its user key, to keep its login.
+    R"sql(
+CREATE INDEX sessions_user_key ON sessions(user_key, creation_time);
+)sql",
 };
 
 int CurrentVersion(SqliteConnection& connection)

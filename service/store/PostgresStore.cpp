@@ -111,6 +111,18 @@ void PgSessionStore::SetSessionProfile(const std::string& guid, const std::optio
     db->Execute("UPDATE sessions SET profile_guid = $1 WHERE guid = $2", profileGuid, guid);
 }
 
+std::optional<SessionRecord> PgSessionStore::NewestSessionOfUserKey(const std::string& userKey)
+{
+    auto db = _pool.Acquire();
+    auto cursor = db->Query("SELECT guid, user_key, locale, app_version, client_address, creation_time, "
+                            "last_access_time, must_upgrade, profile_guid FROM sessions WHERE user_key = $1 "
+                            "ORDER BY creation_time DESC LIMIT 1",
+        userKey);
+    if (!cursor.Next())
+        return std::nullopt;
+    return ReadSession(cursor);
+}
+
 std::size_t PgSessionStore::CountSessions(std::int64_t createdSince, std::int64_t usedSince)
 {
     auto db = _pool.Acquire();

@@ -26,6 +26,8 @@ public:
     virtual void TouchSession(const std::string& guid, std::int64_t now) = 0;
     virtual void SetSessionProfile(const std::string& guid, const std::optional<std::string>& profileGuid)
         = 0;
+    // The session created last for `userKey`; of two created in the same second, either.
+    virtual std::optional<SessionRecord> NewestSessionOfUserKey(const std::string& userKey) = 0;
     // Sessions created at `createdSince` or later and last used at `usedSince` or later.
     virtual std::size_t CountSessions(std::int64_t createdSince, std::int64_t usedSince) = 0;
     // Forgets the sessions created before `createdBefore` (expired ones); returns how many.

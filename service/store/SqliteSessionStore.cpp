@@ -74,6 +74,18 @@ void SqliteSessionStore::SetSessionProfile(
     db->Execute("UPDATE sessions SET profile_guid = ? WHERE guid = ?", profileGuid, guid);
 }
 
+std::optional<SessionRecord> SqliteSessionStore::NewestSessionOfUserKey(const std::string& userKey)
+{
+    auto db = _pool.Acquire();
+    auto cursor = db->Query("SELECT guid, user_key, locale, app_version, client_address, creation_time, "
+                            "last_access_time, must_upgrade, profile_guid FROM sessions WHERE user_key = ? "
+                            "ORDER BY creation_time DESC LIMIT 1",
+        userKey);
+    if (!cursor.Next())
+        return std::nullopt;
+    return ReadSession(cursor);
+}
+
 std::size_t SqliteSessionStore::CountSessions(std::int64_t createdSince, std::int64_t usedSince)
 {
     auto db = _pool.Acquire();

@@ -20,6 +20,7 @@ public:
     std::optional<SessionRecord> FindSession(const std::string& guid) override;
     void TouchSession(const std::string& guid, std::int64_t now) override;
     void SetSessionProfile(const std::string& guid, const std::optional<std::string>& profileGuid) override;
+    std::optional<SessionRecord> NewestSessionOfUserKey(const std::string& userKey) override;
     std::size_t CountSessions(std::int64_t createdSince, std::int64_t usedSince) override;
     std::size_t DeleteSessionsCreatedBefore(std::int64_t createdBefore) override;
 

@@ -317,6 +317,39 @@ TEST_P(StoreDomains, SessionsCarryTheirLogin)
     EXPECT_EQ(S().sessions.DeleteSessionsCreatedBefore(2000), 0u);
 }
 
+// A new session keeps the login of the newest one of its user key, whatever order rows came in.
+TEST_P(StoreDomains, NewestSessionOfAUserKeyIsTheOneCreatedLast)
+{
+    S().sessions.UserKeyForDevice("phone", "key-1", 10);
+    S().sessions.UserKeyForDevice("tablet", "key-2", 10);
+    ASSERT_TRUE(S().accounts.InsertProfile(Profile("p1", "ana@example.org")));
+    const auto insert = [&](std::string guid, std::string key, std::int64_t created) {
+        SessionRecord session;
+        session.guid = std::move(guid);
+        session.userKey = std::move(key);
+        session.locale = "es_ES";
+        session.appVersion = "6.33";
+        session.clientAddress = "203.0.113.7";
+        session.creationTime = created;
+        session.lastAccessTime = created;
+        S().sessions.InsertSession(session);
+    };
+    EXPECT_FALSE(S().sessions.NewestSessionOfUserKey("key-1"));
+    insert("old", "key-1", 1000);
+    insert("newest", "key-1", 3000);
+    insert("middle", "key-1", 2000);
+    insert("tablet", "key-2", 4000);
+    S().sessions.SetSessionProfile("newest", "p1");
+    const auto newest = S().sessions.NewestSessionOfUserKey("key-1");
+    ASSERT_TRUE(newest);
+    EXPECT_EQ(newest->guid, "newest");
+    EXPECT_EQ(newest->profileGuid, "p1");
+    EXPECT_EQ(newest->clientAddress, "203.0.113.7");
+    EXPECT_EQ(newest->creationTime, 3000);
+    EXPECT_EQ(S().sessions.NewestSessionOfUserKey("key-2")->guid, "tablet");
+    EXPECT_FALSE(S().sessions.NewestSessionOfUserKey("key-3"));
+}
+
 TEST_P(StoreDomains, AccountsAreUniqueByAddressAndLeaveNothingWhenDeleted)
 {
     auto& accounts = S().accounts;

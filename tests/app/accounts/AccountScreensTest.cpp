@@ -15,6 +15,7 @@
 #include "engine/Scenes.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DateWheel.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 
 #include <gmock/gmock.h>
@@ -395,6 +396,79 @@ TEST_F(AccountScreens, EditingSendsTheProfileAndKeepsTheAddress)
     EXPECT_EQ(profile().GetUserSurname(), "Ruiz");
     EXPECT_EQ(profile().userProfileData.birthday, "1988-01-01");
     EXPECT_EQ(profile().GetEmail(), "lucia@example.com");
+}
+
+// The first step goes on only with the terms accepted, which it links to;
+// without them it says so under their box and stays.
+TEST_F(AccountScreens, ANewAccountNeedsTheTermsAccepted)
+{
+    app.manager().ChangeContext("CreateProfile");
+    app.RunFrames(2);
+    const std::string form = "CreateProfile/create/";
+    app.Tap(form + "terms_button");
+    ASSERT_TRUE(RunUntilScreen("TermsAndConditions"));
+    app.RunFrames(2);
+    app.Tap("TermsAndConditions/conditions/top_bar/back_button");
+    ASSERT_TRUE(RunUntilScreen("CreateProfile"));
+    app.RunFrames(2);
+
+    app.Type(form + "email_field", "condiciones@example.com");
+    app.Type(form + "password_field", "primera123");
+    app.Type(form + "repeat_password_field", "primera123");
+    app.Tap(form + "next_button");
+    ASSERT_TRUE(app.RunUntil(
+        [&] {
+            return app.TextOf(form + "terms_error")
+                == "Accept the terms and conditions to create the account";
+        },
+        5));
+    EXPECT_TRUE(app.IsShown(form + "terms_error"));
+    EXPECT_FALSE(app.IsShown(form + "general_error")) << "the fields themselves are right";
+    app.Run(1);
+    EXPECT_EQ(app.currentScreen(), "CreateProfile");
+
+    app.Tap(form + "terms_checkbox");
+    EXPECT_FALSE(app.IsShown(form + "terms_error"));
+    app.Tap(form + "next_button");
+    ASSERT_TRUE(RunUntilScreen("CompleteProfile"));
+}
+
+// Another language brings another session; the login goes along with it, so
+// the user stays logged in and the profile still greets them by name.
+TEST_F(AccountScreens, SwitchingToCatalanKeepsTheUserLoggedIn)
+{
+    LogInNewAccount("jordi@example.com", "primera123", "Jordi");
+    std::vector<quorin::PopUpType> popUps;
+    app.manager().popUps_controller->openPopUp.Add(
+        [&popUps](quorin::PopUpType type) { popUps.push_back(type); });
+    const std::string oldSession = quorin::EnvironmentDataManager::getRecognitionSessionID();
+    app.manager().ChangeContext("Settings");
+    app.RunFrames(2);
+    ASSERT_TRUE(app.IsShown("Settings/settings/account/comms_toggle"));
+    const int profileReads = app.service().RequestsTo("user_profiles/");
+
+    app.Find("Settings/settings/language_selector")->GetComponent<engine::Dropdown>()->SetValue(1);
+    ASSERT_TRUE(
+        app.RunUntil([this] { return app.TextOf("Settings/settings/top_bar/title") == "Configuració"; }, 10));
+    // The settings read the profile again on the new session.
+    ASSERT_TRUE(app.RunUntil([&] { return app.service().RequestsTo("user_profiles/") > profileReads; }, 10));
+    app.Run(1);
+    EXPECT_NE(quorin::EnvironmentDataManager::getRecognitionSessionID(), oldSession);
+    EXPECT_TRUE(quorin::EnvironmentDataManager::isUserLoggedIn());
+    EXPECT_THAT(popUps, ::testing::Not(::testing::Contains(quorin::PopUpType::LoggedOutByError)));
+    EXPECT_TRUE(app.IsShown("Settings/settings/account/comms_toggle"));
+
+    app.manager().ChangeContext("Profile");
+    app.RunFrames(2);
+    ASSERT_TRUE(app.RunUntil(
+        [this] {
+            const std::string greeting = app.TextOf("Profile/profile/header/who/user_name");
+            return greeting.find("Jordi") != std::string::npos && greeting != "Jordi";
+        },
+        10))
+        << app.TextOf("Profile/profile/header/who/user_name");
+    EXPECT_EQ(app.TextOf("Profile/profile/header/who/email"), "jordi@example.com");
+    EXPECT_EQ(app.currentScreen(), "Profile");
 }
 
 TEST_F(AccountScreens, DeletingTheAccountLogsOutAndSaysSoOnTheGuestScreen)

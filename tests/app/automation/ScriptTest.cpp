@@ -31,6 +31,7 @@ TEST(ScriptParser, ReadsEachCommandWithItsArguments)
         { "screenshot docs/screens/search.png", ScriptVerb::Screenshot, "docs/screens/search.png", 0 },
         { "service stop", ScriptVerb::Service, "stop", 0 },
         { "service start", ScriptVerb::Service, "start", 0 },
+        { "service expire-sessions", ScriptVerb::Service, "expire-sessions", 0 },
         { "push \"Hola, mundo\"", ScriptVerb::Push, "Hola, mundo", 0 },
         { "quit", ScriptVerb::Quit, "", 0 },
         // Quotes: blanks and '#' kept, \" and \\ inside, quoted parts of a word joined.
@@ -81,8 +82,8 @@ TEST(ScriptParser, AMistakeNamesItsLineCommandAndWhatIsWrong)
         { "wait-screen Search 5 more", "script line 1: wait-screen: takes NAME [SECONDS], got 3 arguments" },
         { "back now", "script line 1: back: takes no arguments, got 1 argument" },
         { "quit 0", "script line 1: quit: takes no arguments, got 1 argument" },
-        { "service restart", "script line 1: service: takes stop or start, not 'restart'" },
-        { "service", "script line 1: service: takes stop|start, got 0 arguments" },
+        { "service restart", "script line 1: service: takes stop, start or expire-sessions, not 'restart'" },
+        { "service", "script line 1: service: takes stop|start|expire-sessions, got 0 arguments" },
         { "wait", "script line 1: wait: takes SECONDS, got 0 arguments" },
         { "wait soon", "script line 1: wait: SECONDS must be a number of seconds, 0 or more, not 'soon'" },
         { "wait -1", "script line 1: wait: SECONDS must be a number of seconds, 0 or more, not '-1'" },

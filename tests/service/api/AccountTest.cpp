@@ -126,7 +126,8 @@ TEST_F(Accounts, ProfileBelongsToTheSessionThatLoggedIn)
     EXPECT_EQ(Json(read).at("email"), "ana@example.org");
     EXPECT_EQ(Json(read).at("birthday"), "1985-07-23");
 
-    const std::string other = NewSession();
+    // Another app: its own user key, even on the same address.
+    const std::string other = NewSessionRecord("es_ES", "6.33", "127.0.0.1", "device-2").at("guid");
     const auto noLogin = Call("GET", "/wapi/user_profiles/" + ana, "", other);
     EXPECT_EQ(noLogin.status, 401);
     EXPECT_EQ(noLogin.body, "No UserProfile authenticated on that RecognitionSession");
@@ -144,6 +145,48 @@ TEST_F(Accounts, ProfileBelongsToTheSessionThatLoggedIn)
     }
     EXPECT_EQ(Json(Call("GET", "/wapi/user_profiles/" + ana, "", session)).at("name"), "Ana");
     EXPECT_EQ(Call("GET", "/wapi/user_profiles/" + bob, "", other).status, 200);
+}
+
+// The app renews its session when the user picks another language; the login goes along only
+// for the same app (its user key), from where its last session was made, while that one lives.
+TEST_F(Accounts, ANewSessionOfTheSameAppKeepsItsLogin)
+{
+    const std::string ana = CreateAndLogIn(session, "ana@example.org", digest);
+    const auto renew = [&](const std::string& locale, const std::string& address, const std::string& device) {
+        return NewSessionRecord(locale, "6.33", address, device).at("guid").get<std::string>();
+    };
+    const auto readsAna = [&](const std::string& on, const std::string& address) {
+        const auto reply = Call("GET", "/wapi/user_profiles/" + ana, "", on, address);
+        EXPECT_TRUE(
+            reply.status == 200 || reply.body == "No UserProfile authenticated on that RecognitionSession")
+            << reply.status << " " << reply.body;
+        return reply.status == 200;
+    };
+
+    const std::string catalan = renew("ca_ES", "127.0.0.1", "device-1");
+    EXPECT_TRUE(readsAna(catalan, "127.0.0.1"));
+    EXPECT_EQ(Json(Call("GET", "/wapi/l10n_str/3", "", catalan)).at("locale"), "ca_ES");
+    now += 3600;
+    const std::string english = renew("en_US", "127.0.0.1", "device-1");
+    EXPECT_TRUE(readsAna(english, "127.0.0.1"));
+    EXPECT_TRUE(readsAna(session, "127.0.0.1")) << "the old session keeps its login until it expires";
+
+    // Another app on the same address inherits nothing, and leaves this one's login alone.
+    EXPECT_FALSE(readsAna(renew("es_ES", "127.0.0.1", "device-2"), "127.0.0.1"));
+    now += 1;
+    EXPECT_TRUE(readsAna(renew("es_ES", "127.0.0.1", "device-1"), "127.0.0.1"));
+
+    // From another address, and then back: the last session was made elsewhere, without a login.
+    now += 1;
+    EXPECT_FALSE(readsAna(renew("es_ES", "10.0.0.7", "device-1"), "10.0.0.7"));
+    now += 1;
+    const std::string back = renew("es_ES", "127.0.0.1", "device-1");
+    EXPECT_FALSE(readsAna(back, "127.0.0.1"));
+
+    // A login does not outlive its session: once that has expired, the next one starts logged out.
+    ASSERT_EQ(Authenticate("ana@example.org", digest, back).status, 200);
+    now += 12 * 3600 + 1;
+    EXPECT_FALSE(readsAna(renew("es_ES", "127.0.0.1", "device-1"), "127.0.0.1"));
 }
 
 TEST_F(Accounts, UpdateChangesOnlyPersonalFields)
