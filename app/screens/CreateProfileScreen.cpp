@@ -131,7 +131,8 @@ void BuildCreateProfileScreen(engine::Node& root)
         accountform::CheckBox(acceptTermsText, terms, [form](bool accepted) { form->SetTermsAccepted(accepted); })
             .name("terms_checkbox"),
         accountform::UnderCheckBoxText(TextButton(readTermsText).name("terms_button").padding(0, 0)
-            .onClick([] { AccountsHost::Current().ChangeContext("TermsAndConditions"); })),
+            .onClick([] { AccountsHost::Current().ChangeContext("TermsAndConditions"); }))
+            .name("terms_link"),
         ErrorLine(termsRefusedText).name("terms_error").bind(access.termsError),
         Spacer(),
         ErrorLine(checkFieldsText).name("general_error").align(Align::Top).bind(access.generalMessageError),

@@ -405,7 +405,7 @@ TEST_F(AccountScreens, ANewAccountNeedsTheTermsAccepted)
     app.manager().ChangeContext("CreateProfile");
     app.RunFrames(2);
     const std::string form = "CreateProfile/create/";
-    app.Tap(form + "terms_button");
+    app.Tap(form + "terms_link/terms_button");
     ASSERT_TRUE(RunUntilScreen("TermsAndConditions"));
     app.RunFrames(2);
     app.Tap("TermsAndConditions/conditions/top_bar/back_button");
