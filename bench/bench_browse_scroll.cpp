@@ -3,17 +3,17 @@
 //  - the catalogue of a film with 500 products, dragged from top to bottom
 //    while its pages come in;
 //  - the timeline of a film following playback by itself.
-// "frame_budget_pct" is the mean frame's share of the 16.7 ms of a 60 fps
-// screen, with what the in-process double does in the caller's thread
-// taken off: the service's answering (on a phone it runs on the server)
-// and the transport worker's jobs, the decoding of pictures and the
-// response cache's file writes (the real transport runs them on its own
-// thread); "with_service_pct" leaves both in; "p95_frame_pct" and
-// "worst_frame_pct" are the 95th percentile and the slowest frame, on the
-// same terms as the mean. For the catalogue,
+// "mean_pct", "p95_pct" and "worst_pct" are the mean frame's share of the
+// 16.7 ms of a 60 fps screen, its 95th percentile and the slowest, with
+// what the in-process double does in the caller's thread taken off: the
+// service's answering (on a phone it runs on the server) and the transport
+// worker's jobs, the decoding of pictures and the response cache's file
+// writes (the real transport runs them on its own thread); "all_in_pct"
+// leaves both in. For the catalogue,
 // "max_pages_in_flight" is the most page requests outstanding at once and
 // "rows" what the list held at the end (250 for 500 products).
 #include "app/TestApp.h"
+#include "bench/support/FrameCosts.h"
 
 #include "app/browse/IncrementalCatalogue.h"
 #include "app/core/ContextsController.h"
@@ -30,7 +30,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,6 @@ namespace {
 
 namespace wire = quorin::DataSchemes;
 
-constexpr double frameSeconds = 1.0 / 60;
 constexpr int catalogueProducts = 500;
 // The demo catalogue's own products, whose pictures the bench's reuse.
 constexpr int demoProducts = 72;
@@ -110,51 +108,6 @@ void AddFilmWithProducts(const std::filesystem::path& database)
     sqlite3_close(db);
 }
 
-// The main thread's own CPU time: on a shared machine, wall time would
-// count whatever else runs there.
-double ThreadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-struct FrameClock {
-    apptest::TestApp& app;
-    double total { 0 };
-    double service { 0 };
-    double worst { 0 };
-    long frames { 0 };
-    std::vector<double> costs; // each frame's own share
-
-    void Step()
-    {
-        const double answeredBefore = app.service().answeringSeconds() + app.service().workerSeconds();
-        const double start = ThreadSeconds();
-        app.RunFrames(1);
-        const double spent = ThreadSeconds() - start;
-        const double answering
-            = app.service().answeringSeconds() + app.service().workerSeconds() - answeredBefore;
-        total += spent;
-        service += answering;
-        worst = std::max(worst, spent - answering);
-        costs.push_back(spent - answering);
-        ++frames;
-    }
-    void Report(benchmark::State& state)
-    {
-        const double budget = frameSeconds * static_cast<double>(std::max(1L, frames));
-        state.counters["frame_budget_pct"] = 100.0 * (total - service) / budget;
-        state.counters["with_service_pct"] = 100.0 * total / budget;
-        state.counters["worst_frame_pct"] = 100.0 * worst / frameSeconds;
-        if (!costs.empty()) {
-            auto p95 = costs.begin() + static_cast<long>(costs.size() * 95 / 100);
-            std::nth_element(costs.begin(), p95, costs.end());
-            state.counters["p95_frame_pct"] = 100.0 * *p95 / frameSeconds;
-        }
-    }
-};
-
 std::unique_ptr<apptest::TestApp> StartedApp()
 {
     auto app = std::make_unique<apptest::TestApp>();
@@ -187,7 +140,7 @@ void CatalogueScrolledTopToBottom(benchmark::State& state)
     list->StartedFetching.Add([&] { maxInFlight = std::max(maxInFlight, ++inFlight); });
     list->EndedFetching.Add([&] { --inFlight; });
 
-    FrameClock clock { *app };
+    bench::FrameCosts clock { *app };
     for (auto _ : state) {
         // Top to bottom, a steady drag's worth a frame, until the last row.
         list->SetNormalizedPosition(1);
@@ -205,7 +158,6 @@ void CatalogueScrolledTopToBottom(benchmark::State& state)
     state.counters["max_pages_in_flight"] = maxInFlight;
     state.counters["rows"] = list->rowCount();
     state.counters["pages"] = list->page();
-    state.counters["frames"] = static_cast<double>(clock.frames);
 }
 BENCHMARK(CatalogueScrolledTopToBottom)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -228,7 +180,7 @@ void TimelineFollowingPlayback(benchmark::State& state)
     }
     auto* list = engine::FindObjectOfType<quorin::IncrementalTimeline>();
     const int startIndex = list->CurrentIndex();
-    FrameClock clock { *app };
+    bench::FrameCosts clock { *app };
     for (auto _ : state)
         clock.Step();
     clock.Report(state);

@@ -9,8 +9,9 @@
 //    and the resync, hearing the film's soundtrack, jumps the timeline
 //    back to what plays.
 // Every figure is a share of the 16.7 ms of a 60 fps frame, of the main
-// thread's own CPU time with the service's answering taken off (on a phone
-// the service runs on a server): "mean_pct", "p95_pct", "worst_pct" over
+// thread's own CPU time with the service's answering and the transport
+// worker's jobs taken off (on a phone they run on a server and on their own
+// thread): "mean_pct", "p95_pct", "worst_pct" ("all_in_pct" keeps them) over
 // the frames of a phase ("load_" opening and paging, "follow_" following,
 // "drag_" by hand, "resync_" from the tap to the jump). Drawing is not
 // counted: the headless app draws nothing (bench_ui_render measures it).
@@ -19,6 +20,7 @@
 // a loaded machine slows every figure. Pin it to one core:
 //   taskset -c 2 build/bin/bench_timeline_frame
 #include "app/TestApp.h"
+#include "bench/support/FrameCosts.h"
 #include "app/timeline/LongTimeline.h"
 
 #include "app/core/ContextsController.h"
@@ -38,16 +40,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
-#include <ctime>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double frameSeconds = 1.0 / 60;
 constexpr int timelineProducts = 10000;
 // Half an hour in: the by-time load walks the thousands of appearances
 // before it to find the one playing.
@@ -65,61 +63,9 @@ constexpr int draggedAcross = 3000;
 constexpr const char* listPath = "Timeline/timeline/products/list";
 constexpr const char* resyncButton = "Timeline/timeline/products/sync_group/resync_button";
 
-// The main thread's own CPU time: on a shared machine, wall time would
-// count whatever else runs there.
-double ThreadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double LoadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    double oneMinute = -1;
-    file >> oneMinute;
-    return oneMinute;
-}
-
-// The frames of one phase, each without the service's answering.
-class FrameCosts {
-public:
-    explicit FrameCosts(apptest::TestApp& app)
-        : m_app(app)
-    {
-    }
-
-    void Step()
-    {
-        const double answeredBefore = m_app.service().answeringSeconds();
-        const double start = ThreadSeconds();
-        m_app.RunFrames(1);
-        const double spent = ThreadSeconds() - start;
-        m_frames.push_back(spent - (m_app.service().answeringSeconds() - answeredBefore));
-    }
-
-    void Report(benchmark::State& state, const std::string& phase) const
-    {
-        if (m_frames.empty())
-            return;
-        std::vector<double> sorted = m_frames;
-        std::sort(sorted.begin(), sorted.end());
-        double total = 0;
-        for (double frame : sorted)
-            total += frame;
-        const auto p95 = static_cast<std::size_t>(std::ceil(0.95 * static_cast<double>(sorted.size()))) - 1;
-        const auto share = [](double seconds) { return 100.0 * seconds / frameSeconds; };
-        state.counters[phase + "mean_pct"] = share(total / static_cast<double>(sorted.size()));
-        state.counters[phase + "p95_pct"] = share(sorted[p95]);
-        state.counters[phase + "worst_pct"] = share(sorted.back());
-        state.counters[phase + "frames"] = static_cast<double>(sorted.size());
-    }
-
-private:
-    apptest::TestApp& m_app;
-    std::vector<double> m_frames;
-};
+using bench::FrameCosts;
+using bench::frameSeconds;
+using bench::LoadAverage;
 
 struct TimelineBench {
     apptest::TestApp app { apptest::TestAppOptions {
