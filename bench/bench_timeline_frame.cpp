@@ -20,8 +20,8 @@
 // a loaded machine slows every figure. Pin it to one core:
 //   taskset -c 2 build/bin/bench_timeline_frame
 #include "app/TestApp.h"
-#include "bench/support/FrameCosts.h"
 #include "app/timeline/LongTimeline.h"
+#include "bench/support/FrameCosts.h"
 
 #include "app/core/ContextsController.h"
 #include "app/core/contexts/Timeline.h"
