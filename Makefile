@@ -51,7 +51,11 @@ demo-pictures: build
 # What CI runs (.ci/run): the tests, the format of changed lines, and every
 # file through clang's front end.
 .PHONY: ci format-check format clang clang-syntax tsan
-ci: test format-check clang-syntax
+# The tests' own sources are left out of clang's pass there: GCC builds them
+# with warnings as errors anyway, and on a 2-core machine their front-end
+# pass alone takes about 4 of CI's minutes.
+ci: test format-check
+	@$(MAKE) clang-syntax SYNTAX_ARGS="--exclude tests"
 
 # Lines changed since the commit in .ci/format-base must follow .clang-format;
 # `make format` rewrites them.
@@ -74,7 +78,7 @@ CLANG_SYNTAX_DIR ?= build-clang-syntax
 clang-syntax: deps
 	@cmake -S . -B $(CLANG_SYNTAX_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > /dev/null
-	@./scripts/syntax-check.py $(CLANG_SYNTAX_DIR)/compile_commands.json -j$(JOBS)
+	@./scripts/syntax-check.py $(CLANG_SYNTAX_DIR)/compile_commands.json -j$(JOBS) $(SYNTAX_ARGS)
 
 # The suite under ThreadSanitizer, in its own build folder; CTEST_ARGS
 # narrows it (CTEST_ARGS="-R DifferentAddress --repeat until-fail:20").

@@ -39,10 +39,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("database", help="compile_commands.json of a configured build folder")
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--exclude", action="append", default=[], metavar="FOLDER",
+                        help="leave out the files under FOLDER of the source tree (repeatable)")
     options = parser.parse_args()
 
     with open(options.database) as database:
         entries = json.load(database)
+    source_root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    excluded = [os.path.join(source_root, folder.rstrip("/")) + os.sep for folder in options.exclude]
+    entries = [entry for entry in entries
+               if not any(os.path.abspath(os.path.join(entry["directory"], entry["file"])).startswith(folder)
+                          for folder in excluded)]
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         for file, status, output in pool.map(check, entries):
