@@ -1,5 +1,4 @@
-#include "cluster/PostgresServer.h"
-#include "cluster/RedisServer.h"
+#include "cluster/SharedEngines.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Wav.h"
 #include "service/store/Database.h"
@@ -95,20 +94,8 @@ private:
     std::string _log;
 };
 
-class ServiceProcesses : public ::testing::Test {
+class ServiceProcesses : public SharedEngines {
 protected:
-    void SetUp() override
-    {
-        auto* postgres = PostgresServer::Shared();
-        if (!postgres)
-            GTEST_SKIP() << "PostgreSQL tests skipped: " << PostgresServer::Unavailable();
-        auto* redis = RedisServer::Shared();
-        if (!redis)
-            GTEST_SKIP() << "Redis tests skipped: " << RedisServer::Unavailable();
-        database = postgres->NewDatabase();
-        jobs = redis->Url();
-    }
-
     static std::string Chunk(const std::string& media, double from)
     {
         constexpr int rate = 44100;
@@ -118,8 +105,6 @@ protected:
     }
 
     TempDirectory directory;
-    std::string database;
-    std::string jobs;
 };
 
 TEST_F(ServiceProcesses, AJobSentToTwoProgramsIsRecognisedByTheOneLeftAfterTheOtherIsKilled)

@@ -1,5 +1,4 @@
-#include "cluster/PostgresServer.h"
-#include "cluster/RedisServer.h"
+#include "cluster/SharedEngines.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Errors.h"
 #include "service/recognition/Job.h"
@@ -27,20 +26,8 @@ std::vector<std::uint8_t> ClipWav(const std::string& guid, double from, double s
     return EncodeWav(demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(from, seconds, rate), rate);
 }
 
-class SharedJobsTest : public ::testing::Test {
+class SharedJobsTest : public SharedEngines {
 protected:
-    void SetUp() override
-    {
-        auto* postgres = PostgresServer::Shared();
-        if (!postgres)
-            GTEST_SKIP() << "PostgreSQL tests skipped: " << PostgresServer::Unavailable();
-        auto* redis = RedisServer::Shared();
-        if (!redis)
-            GTEST_SKIP() << "Redis tests skipped: " << RedisServer::Unavailable();
-        database = postgres->NewDatabase();
-        jobs = redis->Url();
-    }
-
     std::unique_ptr<Recognizer> Process(RecognitionConfig config = {})
     {
         return std::make_unique<Recognizer>(database, config, jobs);
@@ -51,9 +38,6 @@ protected:
         static int next = 0;
         return "shared-job-" + std::to_string(getpid()) + "-" + std::to_string(++next);
     }
-
-    std::string database;
-    std::string jobs;
 };
 
 // Chunks of one job land on two processes, in any order; either answers for the whole job.

@@ -1,5 +1,4 @@
-#include "cluster/PostgresServer.h"
-#include "cluster/RedisServer.h"
+#include "cluster/SharedEngines.h"
 #include "service/api/Service.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Wav.h"
@@ -16,18 +15,13 @@ using nlohmann::json;
 // Two service processes on one PostgreSQL database and one Redis, as behind a balancer: each
 // request of a listening app may reach either. The first "process" is dropped in the middle of
 // a job, as a killed one would be, with nothing of it written anywhere but the shared engines.
-class TwoProcesses : public ::testing::Test {
+class TwoProcesses : public SharedEngines {
 protected:
     void SetUp() override
     {
-        auto* postgres = PostgresServer::Shared();
-        if (!postgres)
-            GTEST_SKIP() << "PostgreSQL tests skipped: " << PostgresServer::Unavailable();
-        auto* redis = RedisServer::Shared();
-        if (!redis)
-            GTEST_SKIP() << "Redis tests skipped: " << RedisServer::Unavailable();
-        database = postgres->NewDatabase();
-        jobs = redis->Url();
+        SharedEngines::SetUp();
+        if (IsSkipped())
+            return;
         first = Start("first");
         second = Start("second");
     }
@@ -82,8 +76,6 @@ protected:
     }
 
     TempDirectory directory;
-    std::string database;
-    std::string jobs;
     double now { fixtureStartTime };
     std::unique_ptr<Service> first;
     std::unique_ptr<Service> second;
