@@ -32,12 +32,14 @@ constexpr int cancelText = 10;
 // 20. Reading a page of 100 costs its frame little (p95 of the loading
 // frames 3.4 % of 16.7 ms); 200 would halve the wait but tripled that.
 constexpr int timelinePageSize = 100;
-// Under the header, down to the bottom bar.
-constexpr float productsHeight
-    = theme::canvasHeight - catalogueHeaderHeight - catalogueTitlesHeight - theme::bottomBarHeight;
+// Under the header, down to the bottom of the screen: the bottom bar is
+// hidden while a timeline is open.
+constexpr float productsHeight = theme::canvasHeight - catalogueHeaderHeight - catalogueTitlesHeight;
 constexpr float pillWidth = theme::Units(13);
 constexpr float pillHeight = theme::Units(4);
-// The list starts below the pill that floats over its top.
+// The list starts below the pill that floats over its top, and the card
+// playing now is placed there: the one before it scrolls away under a band
+// of the canvas's colour instead of showing half its title behind the pill.
 constexpr float listTop = pillHeight + theme::Units(3);
 constexpr float resyncButtonSize = theme::Units(7);
 constexpr float hintWidth = theme::Units(26);
@@ -106,6 +108,12 @@ Element ResyncRings(TimelineTime& clock, AnimatorEvent& stopper)
     });
 }
 
+// Drags that start on the band still move the list below it.
+void PassTouches(engine::Node& node)
+{
+    node.GetComponent<engine::Image>()->raycastTarget = false;
+}
+
 void ConfigureList(engine::Node& node)
 {
     auto& list = *node.GetComponent<IncrementalTimeline>();
@@ -149,13 +157,15 @@ void BuildTimelineScreen(engine::Node& root)
 
     // clang-format off
     Build(root,
-        Column().name("timeline").fill().padding(engine::Padding { 0, 0, 0, theme::bottomBarHeight })(
+        Column().name("timeline").fill()(
             Free().name("header").fillWidth().height(catalogueHeaderHeight + catalogueTitlesHeight).bind(headerNode)
                 .with([](engine::Node& node) { BuildCatalogueHeader(node, false); }),
             Stack().name("products").size(theme::canvasWidth, productsHeight).padding(engine::Padding { theme::safeMargin, theme::safeMargin,
                     theme::Units(1), 0 })(
                 ListOf<IncrementalTimeline>().with(ConfigureList).with(StretchList).bind(list),
                 LoadingRows(),
+                Free().name("past_band").fillWidth().height(listTop - theme::Units(1)).alignSelf(Align::Top)
+                    .background(theme::background).with(PassTouches),
                 Row().name("time_pill").size(pillWidth, pillHeight).alignSelf(Align::Top).align(Align::Center)
                         .background(theme::accent).bind(clock.time_backgorund)(
                     Text("0:00:00", theme::text::primaryButton).name("time").singleLine().bind(clock.time)),
