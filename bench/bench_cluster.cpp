@@ -10,9 +10,10 @@
 // 0-14 (a taskset list), each part gets cores of its own out of those, in order, so that N
 // processes have N cores and nothing else of the cluster runs on them: one core for each
 // service process (as many as the largest count asks), then PostgreSQL, Redis, HAProxy and this
-// load (the layout is printed). Other programs on the machine may still use the same cores: the
-// load average is printed beside every figure, and so is the CPU time each part spent per
-// page and per recognition, which says which part's cores fill first.
+// load (the layout is printed; 8-14 lays out 2 processes with Redis beside HAProxy). Other
+// programs on the machine may still use the same cores: the load average is printed beside every
+// figure, and so is the CPU time each part spent per page and per recognition, which says which
+// part's cores fill first.
 
 #include "service/demo/DemoCatalogue.h"
 #include "service/demo/Soundtrack.h"
@@ -80,16 +81,19 @@ std::vector<int> Cores(const std::string& list)
 // The service processes one core each; PostgreSQL as many (a timeline page costs it about what
 // it costs a service process), Redis one, HAProxy as many again less one (a page costs it a
 // third of what it costs a service, but its cores are the ones every request crosses) and the
-// load the rest.
+// load the rest. With one core too few, Redis shares HAProxy's first core: it uses a tenth of a
+// core at most, for recognitions only.
 Layout Lay(const std::vector<int>& cores, int services)
 {
     const int database = services;
     const int balancer = std::max(1, services - 1);
-    const int load = static_cast<int>(cores.size()) - services - database - 1 - balancer;
+    const int rest = static_cast<int>(cores.size()) - services - database - balancer;
+    const bool redisShares = rest == 2;
+    const int load = redisShares ? rest : rest - 1;
     if (load < 2)
         throw std::runtime_error("--pin: " + std::to_string(cores.size()) + " cores are too few for "
             + std::to_string(services) + " pinned processes and their peers ("
-            + std::to_string(2 * services + std::max(1, services - 1) + 3) + " needed)");
+            + std::to_string(2 * services + balancer + 2) + " needed)");
     std::size_t next = 0;
     auto take = [&](int count) {
         std::string list;
@@ -101,8 +105,11 @@ Layout Lay(const std::vector<int>& cores, int services)
     for (int i = 0; i < services; ++i)
         layout.services.push_back(take(1));
     layout.database = take(database);
-    layout.redis = take(1);
+    if (!redisShares)
+        layout.redis = take(1);
     layout.balancer = take(balancer);
+    if (redisShares)
+        layout.redis = layout.balancer.substr(0, layout.balancer.find(','));
     layout.load = take(load);
     return layout;
 }
@@ -139,21 +146,35 @@ void Pin(const std::string& cores, int maxProcesses)
               << layout.load << "\n";
 }
 
-// CPU seconds a process has used so far, all its threads (0 once it is gone).
-double CpuSeconds(int pid)
+// Fields 3 to 15 of a process's /proc stat (0 once it is gone), all its threads.
+std::vector<double> StatFields(int pid)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<double> values(16, 0.0);
     const auto close = stat.rfind(')');
     if (close == std::string::npos)
-        return 0.0;
+        return values;
     std::istringstream fields(stat.substr(close + 2));
     std::string field;
-    double ticks = 0.0;
     for (int i = 3; fields >> field && i <= 15; ++i)
-        if (i == 14 || i == 15) // utime, stime
-            ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+        if (i >= 10) // the numeric ones from minflt on
+            values[static_cast<std::size_t>(i)] = std::stod(field);
+    return values;
+}
+
+// CPU seconds a process has used so far.
+double CpuSeconds(int pid)
+{
+    const auto fields = StatFields(pid);
+    return (fields[14] + fields[15]) / static_cast<double>(sysconf(_SC_CLK_TCK)); // utime, stime
+}
+
+// Page faults a process took so far without reading a disk: memory handed back to the kernel
+// and touched again, the cost that made one process dearer than another.
+double MinorFaults(int pid)
+{
+    return StatFields(pid)[10];
 }
 
 std::vector<int> ChildrenOf(int parent)
@@ -181,11 +202,15 @@ std::vector<int> ChildrenOf(int parent)
 // CPU seconds so far of each part of a cluster and of this load generator.
 struct CpuUse {
     double services { 0 }, database { 0 }, redis { 0 }, balancer { 0 }, load { 0 };
+    std::vector<double> serviceFaults; // one per service process, in start order
 
     CpuUse operator-(const CpuUse& before) const
     {
-        return { services - before.services, database - before.database, redis - before.redis,
-            balancer - before.balancer, load - before.load };
+        CpuUse difference { services - before.services, database - before.database, redis - before.redis,
+            balancer - before.balancer, load - before.load, serviceFaults };
+        for (std::size_t i = 0; i < difference.serviceFaults.size() && i < before.serviceFaults.size(); ++i)
+            difference.serviceFaults[i] -= before.serviceFaults[i];
+        return difference;
     }
 };
 
@@ -248,8 +273,10 @@ public:
     CpuUse Cpu() const
     {
         CpuUse use;
-        for (const auto& [pid, url] : services)
+        for (const auto& [pid, url] : services) {
             use.services += CpuSeconds(pid);
+            use.serviceFaults.push_back(MinorFaults(pid));
+        }
         for (const int child : ChildrenOf(_pid)) {
             std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
             std::string name;
@@ -402,8 +429,8 @@ void PrintCpu(const char* what, const CpuUse& cpu, double units, double wall, do
     if (units <= 0)
         return;
     auto part = [&](const char* name, double seconds) {
-        std::cout << " " << name << " " << std::lround(seconds / units * scale) << " " << unit << " ("
-                  << std::lround(seconds / wall * 100) / 100.0 << " cores)";
+        std::cout << " " << name << " " << std::lround(seconds / units * scale * 10) / 10.0 << " " << unit
+                  << " (" << std::lround(seconds / wall * 100) / 100.0 << " cores)";
     };
     std::cout << what << ":";
     part("services", cpu.services);
@@ -411,6 +438,9 @@ void PrintCpu(const char* what, const CpuUse& cpu, double units, double wall, do
     part("Redis", cpu.redis);
     part("HAProxy", cpu.balancer);
     part("load", cpu.load);
+    std::cout << "; minor page faults a second, per service process:";
+    for (const double faults : cpu.serviceFaults)
+        std::cout << " " << std::lround(faults / wall);
     std::cout << "\n";
 }
 
