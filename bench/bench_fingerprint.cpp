@@ -1,19 +1,26 @@
 // Where ingest time goes: each stage of fingerprinting a minute of 44.1 kHz audio on one thread,
-// and the whole chain. Items per second are seconds of audio per second, so an items_per_second
-// of 2000 is ingest at 2000x real time.
+// the whole chain, and the whole path a WAV file takes into the recogniser (decoding, the chain,
+// storing and indexing). Items per second are seconds of audio per second, so an
+// items_per_second of 2000 is ingest at 2000x real time.
 //
 //   bench_fingerprint                       every stage
-//   bench_fingerprint --benchmark_filter=Chain
+//   bench_fingerprint --benchmark_filter='Chain|WavFile'
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Fingerprinter.h"
 #include "service/recognition/Landmarks.h"
 #include "service/recognition/PeakPicker.h"
+#include "service/recognition/Recognizer.h"
 #include "service/recognition/Resampler.h"
 #include "service/recognition/Spectrum.h"
+#include "service/recognition/Wav.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace service;
 using namespace service::recognition;
@@ -78,11 +85,29 @@ void Chain(benchmark::State& state)
     Count(state);
 }
 
+void WavFile(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    const fs::path database
+        = fs::temp_directory_path() / ("bench_fingerprint_" + std::to_string(::getpid()) + ".db");
+    const auto wav = EncodeWav(Audio(kFileRate), kFileRate);
+    {
+        Recognizer recognizer(database.string());
+        int media = 0;
+        for (auto _ : state)
+            recognizer.IngestWav("media-" + std::to_string(media++), wav);
+    }
+    for (const char* suffix : { "", "-wal", "-shm" })
+        fs::remove(database.string() + suffix);
+    Count(state);
+}
+
 } // namespace
 
 BENCHMARK(Resample)->Unit(benchmark::kMillisecond);
 BENCHMARK(Spectra)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeaksAndPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(Chain)->Unit(benchmark::kMillisecond);
+BENCHMARK(WavFile)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

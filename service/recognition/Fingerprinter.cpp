@@ -63,6 +63,15 @@ Fingerprint Fingerprinter::Make(std::span<const float> samples, int sampleRate, 
     return fingerprint;
 }
 
+Fingerprint Fingerprinter::Make(
+    std::int64_t sampleCount, int sampleRate, const Resampler::Reader& read, bool keepPeaks) const
+{
+    Fingerprint fingerprint = MakeAtAnalysisRate(
+        Resampler(sampleRate, config_.analysisRate, config_).Process(sampleCount, read), keepPeaks);
+    fingerprint.seconds = sampleRate > 0 ? static_cast<double>(sampleCount) / sampleRate : 0.0;
+    return fingerprint;
+}
+
 Fingerprint Fingerprinter::MakeAtAnalysisRate(std::span<const float> samples, bool keepPeaks) const
 {
     Spectrum spectrum(config_);

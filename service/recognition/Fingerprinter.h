@@ -2,6 +2,7 @@
 
 #include "service/recognition/Fingerprint.h"
 #include "service/recognition/RecognitionConfig.h"
+#include "service/recognition/Resampler.h"
 
 #include <cstdint>
 #include <span>
@@ -17,6 +18,10 @@ public:
 
     // With keepPeaks, the peaks come along as well (a query's, for a look at another speed).
     Fingerprint Make(std::span<const float> samples, int sampleRate, bool keepPeaks = false) const;
+    // The same for `sampleCount` samples read a stretch at a time (a WAV file's), so the audio is
+    // only ever held whole at the analysis rate.
+    Fingerprint Make(std::int64_t sampleCount, int sampleRate, const Resampler::Reader& read,
+        bool keepPeaks = false) const;
 
     // Identifies the settings that shape landmarks: fingerprints made under another signature
     // do not match these.

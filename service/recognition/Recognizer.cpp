@@ -60,6 +60,13 @@ std::unique_ptr<FingerprintStore> OpenStore(const std::string& database, std::in
     return std::make_unique<RecognitionStore>(database, settingsSignature);
 }
 
+Resampler::Reader MonoReader(const WavPcm& pcm)
+{
+    return [&pcm](std::int64_t first, std::span<float> out) {
+        pcm.ReadMono(static_cast<std::size_t>(first), out);
+    };
+}
+
 RecognitionConfig QueryConfig(RecognitionConfig config)
 {
     config.peaksPerSecond = config.queryPeaksPerSecond;
@@ -254,6 +261,19 @@ struct Recognizer::State {
         return speeds;
     }
 
+    void Keep(const std::string& mediaGuid, const Fingerprint& fingerprint)
+    {
+        // Stored first: an index entry that is not on disk would vanish at the next start.
+        {
+            std::lock_guard follow(followMutex);
+            const std::uint64_t version = store->Save(mediaGuid, fingerprint);
+            if (version != 0)
+                ownSaves[mediaGuid] = version;
+        }
+        std::unique_lock write(indexMutex);
+        index.Add(mediaGuid, fingerprint);
+    }
+
     WavLimits ChunkLimits() const
     {
         return { config.minInputRate, config.maxInputRate, 2, config.maxChunkSeconds };
@@ -294,23 +314,16 @@ void Recognizer::IngestSamples(const std::string& mediaGuid, std::span<const flo
         throw BadAudio("Sample rate " + std::to_string(sampleRate) + " Hz is outside "
             + std::to_string(state_->config.minInputRate) + ".." + std::to_string(state_->config.maxInputRate)
             + " Hz");
-    const Fingerprint fingerprint = state_->fingerprinter.Make(samples, sampleRate);
-    // Stored first: an index entry that is not on disk would vanish at the next start.
-    {
-        std::lock_guard follow(state_->followMutex);
-        const std::uint64_t version = state_->store->Save(mediaGuid, fingerprint);
-        if (version != 0)
-            state_->ownSaves[mediaGuid] = version;
-    }
-    std::unique_lock write(state_->indexMutex);
-    state_->index.Add(mediaGuid, fingerprint);
+    state_->Keep(mediaGuid, state_->fingerprinter.Make(samples, sampleRate));
 }
 
 void Recognizer::IngestWav(const std::string& mediaGuid, std::span<const std::uint8_t> wavBytes)
 {
-    const WavAudio audio
-        = DecodeWav(wavBytes, WavLimits { state_->config.minInputRate, state_->config.maxInputRate, 2, 0.0 });
-    IngestSamples(mediaGuid, audio.samples, audio.sampleRate);
+    const WavPcm pcm
+        = ParseWav(wavBytes, WavLimits { state_->config.minInputRate, state_->config.maxInputRate, 2, 0.0 });
+    state_->Keep(mediaGuid,
+        state_->fingerprinter.Make(
+            static_cast<std::int64_t>(pcm.frameCount()), pcm.sampleRate, MonoReader(pcm)));
 }
 
 IndexStats Recognizer::Stats() const
@@ -366,22 +379,23 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
             + std::to_string(state_->config.maxChunkOrder));
     if (mediaGuid && mediaGuid->empty())
         mediaGuid.reset();
-    WavAudio audio = DecodeWav(wavBytes, state_->ChunkLimits());
+    // The samples are read from the bytes as they are fingerprinted: a chunk's audio is never
+    // held whole at its own rate, and none of it outlives its fingerprint.
+    const WavPcm pcm = ParseWav(wavBytes, state_->ChunkLimits());
 
     if (slot) {
         std::lock_guard lock(slot->mutex);
         if (slot->job.HasChunk(chunkOrder))
             return; // a retried upload: the first copy already counted
         CheckRestriction(slot->job, jobId, mediaGuid);
-        CheckRoom(
-            slot->job, jobId, static_cast<double>(audio.samples.size()) / audio.sampleRate, state_->config);
+        CheckRoom(slot->job, jobId, static_cast<double>(pcm.frameCount()) / pcm.sampleRate, state_->config);
     }
 
     ChunkEvidence evidence;
     evidence.arrival = now;
     {
-        Fingerprint fingerprint = state_->queryFingerprinter.Make(audio.samples, audio.sampleRate, true);
-        audio.samples = {}; // the audio is not kept a moment longer than its fingerprint needs it
+        Fingerprint fingerprint = state_->queryFingerprinter.Make(
+            static_cast<std::int64_t>(pcm.frameCount()), pcm.sampleRate, MonoReader(pcm), true);
         evidence.seconds = fingerprint.seconds;
         evidence.landmarks
             = state_->indexPairing.Pair(state_->indexPicker.Thin(fingerprint.peaks), 0, fingerprint.frameCount);

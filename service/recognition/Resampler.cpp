@@ -22,8 +22,9 @@ double Window(double x)
     return 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2.0 * phase);
 }
 
-// Independent partial sums: a single running sum would wait on every addition.
-float Dot(const float* a, const float* b, int count)
+// Independent partial sums: a single running sum would wait on every addition. Forced inline: as
+// a call from the resampling loop it cost 7 % of the resampling.
+[[gnu::always_inline]] inline float Dot(const float* a, const float* b, int count)
 {
     constexpr int lanes = 8;
     float partial[lanes] = {};
@@ -73,8 +74,38 @@ std::vector<float> Resampler::Process(std::span<const float> input) const
     if (fromRate_ == toRate_)
         return { input.begin(), input.end() };
     const auto inputCount = static_cast<std::int64_t>(input.size());
-    const std::int64_t outputCount = inputCount * toRate_ / fromRate_;
-    std::vector<float> output(static_cast<std::size_t>(outputCount));
+    std::vector<float> output(static_cast<std::size_t>(inputCount * toRate_ / fromRate_));
+    Run(inputCount, output, [&](std::int64_t from, std::int64_t) { return input.data() + from; });
+    return output;
+}
+
+std::vector<float> Resampler::Process(std::int64_t inputCount, const Reader& read) const
+{
+    if (fromRate_ == toRate_) {
+        std::vector<float> output(static_cast<std::size_t>(inputCount));
+        read(0, output);
+        return output;
+    }
+    std::vector<float> output(static_cast<std::size_t>(inputCount * toRate_ / fromRate_));
+    // A stretch small enough to stay in cache between being read and being filtered.
+    constexpr std::int64_t kStretch = 1 << 14;
+    std::vector<float> stretch(static_cast<std::size_t>(std::max<std::int64_t>(kStretch, 2 * halfWidth_)));
+    std::int64_t stretchStart = 0, stretchEnd = 0;
+    Run(inputCount, output, [&](std::int64_t from, std::int64_t to) {
+        if (from < stretchStart || to > stretchEnd) {
+            stretchStart = from;
+            stretchEnd = std::min(inputCount, from + static_cast<std::int64_t>(stretch.size()));
+            read(from, std::span(stretch).first(static_cast<std::size_t>(stretchEnd - from)));
+        }
+        return stretch.data() + (from - stretchStart);
+    });
+    return output;
+}
+
+template <typename Window>
+void Resampler::Run(std::int64_t inputCount, std::span<float> output, Window&& window) const
+{
+    const auto outputCount = static_cast<std::int64_t>(output.size());
     const int taps = 2 * halfWidth_;
     // Output n sits at input position n * fromRate_ / toRate_: its whole part and remainder are
     // stepped along rather than divided out, as a 64-bit division per sample cost more than
@@ -93,17 +124,19 @@ std::vector<float> Resampler::Process(std::span<const float> input) const
         const std::int64_t first = whole - halfWidth_ + 1;
         float sum = 0.0f;
         if (first >= 0 && first + taps <= inputCount) {
-            sum = Dot(row, input.data() + first, taps);
+            sum = Dot(row, window(first, first + taps), taps);
         } else {
-            for (int tap = 0; tap < taps; ++tap) {
-                const std::int64_t at = first + tap;
-                if (at >= 0 && at < inputCount)
-                    sum += row[tap] * input[static_cast<std::size_t>(at)];
+            // At the edges only the taps over the input count, in the same order.
+            const std::int64_t from = std::max<std::int64_t>(0, first);
+            const std::int64_t to = std::min(inputCount, first + taps);
+            if (from < to) {
+                const float* in = window(from, to);
+                for (std::int64_t at = from; at < to; ++at)
+                    sum += row[at - first] * in[at - from];
             }
         }
         output[static_cast<std::size_t>(n)] = sum;
     }
-    return output;
 }
 
 } // namespace service::recognition

@@ -2,6 +2,8 @@
 
 #include "service/recognition/RecognitionConfig.h"
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,7 +16,13 @@ class Resampler {
 public:
     Resampler(int fromRate, int toRate, const RecognitionConfig& config);
 
+    // Fills `out` with input samples [first, first + out.size()), all inside the input.
+    using Reader = std::function<void(std::int64_t first, std::span<float> out)>;
+
     std::vector<float> Process(std::span<const float> input) const;
+    // The same output for `inputCount` samples read a stretch at a time, so a long input (a
+    // whole file) is never held at its own rate.
+    std::vector<float> Process(std::int64_t inputCount, const Reader& read) const;
 
 private:
     int fromRate_ { 0 };
@@ -22,6 +30,11 @@ private:
     int phases_ { 0 };
     int halfWidth_ { 0 }; // input samples on each side of an output position
     std::vector<float> kernel_; // phases_ rows of 2 * halfWidth_ taps
+
+    // `window(from, to)` points at input samples [from, to), a range inside the input that only
+    // moves forward from one call to the next.
+    template <typename Window>
+    void Run(std::int64_t inputCount, std::span<float> output, Window&& window) const;
 };
 
 } // namespace service::recognition

@@ -100,26 +100,50 @@ void CheckLength(const Format& format, std::size_t frames, const WavLimits& limi
             "WAV audio is longer than " + std::to_string(static_cast<int>(limits.maxSeconds)) + " seconds");
 }
 
-std::vector<float> DownmixToMono(std::span<const std::uint8_t> data, int channels)
+std::int16_t Sample(const std::uint8_t* at)
 {
-    const std::size_t frames = data.size() / (static_cast<std::size_t>(channels) * 2);
-    std::vector<float> mono(frames);
-    const float scale = kDecodeScale / static_cast<float>(channels);
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        int sum = 0;
-        for (int channel = 0; channel < channels; ++channel) {
-            const std::size_t at
-                = (frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)) * 2;
-            sum += static_cast<std::int16_t>(ReadU16(data, at));
-        }
-        mono[frame] = static_cast<float>(sum) * scale;
-    }
-    return mono;
+    std::int16_t value;
+    std::memcpy(&value, at, sizeof value); // WAV is little-endian, as every platform we run on
+    return value;
 }
 
 } // namespace
 
+void WavPcm::ReadMono(std::size_t first, std::span<float> mono) const
+{
+    const auto width = static_cast<std::size_t>(channels);
+    const std::uint8_t* frame = data.data() + first * width * 2;
+    // Mono and stereo, what files and microphones give, have loops of their own that vectorise.
+    if (channels == 1) {
+        for (std::size_t n = 0; n < mono.size(); ++n)
+            mono[n] = static_cast<float>(Sample(frame + 2 * n)) * kDecodeScale;
+    } else if (channels == 2) {
+        const float scale = kDecodeScale / 2.0f;
+        for (std::size_t n = 0; n < mono.size(); ++n)
+            mono[n] = static_cast<float>(Sample(frame + 4 * n) + Sample(frame + 4 * n + 2)) * scale;
+    } else {
+        const float scale = kDecodeScale / static_cast<float>(channels);
+        for (std::size_t n = 0; n < mono.size(); ++n) {
+            int sum = 0;
+            for (std::size_t channel = 0; channel < width; ++channel)
+                sum += Sample(frame + (n * width + channel) * 2);
+            mono[n] = static_cast<float>(sum) * scale;
+        }
+    }
+}
+
 WavAudio DecodeWav(std::span<const std::uint8_t> bytes, const WavLimits& limits)
+{
+    const WavPcm pcm = ParseWav(bytes, limits);
+    WavAudio audio;
+    audio.sampleRate = pcm.sampleRate;
+    audio.channels = pcm.channels;
+    audio.samples.resize(pcm.frameCount());
+    pcm.ReadMono(0, audio.samples);
+    return audio;
+}
+
+WavPcm ParseWav(std::span<const std::uint8_t> bytes, const WavLimits& limits)
 {
     if (bytes.size() < kRiffHeaderBytes || !TagIs(bytes, 0, "RIFF") || !TagIs(bytes, 8, "WAVE"))
         throw BadAudio("Audio chunk is not a RIFF WAVE file");
@@ -156,11 +180,7 @@ WavAudio DecodeWav(std::span<const std::uint8_t> bytes, const WavLimits& limits)
     if (data.size() % static_cast<std::size_t>(format->blockAlign) != 0)
         throw BadAudio("WAV data length is not a whole number of sample frames");
     CheckLength(*format, data.size() / static_cast<std::size_t>(format->blockAlign), limits);
-    WavAudio audio;
-    audio.sampleRate = format->sampleRate;
-    audio.channels = format->channels;
-    audio.samples = DownmixToMono(data, format->channels);
-    return audio;
+    return { format->sampleRate, format->channels, data };
 }
 
 std::vector<std::uint8_t> EncodeWav(std::span<const float> samples, int sampleRate)

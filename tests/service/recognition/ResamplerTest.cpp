@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <span>
+#include <utility>
 #include <vector>
 
 using namespace service::recognition;
@@ -46,4 +50,29 @@ TEST(Resampler, RemovesWhatTheLowerRateCannotHold)
         power += static_cast<double>(output[n]) * output[n];
     const double rms = std::sqrt(power / static_cast<double>(output.size() - 400));
     EXPECT_LT(rms, 0.5 / std::sqrt(2.0) * 0.01);
+}
+
+TEST(Resampler, InputReadInStretchesGivesExactlyTheOutputOfOneGo)
+{
+    const RecognitionConfig config;
+    // Long enough for many stretches; the rates divide evenly or not, down or up.
+    for (const auto& [from, to] : { std::pair { 44100, 11025 }, { 48000, 11025 }, { 8000, 11025 } }) {
+        std::vector<float> input = Sine(1234.5, from, 3.0, 0.5);
+        for (std::size_t n = 0; n < input.size(); n += 997)
+            input[n] = 0.9f; // clicks, so a misplaced stretch shows
+        const Resampler resampler(from, to, config);
+        std::int64_t readUpTo = 0;
+        bool inside = true;
+        const auto streamed = resampler.Process(
+            static_cast<std::int64_t>(input.size()), [&](std::int64_t first, std::span<float> out) {
+                inside = inside && first >= 0
+                    && first + static_cast<std::int64_t>(out.size())
+                        <= static_cast<std::int64_t>(input.size());
+                std::copy_n(input.begin() + first, out.size(), out.begin());
+                readUpTo = std::max(readUpTo, first + static_cast<std::int64_t>(out.size()));
+            });
+        EXPECT_TRUE(inside) << from << " -> " << to;
+        EXPECT_EQ(readUpTo, static_cast<std::int64_t>(input.size())) << from << " -> " << to;
+        EXPECT_EQ(streamed, resampler.Process(input)) << from << " -> " << to;
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,5 +129,37 @@ TEST(Wav, RefusesWhatIsNotA16BitPcmWavWithinLimits)
             EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
                 << c.name << ": " << error.what();
         }
+    }
+}
+
+TEST(Wav, ReadsAnyStretchOfFramesAsTheWholeDecodeDoes)
+{
+    for (int channels : { 1, 2, 3 }) {
+        // Interleaved samples written as a mono file, then the header made to say `channels`.
+        std::vector<float> interleaved(static_cast<std::size_t>(channels) * 1000);
+        for (std::size_t n = 0; n < interleaved.size(); ++n)
+            interleaved[n]
+                = static_cast<float>(std::sin(0.37 * static_cast<double>(n)) * (n % 7 == 0 ? 1.0 : 0.6));
+        auto bytes = EncodeWav(interleaved, 8000);
+        PutU16(bytes, 22, static_cast<std::uint16_t>(channels));
+        PutU32(bytes, 28, static_cast<std::uint32_t>(8000 * 2 * channels));
+        PutU16(bytes, 32, static_cast<std::uint16_t>(2 * channels));
+        const WavLimits limits { 8000, 192000, 3, 60.0 };
+        const auto audio = DecodeWav(bytes, limits);
+        ASSERT_EQ(audio.samples.size(), 1000u) << channels;
+        // Channels are averaged: the first frame's from its own samples.
+        float first = 0.0f;
+        for (int c = 0; c < channels; ++c)
+            first += static_cast<float>(
+                static_cast<std::int16_t>(interleaved[static_cast<std::size_t>(c)] * 32767.0f));
+        EXPECT_NEAR(audio.samples[0], first / 32768.0f / static_cast<float>(channels), 1e-6) << channels;
+
+        const WavPcm pcm = ParseWav(bytes, limits);
+        EXPECT_EQ(pcm.channels, channels);
+        ASSERT_EQ(pcm.frameCount(), 1000u);
+        std::vector<float> stretch(333);
+        pcm.ReadMono(555, stretch);
+        EXPECT_EQ(stretch, std::vector<float>(audio.samples.begin() + 555, audio.samples.begin() + 888))
+            << channels;
     }
 }
