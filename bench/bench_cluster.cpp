@@ -146,7 +146,8 @@ void Pin(const std::string& cores, int maxProcesses)
               << layout.load << "\n";
 }
 
-// Fields 3 to 15 of a process's /proc stat (0 once it is gone), all its threads.
+// A process's /proc stat, all its threads, by field number; only 10 (minflt) to 15 (stime) are
+// read, and all are 0 once the process is gone.
 std::vector<double> StatFields(int pid)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
@@ -171,7 +172,7 @@ double CpuSeconds(int pid)
 }
 
 // Page faults a process took so far without reading a disk: memory handed back to the kernel
-// and touched again, the cost that made one process dearer than another.
+// and touched again. A process that takes many more than its peers pays for them in CPU.
 double MinorFaults(int pid)
 {
     return StatFields(pid)[10];
