@@ -13,11 +13,16 @@
 //   recognition_eval --audio-dir DIR --queries 120    the synthetic and the real set
 //   recognition_eval --hours 100 --queries 200        latency and memory at 100 h
 //   recognition_eval --export DIR                     also writes the synthetic queries as WAV
+//   recognition_eval --audio-dir DIR --explain        why each query missed: its votes per look
 #include "bench/support/Degradations.h"
 #include "bench/support/Speech.h"
 #include "service/demo/DemoCatalogue.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Fingerprinter.h"
+#include "service/recognition/Index.h"
+#include "service/recognition/Landmarks.h"
+#include "service/recognition/Matcher.h"
+#include "service/recognition/PeakPicker.h"
 #include "service/recognition/Recognizer.h"
 #include "service/recognition/Spectrum.h"
 #include "service/recognition/Wav.h"
@@ -34,6 +39,7 @@
 #include <iomanip>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -58,6 +64,7 @@ struct Options {
     double mediaMinutes { 0.0 }; // extra media beyond the demo catalogue; 0: films and episodes
                                  // of their usual lengths
     bool synthetic { true };
+    bool explain { false }; // a line on every query missed, with the votes at its true place
     std::optional<fs::path> audioDir;
     std::optional<fs::path> exportDir;
     std::vector<std::string> only; // conditions whose name contains one of these; empty: all
@@ -187,6 +194,13 @@ struct Envelope {
     }
 };
 
+// A passage whose clean sound stays below this level (RMS, dB below full scale) is one no phone
+// hears: music mastered with its loud passages near -20 dBFS and played at 70 dB SPL leaves
+// such a passage at 20 dB SPL, under the 30 dB of a quiet room. Wesnoth's music holds a track of
+// digital silence and several fade-outs to silence: 53 of its 2 340 queries, against none of
+// supertux-data's. Such queries are set apart like the ambiguous ones.
+constexpr double kQuietDbfs = -70.0;
+
 // Above this likeness two stretches are the same passage played again. On supertux-data's music,
 // 43 % of clean queries read 0.96 or more somewhere else in their track (loops), and other bars
 // of the same piece mostly 0.75 to 0.93.
@@ -214,6 +228,7 @@ struct Outcome {
     // The passage is played again elsewhere in its recording: which time it is cannot be told
     // from the sound. Such queries are counted apart from the rates.
     bool ambiguous { false };
+    bool quiet { false }; // the passage is below kQuietDbfs: nothing a microphone hears
     // Not identified, but the right media at a place that sounds the same as the truth.
     bool repeat { false };
     bool otherMedia { false }; // a candidate, on another media
@@ -225,7 +240,7 @@ struct Outcome {
 {
     std::cerr << "usage: recognition_eval [--quick] [--audio-dir DIR] [--no-synthetic] [--hours H] [--queries N]"
                  " [--foreign N] [--threads T] [--media-minutes M] [--seed S] [--only NAME,NAME]\n"
-                 "       [--set SETTING=VALUE] [--export DIR]\n";
+                 "       [--set SETTING=VALUE] [--export DIR] [--explain]\n";
     std::exit(code);
 }
 
@@ -294,6 +309,8 @@ Options Parse(int argc, char** argv)
             options.audioDir = fs::path(value());
         else if (arg == "--no-synthetic")
             options.synthetic = false;
+        else if (arg == "--explain")
+            options.explain = true;
         else if (arg == "--set")
             Set(options.config, value());
         else if (arg == "--only") {
@@ -505,6 +522,99 @@ std::vector<float> Degrade(const Media& media, double from, double seconds, cons
     return audio;
 }
 
+// Why a query was missed: a copy of the index, built beside the recogniser's with the same
+// settings, answers what the recogniser does not report: how many votes the query's true place
+// drew at each look, with the postings budget and without, against the best alignment.
+class Explainer {
+public:
+    Explainer(const EvalSet& set, const recognition::RecognitionConfig& config)
+        : config_(config)
+        , queryConfig_(QueryConfigOf(config))
+        , index_(config)
+    {
+        const recognition::Fingerprinter fingerprinter(config);
+        for (const Media& media : set.indexed) {
+            // Synthetic soundtracks render straight at the analysis rate, as they are ingested.
+            const int rate = media.soundtrackSeed ? config.analysisRate : kQueryRate;
+            const std::vector<float> audio = media.soundtrackSeed
+                ? demo::Soundtrack(*media.soundtrackSeed).Render(0.0, media.seconds, rate)
+                : media.source(0.0, media.seconds);
+            index_.Add(media.guid, fingerprinter.Make(audio, rate));
+        }
+        index_.Freeze();
+    }
+
+    void Explain(const char* condition, double length, const std::vector<std::uint8_t>& wav, const Media& truth,
+        double from, const recognition::JobReport& report) const
+    {
+        const recognition::WavAudio audio = recognition::DecodeWav(wav, {});
+        const auto fingerprint = recognition::Fingerprinter(queryConfig_).Make(audio.samples, audio.sampleRate, true);
+        const auto query = recognition::Landmarks(config_).Pair(
+            recognition::PeakPicker(config_).Thin(fingerprint.peaks), 0, fingerprint.frameCount);
+        const recognition::Matcher matcher(index_, config_);
+        const auto budget = static_cast<std::size_t>(config_.postingsPerQuerySecond * fingerprint.seconds);
+        const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
+        const recognition::IndexedMedia* media = index_.Find(truth.guid);
+        const auto truthOffset = static_cast<std::int64_t>(std::llround(media->firstFrame + from * framesPerSecond));
+        std::size_t postings = 0;
+        for (const auto& landmark : query)
+            postings += index_.Postings(landmark.hash).size();
+        auto look = [&](std::span<const recognition::Landmark> landmarks, std::size_t lookBudget, int spread) {
+            const auto votes = matcher.Vote(landmarks, nullptr, lookBudget, spread);
+            const auto ranking = matcher.Rank(votes, nullptr);
+            std::ostringstream out;
+            out << "truth " << VotesNear(votes, truthOffset) << " best "
+                << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes) << " runner-up "
+                << ranking.runnerUpVotes;
+            return out.str();
+        };
+        const std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+        double power = 0.0;
+        for (float sample : audio.samples)
+            power += static_cast<double>(sample) * sample;
+        power /= std::max<std::size_t>(1, audio.samples.size());
+        std::ostringstream line;
+        line << std::fixed << std::setprecision(1) << "missed " << condition << ", " << length << " s, "
+             << truth.guid << " at " << from << " s: " << 10.0 * std::log10(power + 1e-12) << " dBFS, "
+             << fingerprint.peaks.size() << " peaks, " << query.size() << " landmarks reading " << postings
+             << " postings (budget " << budget << "); answer status " << report.status;
+        if (!report.results.empty())
+            line << " " << report.results.front().mediaGuid << " at " << report.results.front().time << " s";
+        line << "\n    first look: " << look(query, budget, 0) << "; unlimited: " << look(query, unlimited, 0)
+             << "\n    close look: " << look(fingerprint.landmarks, budget, config_.queryFrameSpread)
+             << "; unlimited: " << look(fingerprint.landmarks, unlimited, config_.queryFrameSpread) << "\n";
+        std::cerr << line.str();
+    }
+
+private:
+    recognition::RecognitionConfig config_;
+    recognition::RecognitionConfig queryConfig_;
+    recognition::Index index_;
+
+    static recognition::RecognitionConfig QueryConfigOf(recognition::RecognitionConfig config)
+    {
+        config.peaksPerSecond = config.queryPeaksPerSecond;
+        config.fanOut = config.queryFanOut;
+        return config;
+    }
+
+    // The strongest window of ± alignmentToleranceFrames within a few frames of the true offset:
+    // the frame grids of the query and the index differ by a fraction of a hop.
+    int VotesNear(std::span<const recognition::OffsetVotes> votes, std::int64_t truth) const
+    {
+        constexpr int kSlack = 2;
+        int best = 0;
+        for (std::int64_t centre = truth - kSlack; centre <= truth + kSlack; ++centre) {
+            int sum = 0;
+            for (const auto& vote : votes)
+                if (std::abs(vote.offset - centre) <= config_.alignmentToleranceFrames)
+                    sum += static_cast<int>(vote.count);
+            best = std::max(best, sum);
+        }
+        return best;
+    }
+};
+
 recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav)
 {
     const auto now = recognition::Clock::now();
@@ -514,17 +624,21 @@ recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId, 
 }
 
 Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav,
-    const Media& truth, double from, double heardMedia)
+    const Media& truth, double from, double heardMedia, const Explainer* explainer = nullptr,
+    const char* condition = "", double length = 0.0)
 {
     const double expectedTime = from + heardMedia;
     const double elsewhere
         = truth.envelope ? truth.envelope->LikenessElsewhere(from, heardMedia, kRightWithin) : 0.0;
     const bool ambiguous = elsewhere >= kRepeatLikeness;
+    const std::vector<float> clean = truth.source(from, heardMedia);
+    const bool quiet = 10.0 * std::log10(eval::Power(clean) + 1e-30) < kQuietDbfs;
     const auto start = std::chrono::steady_clock::now();
     const recognition::JobReport report = RunJob(recognizer, jobId, wav);
     Outcome outcome;
     outcome.totalMs = Seconds(std::chrono::steady_clock::now() - start).count() * 1000.0;
     outcome.ambiguous = ambiguous;
+    outcome.quiet = quiet;
     if (report.status > 0 && !report.results.empty()) {
         outcome.timeError = std::abs(report.results.front().time - expectedTime);
         const recognition::MediaMatch& best = report.results.front();
@@ -545,6 +659,8 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
                       << best.mediaGuid << " at " << best.time << " s"
                       << (outcome.repeat ? " (a literal repeat)" : "") << "\n";
     }
+    if (explainer && !outcome.identified && !outcome.ambiguous && !outcome.quiet)
+        explainer->Explain(condition, length, wav, truth, from, report);
     return outcome;
 }
 
@@ -622,7 +738,7 @@ struct Cell {
 struct Rates {
     double identified { 0.0 }, exact { 0.0 };
     int falseExact { 0 }, repeats { 0 }, otherMedia { 0 };
-    std::size_t ambiguous { 0 };
+    std::size_t ambiguous { 0 }, quiet { 0 };
     std::vector<double> errors, latencies;
 };
 
@@ -631,6 +747,10 @@ Rates Summarise(const std::vector<Outcome>& outcomes)
     Rates rates;
     for (const Outcome& outcome : outcomes) {
         rates.latencies.push_back(outcome.totalMs);
+        if (outcome.quiet) {
+            ++rates.quiet;
+            continue;
+        }
         if (outcome.ambiguous) {
             ++rates.ambiguous;
             continue;
@@ -643,7 +763,7 @@ Rates Summarise(const std::vector<Outcome>& outcomes)
         if (outcome.identified)
             rates.errors.push_back(outcome.timeError);
     }
-    const double n = std::max<double>(1.0, static_cast<double>(outcomes.size() - rates.ambiguous));
+    const double n = std::max<double>(1.0, static_cast<double>(outcomes.size() - rates.ambiguous - rates.quiet));
     rates.identified *= 100.0 / n;
     rates.exact *= 100.0 / n;
     return rates;
@@ -657,6 +777,8 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
     const double realIngestSpeed = Ingest(recognizer, set, options);
     const double ingestWall = Seconds(std::chrono::steady_clock::now() - ingestStart).count();
     const recognition::IndexStats stats = recognizer.Stats();
+    const std::unique_ptr<Explainer> explainer
+        = options.explain ? std::make_unique<Explainer>(set, options.config) : nullptr;
 
     std::mt19937_64 random(options.seed);
     const Scene scene { &speech, &set.foreign };
@@ -693,7 +815,8 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
                              << "\",1\n";
                 }
                 cell.outcomes.push_back(
-                    Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media, from, heardMedia));
+                    Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media, from, heardMedia,
+                        explainer.get(), condition.name, length));
             }
             cells.push_back(std::move(cell));
         }
@@ -757,13 +880,14 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
         std::printf("index built in %.1f s on %d threads\n", ingestWall, options.threads);
     std::printf(
         "queries per cell: %d; identified = best candidate right within %.1f s; exact = that at status 11.\n"
-        "Rates leave out the ambiguous queries (amb.: the passage plays again elsewhere in its recording);\n"
+        "Rates leave out the ambiguous queries (amb.: the passage plays again elsewhere in its recording)\n"
+        "and the quiet ones (quiet: the passage is below %.0f dBFS, under what a phone hears);\n"
         "repeat = answered at such a place, not a false exact; other = another media first\n\n",
-        options.queries, kRightWithin);
+        options.queries, kRightWithin, kQuietDbfs);
     std::printf("%-17s", "condition");
     for (double length : kQueryLengths)
         std::printf(" %8.0f s id / exact", length);
-    std::printf(" %5s %11s %7s %7s %10s %12s %9s\n", "amb.", "false exact", "repeat", "other", "t.err p95",
+    std::printf(" %5s %5s %11s %7s %7s %10s %12s %9s\n", "amb.", "quiet", "false exact", "repeat", "other", "t.err p95",
         "latency med", "p95");
     for (std::size_t c = 0; c < kConditions.size(); ++c) {
         if (!Selected(options, kConditions[c]))
@@ -778,7 +902,7 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
             row.insert(row.end(), cell.outcomes.begin(), cell.outcomes.end());
         }
         const Rates all = Summarise(row);
-        std::printf(" %5zu %11d %7d %7d %8.3f s %9.2f ms %6.2f ms\n", all.ambiguous, all.falseExact,
+        std::printf(" %5zu %5zu %11d %7d %7d %8.3f s %9.2f ms %6.2f ms\n", all.ambiguous, all.quiet, all.falseExact,
             all.repeats, all.otherMedia, Percentile(all.errors, 0.95), Percentile(all.latencies, 0.5),
             Percentile(all.latencies, 0.95));
     }
