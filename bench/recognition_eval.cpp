@@ -238,9 +238,10 @@ struct Outcome {
 
 [[noreturn]] void Usage(int code)
 {
-    std::cerr << "usage: recognition_eval [--quick] [--audio-dir DIR] [--no-synthetic] [--hours H] [--queries N]"
-                 " [--foreign N] [--threads T] [--media-minutes M] [--seed S] [--only NAME,NAME]\n"
-                 "       [--set SETTING=VALUE] [--export DIR] [--explain]\n";
+    std::cerr
+        << "usage: recognition_eval [--quick] [--audio-dir DIR] [--no-synthetic] [--hours H] [--queries N]"
+           " [--foreign N] [--threads T] [--media-minutes M] [--seed S] [--only NAME,NAME]\n"
+           "       [--set SETTING=VALUE] [--export DIR] [--explain]\n";
     std::exit(code);
 }
 
@@ -260,6 +261,9 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "exactMinVotes", [&](double v) { config.exactMinVotes = static_cast<int>(v); } },
         { "exactMinRatio", [&](double v) { config.exactMinRatio = v; } },
         { "sameMediaRunnerUpWeight", [&](double v) { config.sameMediaRunnerUpWeight = v; } },
+        { "repeatLeadRatio", [&](double v) { config.repeatLeadRatio = v; } },
+        { "repeatRunnerUpWeight", [&](double v) { config.repeatRunnerUpWeight = v; } },
+        { "repeatMinVotes", [&](double v) { config.repeatMinVotes = static_cast<int>(v); } },
         { "candidateMinVotes", [&](double v) { config.candidateMinVotes = static_cast<int>(v); } },
         { "candidateMinRatio", [&](double v) { config.candidateMinRatio = v; } },
         { "speedSearchRange", [&](double v) { config.speedSearchRange = v; } },
@@ -544,30 +548,33 @@ public:
         index_.Freeze();
     }
 
-    void Explain(const char* condition, double length, const std::vector<std::uint8_t>& wav, const Media& truth,
-        double from, const recognition::JobReport& report) const
+    void Explain(const char* condition, double length, const std::vector<std::uint8_t>& wav,
+        const Media& truth, double from, const recognition::JobReport& report) const
     {
         const recognition::WavAudio audio = recognition::DecodeWav(wav, {});
-        const auto fingerprint = recognition::Fingerprinter(queryConfig_).Make(audio.samples, audio.sampleRate, true);
+        const auto fingerprint
+            = recognition::Fingerprinter(queryConfig_).Make(audio.samples, audio.sampleRate, true);
         const auto query = recognition::Landmarks(config_).Pair(
             recognition::PeakPicker(config_).Thin(fingerprint.peaks), 0, fingerprint.frameCount);
         const recognition::Matcher matcher(index_, config_);
         const auto budget = static_cast<std::size_t>(config_.postingsPerQuerySecond * fingerprint.seconds);
         const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
         const recognition::IndexedMedia* media = index_.Find(truth.guid);
-        const auto truthOffset = static_cast<std::int64_t>(std::llround(media->firstFrame + from * framesPerSecond));
+        const auto truthOffset
+            = static_cast<std::int64_t>(std::llround(media->firstFrame + from * framesPerSecond));
         std::size_t postings = 0;
         for (const auto& landmark : query)
             postings += index_.Postings(landmark.hash).size();
-        auto look = [&](std::span<const recognition::Landmark> landmarks, std::size_t lookBudget, int spread) {
-            const auto votes = matcher.Vote(landmarks, nullptr, lookBudget, spread);
-            const auto ranking = matcher.Rank(votes, nullptr);
-            std::ostringstream out;
-            out << "truth " << VotesNear(votes, truthOffset) << " best "
-                << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes) << " runner-up "
-                << ranking.runnerUpVotes;
-            return out.str();
-        };
+        auto look
+            = [&](std::span<const recognition::Landmark> landmarks, std::size_t lookBudget, int spread) {
+                  const auto votes = matcher.Vote(landmarks, nullptr, lookBudget, spread);
+                  const auto ranking = matcher.Rank(votes, nullptr);
+                  std::ostringstream out;
+                  out << "truth " << VotesNear(votes, truthOffset) << " best "
+                      << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes) << " runner-up "
+                      << ranking.runnerUpVotes;
+                  return out.str();
+              };
         const std::size_t unlimited = std::numeric_limits<std::size_t>::max();
         double power = 0.0;
         for (float sample : audio.samples)
@@ -648,16 +655,17 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
         outcome.exact = right && report.status == 11;
         outcome.otherMedia = !sameMedia;
         const double fps = truth.envelope ? truth.envelope->framesPerSecond : 0.0;
-        outcome.repeat = sameMedia && !right && truth.envelope
-            && truth.envelope->Likeness(static_cast<int>(std::lround(from * fps)),
-                   static_cast<int>(std::lround((best.time - heardMedia) * fps)),
-                   static_cast<int>(std::lround(heardMedia * fps)))
-                >= kRepeatLikeness;
+        const double likeness = sameMedia && !right && truth.envelope
+            ? truth.envelope->Likeness(static_cast<int>(std::lround(from * fps)),
+                static_cast<int>(std::lround((best.time - heardMedia) * fps)),
+                static_cast<int>(std::lround(heardMedia * fps)))
+            : 0.0;
+        outcome.repeat = likeness >= kRepeatLikeness;
         outcome.falseExact = !right && report.status == 11;
         if (outcome.falseExact)
             std::cerr << "false exact match: " << truth.guid << " at " << expectedTime << " s answered as "
                       << best.mediaGuid << " at " << best.time << " s"
-                      << (outcome.repeat ? " (a literal repeat)" : "") << "\n";
+                      << (outcome.repeat ? " (a literal repeat)" : "") << ", likeness " << likeness << "\n";
     }
     if (explainer && !outcome.identified && !outcome.ambiguous && !outcome.quiet)
         explainer->Explain(condition, length, wav, truth, from, report);
@@ -763,7 +771,8 @@ Rates Summarise(const std::vector<Outcome>& outcomes)
         if (outcome.identified)
             rates.errors.push_back(outcome.timeError);
     }
-    const double n = std::max<double>(1.0, static_cast<double>(outcomes.size() - rates.ambiguous - rates.quiet));
+    const double n
+        = std::max<double>(1.0, static_cast<double>(outcomes.size() - rates.ambiguous - rates.quiet));
     rates.identified *= 100.0 / n;
     rates.exact *= 100.0 / n;
     return rates;
@@ -814,9 +823,8 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
                     manifest << name << ',' << media.guid << ',' << from << ',' << length << ",\"" << condition.name
                              << "\",1\n";
                 }
-                cell.outcomes.push_back(
-                    Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media, from, heardMedia,
-                        explainer.get(), condition.name, length));
+                cell.outcomes.push_back(Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media,
+                    from, heardMedia, explainer.get(), condition.name, length));
             }
             cells.push_back(std::move(cell));
         }
@@ -887,8 +895,8 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
     std::printf("%-17s", "condition");
     for (double length : kQueryLengths)
         std::printf(" %8.0f s id / exact", length);
-    std::printf(" %5s %5s %11s %7s %7s %10s %12s %9s\n", "amb.", "quiet", "false exact", "repeat", "other", "t.err p95",
-        "latency med", "p95");
+    std::printf(" %5s %5s %11s %7s %7s %10s %12s %9s\n", "amb.", "quiet", "false exact", "repeat", "other",
+        "t.err p95", "latency med", "p95");
     for (std::size_t c = 0; c < kConditions.size(); ++c) {
         if (!Selected(options, kConditions[c]))
             continue;
@@ -902,9 +910,9 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
             row.insert(row.end(), cell.outcomes.begin(), cell.outcomes.end());
         }
         const Rates all = Summarise(row);
-        std::printf(" %5zu %5zu %11d %7d %7d %8.3f s %9.2f ms %6.2f ms\n", all.ambiguous, all.quiet, all.falseExact,
-            all.repeats, all.otherMedia, Percentile(all.errors, 0.95), Percentile(all.latencies, 0.5),
-            Percentile(all.latencies, 0.95));
+        std::printf(" %5zu %5zu %11d %7d %7d %8.3f s %9.2f ms %6.2f ms\n", all.ambiguous, all.quiet,
+            all.falseExact, all.repeats, all.otherMedia, Percentile(all.errors, 0.95),
+            Percentile(all.latencies, 0.5), Percentile(all.latencies, 0.95));
     }
     std::vector<Outcome> fiveSeconds;
     for (const Cell& cell : cells)

@@ -15,6 +15,9 @@ Matcher::Matcher(const Index& index, const RecognitionConfig& config)
     , maxResults_(config.maxResults)
     , minVotes_(config.candidateMinVotes)
     , sameMediaRunnerUpWeight_(config.sameMediaRunnerUpWeight)
+    , repeatLeadRatio_(config.repeatLeadRatio)
+    , repeatRunnerUpWeight_(config.repeatRunnerUpWeight)
+    , repeatMinVotes_(config.repeatMinVotes)
     , timeBits_(config.targetTimeBits)
     , minFrames_(config.targetMinFrames)
     , maxFrames_(config.targetMaxFrames)
@@ -161,8 +164,14 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
         else if (!restriction && owner)
             otherMedia = std::max(otherMedia, scores[i]);
     }
-    ranking.runnerUpVotes
+    const bool playedAgain = !restriction && scores[bestAt] >= repeatMinVotes_
+        && sameMedia >= repeatLeadRatio_ * std::max(1, otherMedia);
+    const double sameMediaWeight = playedAgain ? repeatRunnerUpWeight_ : sameMediaRunnerUpWeight_;
+    ranking.runnerUpVotes = std::max(otherMedia, static_cast<int>(std::ceil(sameMedia * sameMediaWeight)));
+    ranking.chanceRunnerUpVotes
         = std::max(otherMedia, static_cast<int>(std::ceil(sameMedia * sameMediaRunnerUpWeight_)));
+    ranking.playedAgain = playedAgain && ranking.runnerUpVotes != ranking.chanceRunnerUpVotes;
+    ranking.sameMediaRunnerUpVotes = sameMedia;
     for (const auto& [media, best] : bestPerMedia) {
         if (best.votes < minVotes_)
             continue;
@@ -186,6 +195,21 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
     if (static_cast<int>(ranking.candidates.size()) > maxResults_)
         ranking.candidates.resize(static_cast<std::size_t>(maxResults_));
     return ranking;
+}
+
+void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFrames, double lead)
+{
+    if (!ranking.playedAgain)
+        return;
+    const bool samePlace = !ranking.candidates.empty() && !other.candidates.empty()
+        && ranking.candidates.front().mediaGuid == other.candidates.front().mediaGuid
+        && std::abs(ranking.candidates.front().framesIntoMedia - other.candidates.front().framesIntoMedia)
+            <= distinctFrames
+        && other.candidates.front().votes >= lead * other.sameMediaRunnerUpVotes;
+    if (samePlace)
+        return;
+    ranking.playedAgain = false;
+    ranking.runnerUpVotes = ranking.chanceRunnerUpVotes;
 }
 
 } // namespace service::recognition

@@ -21,10 +21,23 @@ struct Candidate {
 struct Ranking {
     std::vector<Candidate> candidates; // one per media, most votes first
     // The strongest alignment distinct from the best one: in another media, or in the same media
-    // weighted by sameMediaRunnerUpWeight, whichever is stronger.
+    // weighted by sameMediaRunnerUpWeight (repeatRunnerUpWeight when it stands repeatLeadRatio
+    // above every other media and the best has repeatMinVotes), whichever is stronger.
     int runnerUpVotes { 0 };
+    // Whether the runner-up was weighed as a passage played again; if so, the runner-up as any
+    // other same-media alignment would have counted.
+    bool playedAgain { false };
+    int chanceRunnerUpVotes { 0 };
+    int sameMediaRunnerUpVotes { 0 }; // unweighted
+
     double speed { 1.0 }; // how many times as fast as the index's audio the query was heard
 };
+
+// A lead over a passage played again holds only where another look at the query puts its best
+// alignment at the same place, ahead of its own second place in that media by `lead`: the
+// index-density look can favour the wrong pass of a near repeat that the denser look does not,
+// or finds level. Without that, the ranking's runner-up counts as chance would.
+void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFrames, double lead);
 
 // Matching by aligned offsets: every query landmark found in the index votes for
 // "index frame - query frame"; a true match piles its votes on one offset, chance spreads them.
@@ -54,6 +67,9 @@ private:
     int maxResults_ { 0 };
     int minVotes_ { 0 };
     double sameMediaRunnerUpWeight_ { 1.0 };
+    double repeatLeadRatio_ { 0.0 };
+    double repeatRunnerUpWeight_ { 1.0 };
+    int repeatMinVotes_ { 0 };
     int timeBits_ { 0 };
     int minFrames_ { 0 };
     int maxFrames_ { 0 };

@@ -93,9 +93,27 @@ struct RecognitionConfig {
     int maxResults { 10 }; // candidates listed, best first.
     // A second alignment in the best one's own media is music repeating itself, not doubt about
     // the media: it counts at this share against the lead, so the exact lead over it is
-    // exactMinRatio / 0.8 = 3.1. At 0.6 (a lead of 2.5) foreign synthetic audio reached 4 exact
-    // matches in 1 000, and orchestral themes played again came out exact at the wrong place.
+    // exactMinRatio x 0.8 = 2. At 0.6 for every such alignment (a lead of 1.5) foreign synthetic
+    // audio reached 4 exact matches in 1 000, and orchestral themes played again came out exact
+    // at the wrong place.
     double sameMediaRunnerUpWeight { 0.8 };
+    // Unless that alignment itself stands this far above the best of every other media: chance
+    // falls on the media alike, so an alignment that high in the best one's media is the passage
+    // played again (a loop, a chorus, a theme over another bed), and the votes then tell which
+    // of the two places plays from a lead of 1.5 (exactMinRatio x 0.6), once the best has
+    // repeatMinVotes and the other of the first two looks puts its best at the same place,
+    // repeatConfirmLead ahead of its own second place there. At a lead of 3 instead of 4, one
+    // orchestral theme played again was exact at the wrong place; without the vote count, a
+    // living-room query of a near repeat was, 16 s off, at 31 votes against 12; without the
+    // other look, one under speech was, 19 s off, at 66 against 43, where the close look had
+    // the two places level at 126 and 124. Not for a search restricted to one media, which has
+    // no other media to stand above.
+    double repeatLeadRatio { 4.0 };
+    double repeatRunnerUpWeight { 0.6 };
+    int repeatMinVotes { 48 }; // 2 x exactMinVotes
+    // Of the queries this lead made exact at their true place, 4 % had the other look's lead
+    // below 1.1.
+    double repeatConfirmLead { 1.1 };
 
     // --- a second look at other speeds, only when the first finds no exact match
     // A broadcast can run a few percent fast or slow (a 24 fps film shown at 25 fps runs 4.2 %

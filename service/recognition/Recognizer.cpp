@@ -212,12 +212,19 @@ struct Recognizer::State {
         const double budget = config.postingsPerQuerySecond * job.HeardSeconds();
         Ranking first = matcher.Rank(
             matcher.Vote(job.CombinedQuery(), restriction, static_cast<std::size_t>(budget)), restriction);
-        const int firstStatus = job.Status(first);
-        if (firstStatus >= Job::kExactMatch)
+        int firstStatus = job.Status(first);
+        if (firstStatus >= Job::kExactMatch && !first.playedAgain)
             return first;
         Ranking close = matcher.Rank(matcher.Vote(job.CombinedCloseQuery(), restriction,
                                          static_cast<std::size_t>(budget), config.queryFrameSpread),
             restriction);
+        // An exact match over a passage played again stands where both looks agree on its place.
+        const Ranking firstAsIs = first;
+        ConfirmPlayedAgain(first, close, config.distinctPeakFrames, config.repeatConfirmLead);
+        ConfirmPlayedAgain(close, firstAsIs, config.distinctPeakFrames, config.repeatConfirmLead);
+        firstStatus = job.Status(first);
+        if (firstStatus >= Job::kExactMatch)
+            return first;
         const int closeStatus = job.Status(close);
         if (closeStatus >= Job::kExactMatch)
             return close;
