@@ -268,6 +268,10 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "candidateMinRatio", [&](double v) { config.candidateMinRatio = v; } },
         { "speedSearchRange", [&](double v) { config.speedSearchRange = v; } },
         { "speedSearchStep", [&](double v) { config.speedSearchStep = v; } },
+        { "speedScanFanOut", [&](double v) { config.speedScanFanOut = static_cast<int>(v); } },
+        { "speedScanPostingsShare", [&](double v) { config.speedScanPostingsShare = v; } },
+        { "speedClosePeaks", [&](double v) { config.speedClosePeaks = static_cast<int>(v); } },
+        { "speedMinContrast", [&](double v) { config.speedMinContrast = v; } },
     };
     for (const auto& [known, apply] : settings)
         if (name == known && !std::isnan(value)) {

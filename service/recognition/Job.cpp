@@ -45,10 +45,13 @@ std::vector<Landmark> Job::CombinedQuery() const
     return query;
 }
 
-std::vector<Landmark> Job::CombinedCloseQuery(double speed) const
+std::vector<Landmark> Job::CombinedCloseQuery(double speed, int fanOut) const
 {
     const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
-    const Landmarks pairing(config_);
+    RecognitionConfig pairingConfig = config_;
+    if (fanOut > 0)
+        pairingConfig.fanOut = fanOut;
+    const Landmarks pairing(pairingConfig);
     std::vector<Landmark> query;
     for (const auto& [order, chunk] : chunks_) {
         const auto shift
@@ -90,7 +93,7 @@ int Job::Status(const Ranking& ranking) const
     const double ratio = static_cast<double>(votes) / std::max(1, ranking.runnerUpVotes);
     if (votes < config_.candidateMinVotes || ratio < config_.candidateMinRatio)
         return 0;
-    if (votes >= config_.exactMinVotes && ratio >= config_.exactMinRatio)
+    if (ranking.mayBeExact && votes >= config_.exactMinVotes && ratio >= config_.exactMinRatio)
         return kExactMatch;
     // Confidence grows with the aligned evidence and with its lead over the runner-up; the
     // weaker of the two sets the level.

@@ -47,8 +47,8 @@ public:
     std::vector<Landmark> CombinedQuery() const;
     // The same at the query's density. At another speed, the landmarks the job's audio would
     // have had at its original speed, had it been played `speed` times as fast, with frames on
-    // the original's grid.
-    std::vector<Landmark> CombinedCloseQuery(double speed = 1.0) const;
+    // the original's grid; with a fan-out, at most that many pairs per anchor.
+    std::vector<Landmark> CombinedCloseQuery(double speed = 1.0, int fanOut = 0) const;
     // The audio the job has heard, from the start of chunk 0 to the end of the last chunk; a chunk
     // that never arrived counts as long as the chunk after it.
     double AudioSeconds() const;

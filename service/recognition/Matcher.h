@@ -31,6 +31,7 @@ struct Ranking {
     int sameMediaRunnerUpVotes { 0 }; // unweighted
 
     double speed { 1.0 }; // how many times as fast as the index's audio the query was heard
+    bool mayBeExact { true }; // false: a candidate at most, however strong its votes
 };
 
 // A lead over a passage played again holds only where another look at the query puts its best

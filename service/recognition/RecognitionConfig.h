@@ -118,17 +118,29 @@ struct RecognitionConfig {
     // --- a second look at other speeds, only when the first finds no exact match
     // A broadcast can run a few percent fast or slow (a 24 fps film shown at 25 fps runs 4.2 %
     // fast), which moves every peak out of its bin. The query's peaks are moved back for a grid
-    // of trial speeds and matched again; the best trial wins if it beats the first look.
+    // of trial speeds and matched again. Every trial speed is scanned cheaply first; only the
+    // few that found most are looked at closely, and the closest look with most votes is the
+    // answer if it beats the first looks.
     double speedSearchRange { 0.05 }; // ± share of the normal speed searched
     double speedSearchStep { 0.002 }; // share between trial speeds: a 4 kHz peak moves 3 bins
                                       // per step, what its sub-bin position still puts right
-    double speedPostingsShare { 0.25 }; // of the first look's postings budget, per trial speed
-    // Fifty trials give chance alignments fifty tries: a trial counts only when it is an exact
-    // match by a wider margin, and never as a mere candidate. Foreign audio through every
-    // condition reached candidates 758 times in 1 000 and one false exact match without this.
+    // The scan: the query's landmarks at each speed, at most speedScanFanOut per anchor, looked
+    // up without the frame spread, against this share of the first look's postings budget.
+    double speedScanPostingsShare { 0.05 };
+    int speedScanFanOut { 4 };
+    int speedClosePeaks { 2 }; // scan maxima looked at closely, each with a step either side
+    double speedPostingsShare { 0.25 }; // of the first look's postings budget, per close look
+    // Fifty speeds give chance alignments fifty tries: a trial is an exact match only by a wider
+    // margin. Foreign audio through every condition reached one false exact match without this.
     double speedExactVotesFactor { 1.25 }; // x exactMinVotes
     double speedExactRatioFactor { 1.4 }; // x exactMinRatio
-    int speedRefineSteps { 2 }; // steps either side of the first accepted trial still tried
+    // Below that, a trial is still a candidate when its scan stands out from the scans of the
+    // speeds far from it: a chance alignment is as likely at any speed, a changed speed shows
+    // at its own. Music that loops (a second alignment in the same media, at the same speed)
+    // kept a third of the supertux speed queries from any answer while only exact trials
+    // counted.
+    double speedMinContrast { 3.0 }; // x the best scan more than speedContrastSteps away
+    int speedContrastSteps { 3 };
 
     // --- jobs
     std::chrono::seconds jobIdleLifetime { 3600 }; // a job's state is kept an hour after its

@@ -12,6 +12,7 @@
 #include "service/recognition/SharedJobs.h"
 #include "service/recognition/Wav.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -203,9 +204,9 @@ struct Recognizer::State {
 
     // Looks closer and closer until one is an exact match. First the query as the index was
     // made, the cheapest and the strictest against chance; then at the query's density with
-    // frame differences spread; then the trial speeds nearest the normal one first, where the
-    // first clearly exact trial is refined over its neighbours and the one with the most votes
-    // wins. Without an exact match the better of the first two looks is the answer.
+    // frame differences spread; then at other speeds, whose answer wins when it is exact or has
+    // more votes than the closer look.
+    // Otherwise the better of the first two looks is the answer.
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
         const Matcher matcher(index, config);
@@ -228,24 +229,102 @@ struct Recognizer::State {
         const int closeStatus = job.Status(close);
         if (closeStatus >= Job::kExactMatch)
             return close;
-        const auto trialBudget = static_cast<std::size_t>(budget * config.speedPostingsShare);
-        const double reach = config.speedRefineSteps * config.speedSearchStep + 1e-9;
-        std::optional<Ranking> found;
-        for (double speed : TrialSpeeds()) {
-            if (found && std::abs(speed - 1.0) > std::abs(found->speed - 1.0) + reach)
-                break;
-            if (found && std::abs(speed - found->speed) > reach)
-                continue;
-            Ranking trial = matcher.Rank(
-                matcher.Vote(job.CombinedCloseQuery(speed), restriction, trialBudget, config.queryFrameSpread),
-                restriction);
-            trial.speed = speed;
-            if (ClearlyExact(trial) && (!found || trial.candidates.front().votes > found->candidates.front().votes))
-                found = std::move(trial);
-        }
-        if (found)
-            return std::move(*found);
+        if (std::optional<Ranking> trial = OtherSpeed(job, restriction, budget);
+            trial && (trial->mayBeExact || TopVotes(*trial) > TopVotes(close)))
+            return std::move(*trial);
         return closeStatus > firstStatus ? close : first;
+    }
+
+    // The closer look at a trial speed.
+    Ranking CloseLookAt(const Job& job, const IndexedMedia* restriction, double speed, double budget) const
+    {
+        const Matcher matcher(index, config);
+        Ranking trial = matcher.Rank(
+            matcher.Vote(job.CombinedCloseQuery(speed), restriction,
+                static_cast<std::size_t>(budget * config.speedPostingsShare), config.queryFrameSpread),
+            restriction);
+        trial.speed = speed;
+        return trial;
+    }
+
+    static int TopVotes(const Ranking& ranking)
+    {
+        return ranking.candidates.empty() ? 0 : ranking.candidates.front().votes;
+    }
+
+    // The look at other speeds: the clearly exact close look with most votes; else the close look
+    // with most votes as a candidate, when its scan stands out from the speeds far from it; else
+    // nothing.
+    std::optional<Ranking> OtherSpeed(const Job& job, const IndexedMedia* restriction, double budget) const
+    {
+        const auto steps
+            = static_cast<int>(std::floor(config.speedSearchRange / config.speedSearchStep + 1e-9));
+        auto speedOf = [&](int step) { return 1.0 + step * config.speedSearchStep; };
+        // Scanned votes per step from -steps to steps (0 is the normal speed, not scanned). Every
+        // alignment counts here, however few its votes: only their order matters.
+        RecognitionConfig scanConfig = config;
+        scanConfig.candidateMinVotes = 1;
+        const Matcher scanMatcher(index, scanConfig);
+        const auto scanBudget = static_cast<std::size_t>(budget * config.speedScanPostingsShare);
+        std::vector<int> scans(static_cast<std::size_t>(2 * steps + 1), 0);
+        auto scanAt = [&](int step) -> int& { return scans[static_cast<std::size_t>(step + steps)]; };
+        for (int step = -steps; step <= steps; ++step)
+            if (step != 0)
+                scanAt(step) = TopVotes(scanMatcher.Rank(
+                    scanMatcher.Vote(job.CombinedCloseQuery(speedOf(step), config.speedScanFanOut),
+                        restriction, scanBudget),
+                    restriction));
+
+        // The scan's maxima, nearest the normal speed first among equals, each looked at closely
+        // with a step either side.
+        std::vector<int> looked;
+        std::optional<Ranking> best, exact; // the look with most votes, and the clearly exact one
+        int bestStep = 0;
+        std::vector<bool> taken(scans.size(), false);
+        for (int peak = 0; peak < config.speedClosePeaks; ++peak) {
+            int top = 0;
+            for (int distance = 1; distance <= steps; ++distance)
+                for (int step : { distance, -distance })
+                    if (!taken[static_cast<std::size_t>(step + steps)]
+                        && (top == 0 || scanAt(step) > scanAt(top)))
+                        top = step;
+            if (top == 0 || scanAt(top) == 0)
+                break;
+            for (int step = std::max(-steps, top - config.speedContrastSteps);
+                 step <= std::min(steps, top + config.speedContrastSteps); ++step)
+                taken[static_cast<std::size_t>(step + steps)] = true;
+            for (int step : { top, top - 1, top + 1 }) {
+                if (step == 0 || step < -steps || step > steps
+                    || std::find(looked.begin(), looked.end(), step) != looked.end())
+                    continue;
+                looked.push_back(step);
+                Ranking trial = CloseLookAt(job, restriction, speedOf(step), budget);
+                if (ClearlyExact(trial) && TopVotes(trial) > (exact ? TopVotes(*exact) : 0))
+                    exact = trial;
+                if (TopVotes(trial) > (best ? TopVotes(*best) : 0)) {
+                    best = std::move(trial);
+                    bestStep = step;
+                }
+            }
+        }
+        if (exact)
+            return exact;
+        if (!best)
+            return std::nullopt;
+        // How far the scan around the best look stands above the scans of the speeds far from it.
+        int near = 0, far = 0;
+        for (int step = -steps; step <= steps; ++step) {
+            const int distance = std::abs(step - bestStep);
+            if (distance <= 1)
+                near = std::max(near, scanAt(step));
+            else if (distance > config.speedContrastSteps)
+                far = std::max(far, scanAt(step));
+        }
+        best->mayBeExact = false;
+        if (TopVotes(*best) >= config.exactMinVotes && near >= config.speedMinContrast * std::max(1, far)
+            && job.Status(*best) > 0)
+            return best;
+        return std::nullopt;
     }
 
     bool ClearlyExact(const Ranking& ranking) const
@@ -255,17 +334,6 @@ struct Recognizer::State {
         const int votes = ranking.candidates.front().votes;
         return votes >= config.exactMinVotes * config.speedExactVotesFactor
             && votes >= config.exactMinRatio * config.speedExactRatioFactor * std::max(1, ranking.runnerUpVotes);
-    }
-
-    // Trial speeds nearest the normal one first, so a tie goes to the smaller change.
-    std::vector<double> TrialSpeeds() const
-    {
-        std::vector<double> speeds;
-        const auto steps = static_cast<int>(std::floor(config.speedSearchRange / config.speedSearchStep + 1e-9));
-        for (int step = 1; step <= steps; ++step)
-            for (int sign : { 1, -1 })
-                speeds.push_back(1.0 + sign * step * config.speedSearchStep);
-        return speeds;
     }
 
     void Keep(const std::string& mediaGuid, const Fingerprint& fingerprint)

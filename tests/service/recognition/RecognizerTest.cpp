@@ -1,4 +1,5 @@
 #include "service/recognition/Recognizer.h"
+#include "bench/support/Degradations.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Errors.h"
 #include "service/recognition/Wav.h"
@@ -367,6 +368,41 @@ TEST(RecognizerRepeats, ARepeatedBedIsExactAtItsPlaceAndALiteralRepeatNeverIs)
             EXPECT_NEAR(std::fmod(match.time, 30.0), from + 5.0, 0.1) << "either place is where it plays";
         }
     }
+}
+
+TEST(RecognizerRepeats, AtAnotherSpeedARepeatedBedIsStillFoundAtItsPlace)
+{
+    testing_support::TempFolder folder;
+    Recognizer recognizer((folder.path() / "service.db").string());
+    auto render = [](const std::string& guid, double from, double seconds) {
+        return demo::Soundtrack(demo::SoundtrackSeed(guid)).Render(from, seconds, kMicrophoneRate);
+    };
+    // "bed" plays 30 s, then again under a quiet tune: the bed heard alone aligns with both nearly
+    // as well, so a look at another speed finds it, but not by the margin that makes it exact.
+    std::vector<float> soundtrack = render("bed", 0.0, 30.0);
+    const std::vector<float> tune = render("tune", 0.0, 30.0);
+    for (std::size_t n = 0; n < tune.size(); ++n)
+        soundtrack.push_back(0.9f * soundtrack[n] + 0.1f * tune[n]);
+    recognizer.IngestSamples("bed", soundtrack, kMicrophoneRate);
+    recognizer.IngestSamples("other", render("other", 0.0, 60.0), kMicrophoneRate);
+
+    int candidates = 0;
+    for (double speed : { 1.02, 0.98, 25.0 / 24.0 })
+        for (double from : { 4.0, 11.0, 19.0 }) {
+            const std::string job = "bed-" + std::to_string(speed) + "-" + std::to_string(from);
+            recognizer.CreateJob(job, At(0));
+            recognizer.AddChunk(
+                job, 0, Wav(eval::ChangeSpeed(render("bed", from, 5.0 * speed), speed)), std::nullopt, At(5));
+            const JobReport report = recognizer.Report(job, At(5));
+            EXPECT_GT(report.status, 0) << "speed " << speed << " from " << from;
+            ASSERT_FALSE(report.results.empty()) << "speed " << speed << " from " << from;
+            EXPECT_EQ(report.results[0].mediaGuid, "bed");
+            // The media moved on by the clip's length times the speed.
+            EXPECT_NEAR(report.results[0].time, from + 5.0 * speed, 0.1)
+                << "speed " << speed << " from " << from;
+            candidates += report.status < 11;
+        }
+    EXPECT_GT(candidates, 0) << "none was short of exact: the bed does not test what it should";
 }
 
 TEST(RecognizerJobs, AreForgottenAnHourAfterTheirLastChunk)
