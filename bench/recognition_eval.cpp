@@ -252,6 +252,21 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
     const std::string name = assignment.substr(0, equals);
     const double value = equals == std::string::npos ? NAN : std::stod(assignment.substr(equals + 1));
     const std::vector<std::pair<const char*, std::function<void(double)>>> settings {
+        { "frameSize", [&](double v) { config.frameSize = static_cast<int>(v); } },
+        { "hopSize", [&](double v) { config.hopSize = static_cast<int>(v); } },
+        { "peakNeighbourhoodBins", [&](double v) { config.peakNeighbourhoodBins = static_cast<int>(v); } },
+        { "peakNeighbourhoodFrames",
+            [&](double v) { config.peakNeighbourhoodFrames = static_cast<int>(v); } },
+        { "floorHalfBins", [&](double v) { config.floorHalfBins = static_cast<int>(v); } },
+        { "peakMinProminenceDb", [&](double v) { config.peakMinProminenceDb = static_cast<float>(v); } },
+        { "peakRateWindowFrames", [&](double v) { config.peakRateWindowFrames = static_cast<int>(v); } },
+        { "targetMinFrames", [&](double v) { config.targetMinFrames = static_cast<int>(v); } },
+        { "targetMaxFrames", [&](double v) { config.targetMaxFrames = static_cast<int>(v); } },
+        { "targetMaxBins", [&](double v) { config.targetMaxBins = static_cast<int>(v); } },
+        { "targetTimeBits", [&](double v) { config.targetTimeBits = static_cast<int>(v); } },
+        { "distinctPeakFrames", [&](double v) { config.distinctPeakFrames = static_cast<int>(v); } },
+        { "alignmentToleranceFrames",
+            [&](double v) { config.alignmentToleranceFrames = static_cast<int>(v); } },
         { "peaksPerSecond", [&](double v) { config.peaksPerSecond = v; } },
         { "fanOut", [&](double v) { config.fanOut = static_cast<int>(v); } },
         { "queryPeaksPerSecond", [&](double v) { config.queryPeaksPerSecond = v; } },
