@@ -164,18 +164,15 @@ std::vector<double> StatFields(int pid)
     return values;
 }
 
-// CPU seconds a process has used so far.
-double CpuSeconds(int pid)
+// CPU seconds a process has used so far, from its stat fields.
+double CpuSeconds(const std::vector<double>& fields)
 {
-    const auto fields = StatFields(pid);
     return (fields[14] + fields[15]) / static_cast<double>(sysconf(_SC_CLK_TCK)); // utime, stime
 }
 
-// Page faults a process took so far without reading a disk: memory handed back to the kernel
-// and touched again. A process that takes many more than its peers pays for them in CPU.
-double MinorFaults(int pid)
+double CpuSeconds(int pid)
 {
-    return StatFields(pid)[10];
+    return CpuSeconds(StatFields(pid));
 }
 
 std::vector<int> ChildrenOf(int parent)
@@ -275,8 +272,11 @@ public:
     {
         CpuUse use;
         for (const auto& [pid, url] : services) {
-            use.services += CpuSeconds(pid);
-            use.serviceFaults.push_back(MinorFaults(pid));
+            const auto fields = StatFields(pid);
+            use.services += CpuSeconds(fields);
+            // Page faults taken without reading a disk: memory handed back to the kernel and
+            // touched again. A process that takes many more than its peers pays for them in CPU.
+            use.serviceFaults.push_back(fields[10]);
         }
         for (const int child : ChildrenOf(_pid)) {
             std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
