@@ -14,6 +14,7 @@
 //   recognition_eval --hours 100 --queries 200        latency and memory at 100 h
 //   recognition_eval --export DIR                     also writes the synthetic queries as WAV
 //   recognition_eval --audio-dir DIR --explain        why each query missed: its votes per look
+//   recognition_eval --hours 100 --keep DIR           the index kept in DIR for the next run
 #include "bench/support/Degradations.h"
 #include "bench/support/Speech.h"
 #include "service/demo/DemoCatalogue.h"
@@ -67,6 +68,9 @@ struct Options {
     bool explain { false }; // a line on every query missed, with the votes at its true place
     std::optional<fs::path> audioDir;
     std::optional<fs::path> exportDir;
+    // Where the index databases stay between runs: a run on the same set loads it instead of
+    // ingesting again, which is most of a 100 h run's time.
+    std::optional<fs::path> keepDir;
     std::vector<std::string> only; // conditions whose name contains one of these; empty: all
     recognition::RecognitionConfig config; // --set NAME=VALUE changes one setting, for tuning
 };
@@ -241,7 +245,7 @@ struct Outcome {
     std::cerr
         << "usage: recognition_eval [--quick] [--audio-dir DIR] [--no-synthetic] [--hours H] [--queries N]"
            " [--foreign N] [--threads T] [--media-minutes M] [--seed S] [--only NAME,NAME]\n"
-           "       [--set SETTING=VALUE] [--export DIR] [--explain]\n";
+           "       [--set SETTING=VALUE] [--export DIR] [--explain] [--keep DIR]\n";
     std::exit(code);
 }
 
@@ -342,6 +346,8 @@ Options Parse(int argc, char** argv)
                 options.only.push_back(part);
         } else if (arg == "--export")
             options.exportDir = fs::path(value());
+        else if (arg == "--keep")
+            options.keepDir = fs::path(value());
         else
             Usage(arg == "--help" ? 0 : 2);
     }
@@ -739,6 +745,8 @@ double Ingest(Recognizer& recognizer, const EvalSet& set, const Options& options
         const int rate = recognizer.config().analysisRate;
         InParallel(options.threads, set.indexed.size(), [&](std::size_t i) {
             const Media& media = set.indexed[i];
+            if (recognizer.HasMedia(media.guid) && !options.exportDir)
+                return;
             const auto audio = demo::Soundtrack(*media.soundtrackSeed).Render(0.0, media.seconds, rate);
             if (options.exportDir)
                 WriteFile(*options.exportDir / "index" / (media.guid + ".wav"), recognition::EncodeWav(audio, rate));
@@ -748,12 +756,14 @@ double Ingest(Recognizer& recognizer, const EvalSet& set, const Options& options
     }
     Seconds busy { 0.0 };
     for (const Media& media : set.indexed) {
+        if (recognizer.HasMedia(media.guid))
+            continue;
         const std::vector<std::uint8_t> bytes = ReadFile(options.audioDir.value() / (media.guid + ".wav"));
         const auto start = std::chrono::steady_clock::now();
         recognizer.IngestWav(media.guid, bytes);
         busy += std::chrono::steady_clock::now() - start;
     }
-    return total / busy.count();
+    return busy.count() > 0.0 ? total / busy.count() : 0.0;
 }
 
 struct Cell {
@@ -797,9 +807,18 @@ Rates Summarise(const std::vector<Outcome>& outcomes)
     return rates;
 }
 
+std::string DirectoryName(const fs::path& dir)
+{
+    return (dir.has_filename() ? dir : dir.parent_path()).filename().string();
+}
+
 void Measure(const EvalSet& set, const Options& options, const fs::path& work, const std::vector<float>& speech)
 {
-    const fs::path database = work / (set.indexed.front().soundtrackSeed ? "synthetic.db" : "real.db");
+    const bool synthetic = set.indexed.front().soundtrackSeed.has_value();
+    const fs::path database = options.keepDir ? *options.keepDir
+            / (synthetic ? "synthetic-" + std::to_string(std::lround(options.hours * 3600.0)) + "s.db"
+                         : "real-" + DirectoryName(*options.audioDir) + ".db")
+                                              : work / (synthetic ? "synthetic.db" : "real.db");
     Recognizer recognizer(database.string(), options.config);
     const auto ingestStart = std::chrono::steady_clock::now();
     const double realIngestSpeed = Ingest(recognizer, set, options);
@@ -955,6 +974,8 @@ int main(int argc, char** argv)
     const Options options = Parse(argc, argv);
     const fs::path work = fs::temp_directory_path() / ("recognition_eval_" + std::to_string(::getpid()));
     fs::create_directories(work);
+    if (options.keepDir)
+        fs::create_directories(*options.keepDir);
     if (options.exportDir)
         fs::create_directories(*options.exportDir / "index");
 
