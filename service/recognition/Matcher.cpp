@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <utility>
 
 namespace service::recognition {
@@ -90,21 +89,33 @@ std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const In
     const std::vector<Landmark> spread = frameSpread > 0 ? Spread(query, frameSpread) : std::vector<Landmark> {};
     if (frameSpread > 0)
         query = spread;
-    std::vector<std::pair<std::size_t, std::size_t>> lookups; // postings, landmark
+    // Each hash is looked up once. A landmark with no postings adds nothing, and one with more
+    // than the whole budget is never read, as every landmark read before it leaves less.
+    struct Lookup {
+        std::span<const std::uint32_t> postings;
+        std::size_t landmark;
+    };
+    std::vector<Lookup> lookups;
     lookups.reserve(query.size());
-    for (std::size_t i = 0; i < query.size(); ++i)
-        lookups.emplace_back(index_.Postings(query[i].hash).size(), i);
-    std::sort(lookups.begin(), lookups.end());
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        const std::span<const std::uint32_t> postings = index_.Postings(query[i].hash);
+        if (!postings.empty() && postings.size() <= postingsBudget)
+            lookups.push_back({ postings, i });
+    }
+    std::sort(lookups.begin(), lookups.end(), [](const Lookup& a, const Lookup& b) {
+        return a.postings.size() != b.postings.size() ? a.postings.size() < b.postings.size()
+                                                      : a.landmark < b.landmark;
+    });
 
     std::vector<std::uint32_t> offsets;
     std::size_t read = 0;
-    for (const auto& [count, i] : lookups) {
-        if (read + count > postingsBudget)
+    for (const auto& [postings, i] : lookups) {
+        if (read + postings.size() > postingsBudget)
             break;
-        read += count;
-        const Landmark& landmark = query[i];
-        for (std::uint32_t frame : index_.Postings(landmark.hash)) {
-            const std::int64_t offset = static_cast<std::int64_t>(frame) - landmark.frame;
+        read += postings.size();
+        const auto frame = static_cast<std::int64_t>(query[i].frame);
+        for (std::uint32_t at : postings) {
+            const std::int64_t offset = static_cast<std::int64_t>(at) - frame;
             if (offset >= low && offset < high)
                 offsets.push_back(static_cast<std::uint32_t>(offset));
         }
@@ -112,7 +123,7 @@ std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const In
     return CountOffsets(offsets);
 }
 
-Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const
+std::vector<int> Matcher::Scores(std::span<const OffsetVotes> votes) const
 {
     // Window sums: the votes within ± tolerance of each offset, by two pointers over the sorted list.
     std::vector<int> scores(votes.size());
@@ -125,23 +136,51 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
             sum -= votes[low++].count;
         scores[i] = static_cast<int>(sum);
     }
+    return scores;
+}
 
+int Matcher::TopVotes(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const
+{
+    const std::vector<int> scores = Scores(votes);
+    // Only an offset that would raise the best needs its owner: a few of the thousands.
+    int top = 0;
+    for (std::size_t i = 0; i < votes.size(); ++i) {
+        if (scores[i] <= top)
+            continue;
+        const IndexedMedia* owner = index_.Owner(votes[i].offset);
+        if (owner && (!restriction || owner == restriction))
+            top = scores[i];
+    }
+    return top >= minVotes_ ? top : 0;
+}
+
+Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const
+{
+    const std::vector<int> scores = Scores(votes);
+
+    // Offsets come in timeline order, so each media's offsets are one run: the owner is looked up
+    // where a run starts, and every media's best is kept beside its run.
     struct Best {
+        const IndexedMedia* media { nullptr };
         int votes { 0 };
         std::size_t at { 0 };
     };
-    std::map<const IndexedMedia*, Best> bestPerMedia;
+    std::vector<Best> bestPerMedia;
+    std::vector<const IndexedMedia*> owners(votes.size());
     std::size_t bestAt = votes.size();
     const IndexedMedia* owner = nullptr;
     for (std::size_t i = 0; i < votes.size(); ++i) {
         if (!owner || votes[i].offset >= static_cast<std::int64_t>(owner->firstFrame) + owner->frameCount
             || votes[i].offset < static_cast<std::int64_t>(owner->firstFrame) - distinctFrames_)
             owner = index_.Owner(votes[i].offset);
+        owners[i] = owner;
         if (!owner || (restriction && owner != restriction))
             continue;
-        Best& best = bestPerMedia[owner];
+        if (bestPerMedia.empty() || bestPerMedia.back().media != owner)
+            bestPerMedia.push_back({ owner, 0, 0 });
+        Best& best = bestPerMedia.back();
         if (scores[i] > best.votes)
-            best = { scores[i], i };
+            best = { owner, scores[i], i };
         if (bestAt == votes.size() || scores[i] > scores[bestAt])
             bestAt = i;
     }
@@ -152,16 +191,15 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
     // The runner-up in the best alignment's own media weighs less than one in another media:
     // music repeats itself (a chorus, a loop, a drum pattern under another melody), so a second
     // alignment in the same media is expected of the right answer, where one elsewhere is not.
-    const IndexedMedia* bestOwner = index_.Owner(votes[bestAt].offset);
+    const IndexedMedia* bestOwner = owners[bestAt];
     int sameMedia = 0, otherMedia = 0;
     for (std::size_t i = 0; i < votes.size(); ++i) {
         const std::int64_t distance = votes[i].offset - votes[bestAt].offset;
         if (std::abs(distance) <= distinctFrames_)
             continue;
-        const IndexedMedia* owner = index_.Owner(votes[i].offset);
-        if (owner == bestOwner)
+        if (owners[i] == bestOwner)
             sameMedia = std::max(sameMedia, scores[i]);
-        else if (!restriction && owner)
+        else if (!restriction && owners[i])
             otherMedia = std::max(otherMedia, scores[i]);
     }
     const bool playedAgain = !restriction && scores[bestAt] >= repeatMinVotes_
@@ -172,7 +210,8 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
         = std::max(otherMedia, static_cast<int>(std::ceil(sameMedia * sameMediaRunnerUpWeight_)));
     ranking.playedAgain = playedAgain && ranking.runnerUpVotes != ranking.chanceRunnerUpVotes;
     ranking.sameMediaRunnerUpVotes = sameMedia;
-    for (const auto& [media, best] : bestPerMedia) {
+    for (const Best& best : bestPerMedia) {
+        const IndexedMedia* media = best.media;
         if (best.votes < minVotes_)
             continue;
         const std::int64_t centre = votes[best.at].offset;

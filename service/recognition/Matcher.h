@@ -58,6 +58,10 @@ public:
     // Scores alignments of votes (in offset order, offsets distinct) and ranks the media.
     Ranking Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
 
+    // The votes of the best candidate Rank would list (0 for none), without ranking the rest:
+    // all that a scan of many trials compares.
+    int TopVotes(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
+
     // Distinct offsets with their counts, in offset order.
     static std::vector<OffsetVotes> CountOffsets(std::vector<std::uint32_t>& offsets);
 
@@ -75,6 +79,8 @@ private:
     int minFrames_ { 0 };
     int maxFrames_ { 0 };
 
+    // For each offset, the votes within the alignment tolerance of it.
+    std::vector<int> Scores(std::span<const OffsetVotes> votes) const;
     // The query's landmarks with every frame difference within ± frameSpread of their own.
     std::vector<Landmark> Spread(std::span<const Landmark> query, int frameSpread) const;
 };

@@ -270,10 +270,10 @@ struct Recognizer::State {
         auto scanAt = [&](int step) -> int& { return scans[static_cast<std::size_t>(step + steps)]; };
         for (int step = -steps; step <= steps; ++step)
             if (step != 0)
-                scanAt(step) = TopVotes(scanMatcher.Rank(
+                scanAt(step) = scanMatcher.TopVotes(
                     scanMatcher.Vote(job.CombinedCloseQuery(speedOf(step), config.speedScanFanOut),
                         restriction, scanBudget),
-                    restriction));
+                    restriction);
 
         // The scan's maxima, nearest the normal speed first among equals, each looked at closely
         // with a step either side.

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace service::recognition;
@@ -146,4 +149,106 @@ TEST(MatcherRunnerUp, ALeadOverAPassagePlayedAgainNeedsTheOtherLookAtTheSamePlac
     Ranking chance = Rank({ { "a", 500, 60 }, { "a", 2500, 28 }, { "b", 900, 12 } });
     ConfirmPlayedAgain(chance, Ranking {}, distinct, lead);
     EXPECT_EQ(Judge(chance).status, 11);
+}
+
+// Landmarks are read rarest hash first until the next would overrun the budget; ties go in query
+// order. Each landmark of this query sits at its own offset, so the offsets counted say which
+// landmarks were read.
+TEST(MatcherVote, ReadsTheRarestHashesFirstWithinTheBudget)
+{
+    const RecognitionConfig config;
+    Index index(config);
+    // hash 1 once, hash 2 twice, hash 3 three times, hash 4 twice, hash 5 in no media.
+    Fingerprint fingerprint;
+    fingerprint.frameCount = kMediaFrames;
+    fingerprint.seconds = kMediaFrames * 0.05;
+    for (const auto& [hash, copies] :
+        std::vector<std::pair<std::uint32_t, int>> { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 2 } })
+        for (int copy = 0; copy < copies; ++copy)
+            fingerprint.landmarks.push_back({ hash, static_cast<std::uint32_t>(1000 * copy + 10 * hash) });
+    index.Add("a", fingerprint);
+    index.Freeze();
+    const std::vector<Landmark> query { { 3, 0 }, { 4, 0 }, { 5, 0 }, { 2, 0 }, { 1, 0 } };
+
+    struct Case {
+        std::size_t budget;
+        std::vector<std::uint32_t> hashesRead;
+    };
+    const std::vector<Case> cases {
+        { 0, {} },
+        { 1, { 1 } },
+        { 2, { 1 } }, // of the two hashes with 2 postings, hash 4 comes first in the query
+        { 3, { 1, 4 } },
+        { 5, { 1, 4, 2 } },
+        { 7, { 1, 4, 2 } }, // hash 3 would be the 8th posting
+        { 8, { 1, 4, 2, 3 } },
+        { 1000, { 1, 4, 2, 3 } },
+    };
+    const Matcher matcher(index, config);
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t hash : c.hashesRead)
+            for (std::uint32_t at : index.Postings(hash))
+                expected.push_back(at);
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::uint32_t> counted;
+        for (const OffsetVotes& votes : matcher.Vote(query, nullptr, c.budget)) {
+            EXPECT_EQ(votes.count, 1u) << "budget " << c.budget;
+            counted.push_back(static_cast<std::uint32_t>(votes.offset));
+        }
+        EXPECT_EQ(counted, expected) << "budget " << c.budget;
+    }
+}
+
+// A scan of trial speeds compares only the best alignment's votes: TopVotes must say what Rank's
+// first candidate does, restricted or not, with offsets in the gaps between media and the best
+// alignment in the media a restriction leaves out.
+TEST(MatcherVote, TopVotesIsRanksFirstCandidate)
+{
+    const RecognitionConfig config;
+    const std::vector<Landmark> query = Query(100);
+    Index index(config);
+    for (const auto& [media, placements] :
+        std::vector<std::pair<std::string, std::vector<std::pair<std::uint32_t, int>>>> {
+            { "a", { { 500, 60 }, { 2500, 12 } } }, { "b", { { 900, 45 } } }, { "c", { { 100, 3 } } } }) {
+        Fingerprint fingerprint;
+        fingerprint.frameCount = kMediaFrames;
+        fingerprint.seconds = kMediaFrames * 0.05;
+        for (const auto& [at, votes] : placements)
+            for (int i = 0; i < votes; ++i)
+                fingerprint.landmarks.push_back({ query[static_cast<std::size_t>(i)].hash,
+                    at + query[static_cast<std::size_t>(i)].frame });
+        index.Add(media, fingerprint);
+    }
+    // The same query with its frames moved on: "a"'s best alignment then falls before the
+    // timeline's first media, in no media at all, and "c"'s in the gap "b" owns.
+    std::vector<Landmark> early = query;
+    for (Landmark& landmark : early)
+        landmark.frame += 9000;
+    index.Freeze();
+
+    struct Case {
+        const char* what;
+        std::span<const Landmark> query;
+        const char* restriction;
+        int minVotes;
+    };
+    const std::vector<Case> cases {
+        { "unrestricted", query, nullptr, 1 },
+        { "restricted to the second best", query, "a", 1 },
+        { "restricted to a media with few votes", query, "c", 1 },
+        { "restricted, below the least a candidate needs", query, "c", 8 },
+        { "the best alignment in no media", early, nullptr, 1 },
+        { "the best alignment in no media, restricted", early, "a", 1 },
+    };
+    for (const Case& c : cases) {
+        RecognitionConfig caseConfig = config;
+        caseConfig.candidateMinVotes = c.minVotes;
+        const Matcher matcher(index, caseConfig);
+        const IndexedMedia* restriction = c.restriction ? index.Find(c.restriction) : nullptr;
+        const auto votes = matcher.Vote(c.query, restriction, std::numeric_limits<std::size_t>::max());
+        const Ranking ranking = matcher.Rank(votes, restriction);
+        const int top = ranking.candidates.empty() ? 0 : ranking.candidates.front().votes;
+        EXPECT_EQ(matcher.TopVotes(votes, restriction), top) << c.what;
+    }
 }
