@@ -3,6 +3,7 @@
 #include "service/recognition/Landmarks.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -11,7 +12,10 @@ namespace service::recognition {
 
 namespace {
 
-constexpr int kDirectoryBits = 16; // 256 KB of directory narrows a lookup to a handful of hashes
+// Hashes per directory slot, on average: few enough that a lookup compares them in one read,
+// enough that the directory (4 bytes a slot) costs less than the byte a hash it saves.
+constexpr std::size_t kHashesPerSlot = 4;
+constexpr int kLowBits = 8; // what a hash keeps beside its slot: one byte
 
 // Sorts (hash, frame) pairs by hash, keeping the order of equal hashes: LSD radix on 12 bits at a
 // time, as a first load can bring tens of millions of them.
@@ -39,7 +43,6 @@ void SortByHash(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, int
 Index::Index(const RecognitionConfig& config, std::size_t maxPending)
     : maxPending_(std::max<std::size_t>(1, maxPending))
     , hashBits_(Landmarks(config).HashBits())
-    , directoryShift_(std::max(0, hashBits_ - kDirectoryBits))
     , gapFrames_(config.mediaGapFrames)
     , nextFirstFrame_(config.mediaGapFrames)
 {
@@ -95,15 +98,16 @@ void Index::Freeze()
 
     // Merge the frozen postings and the new ones hash by hash; within a hash the older media come
     // first, as their frames are lower.
+    const std::vector<std::uint32_t> frozen = Hashes();
     std::vector<std::uint32_t> hashes, starts, postings;
     postings.reserve(postings_.size() + pending_.size());
     std::size_t old = 0, added = 0;
-    while (old < hashes_.size() || added < pending_.size()) {
-        const std::uint32_t hash = added == pending_.size() ? hashes_[old]
-            : old == hashes_.size()                         ? pending_[added].first
-                                                            : std::min(hashes_[old], pending_[added].first);
+    while (old < frozen.size() || added < pending_.size()) {
+        const std::uint32_t hash = added == pending_.size() ? frozen[old]
+            : old == frozen.size()                          ? pending_[added].first
+                                                            : std::min(frozen[old], pending_[added].first);
         const std::size_t first = postings.size();
-        if (old < hashes_.size() && hashes_[old] == hash) {
+        if (old < frozen.size() && frozen[old] == hash) {
             for (std::uint32_t at = starts_[old]; at < starts_[old + 1]; ++at)
                 if (keep(postings_[at]))
                     postings.push_back(postings_[at]);
@@ -119,13 +123,12 @@ void Index::Freeze()
     }
     starts.push_back(static_cast<std::uint32_t>(postings.size()));
 
-    hashes_ = std::move(hashes);
     starts_ = std::move(starts);
     postings_ = std::move(postings);
     postings_.shrink_to_fit();
     pending_.clear();
     pending_.shrink_to_fit();
-    BuildDirectory();
+    BuildDirectory(hashes);
     if (purgePending_) {
         std::erase_if(media_, [](const IndexedMedia& media) { return media.retired; });
         byGuid_.clear();
@@ -135,16 +138,30 @@ void Index::Freeze()
     }
 }
 
-void Index::BuildDirectory()
+std::vector<std::uint32_t> Index::Hashes() const
 {
+    std::vector<std::uint32_t> hashes(lowBits_.size());
+    for (std::size_t slot = 0; slot + 1 < directory_.size(); ++slot)
+        for (std::uint32_t at = directory_[slot]; at < directory_[slot + 1]; ++at)
+            hashes[at] = (static_cast<std::uint32_t>(slot) << directoryShift_) | lowBits_[at];
+    return hashes;
+}
+
+void Index::BuildDirectory(const std::vector<std::uint32_t>& hashes)
+{
+    const auto wanted = static_cast<int>(std::bit_width(hashes.size() / kHashesPerSlot));
+    directoryShift_ = hashBits_ - std::clamp(wanted, std::max(0, hashBits_ - kLowBits), hashBits_);
     directory_.assign((std::size_t { 1 } << (hashBits_ - directoryShift_)) + 1, 0);
+    lowBits_.resize(hashes.size());
+    lowBits_.shrink_to_fit();
+    const std::uint32_t lowMask = (1u << directoryShift_) - 1;
     std::size_t at = 0;
     for (std::size_t slot = 0; slot + 1 < directory_.size(); ++slot) {
         directory_[slot] = static_cast<std::uint32_t>(at);
-        while (at < hashes_.size() && (hashes_[at] >> directoryShift_) == slot)
-            ++at;
+        for (; at < hashes.size() && (hashes[at] >> directoryShift_) == slot; ++at)
+            lowBits_[at] = static_cast<std::uint8_t>(hashes[at] & lowMask);
     }
-    directory_.back() = static_cast<std::uint32_t>(hashes_.size());
+    directory_.back() = static_cast<std::uint32_t>(hashes.size());
 }
 
 std::span<const std::uint32_t> Index::Postings(std::uint32_t hash) const
@@ -152,13 +169,32 @@ std::span<const std::uint32_t> Index::Postings(std::uint32_t hash) const
     const std::size_t slot = hash >> directoryShift_;
     if (slot + 1 >= directory_.size())
         return {};
-    const auto begin = hashes_.begin() + directory_[slot];
-    const auto end = hashes_.begin() + directory_[slot + 1];
-    const auto found = std::lower_bound(begin, end, hash);
-    if (found == end || *found != hash)
+    const auto low = static_cast<std::uint8_t>(hash & ((1u << directoryShift_) - 1));
+    // A slot holds a few hashes: a scan of their bytes beats a search.
+    const std::uint32_t end = directory_[slot + 1];
+    std::uint32_t entry = directory_[slot];
+    while (entry < end && lowBits_[entry] < low)
+        ++entry;
+    if (entry == end || lowBits_[entry] != low)
         return {};
-    const auto entry = static_cast<std::size_t>(found - hashes_.begin());
     return { postings_.data() + starts_[entry], postings_.data() + starts_[entry + 1] };
+}
+
+void Index::PrefetchSlot(std::uint32_t hash) const
+{
+    const std::size_t slot = hash >> directoryShift_;
+    if (slot + 1 < directory_.size())
+        __builtin_prefetch(directory_.data() + slot);
+}
+
+void Index::PrefetchEntries(std::uint32_t hash) const
+{
+    const std::size_t slot = hash >> directoryShift_;
+    if (slot + 1 >= directory_.size())
+        return;
+    const std::uint32_t entry = directory_[slot];
+    __builtin_prefetch(lowBits_.data() + entry);
+    __builtin_prefetch(starts_.data() + entry);
 }
 
 const IndexedMedia* Index::Find(const std::string& guid) const
@@ -203,8 +239,8 @@ std::size_t Index::LandmarkCount() const
 
 std::size_t Index::MemoryBytes() const
 {
-    return (hashes_.capacity() + starts_.capacity() + directory_.capacity() + postings_.capacity())
-        * sizeof(std::uint32_t)
+    return lowBits_.capacity()
+        + (starts_.capacity() + directory_.capacity() + postings_.capacity()) * sizeof(std::uint32_t)
         + pending_.capacity() * sizeof(pending_[0]) + media_.size() * sizeof(IndexedMedia);
 }
 

@@ -1,6 +1,8 @@
 #include "service/recognition/Matcher.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -40,16 +42,23 @@ std::vector<Landmark> Matcher::Spread(std::span<const Landmark> query, int frame
 
 namespace {
 
-// LSD radix sort: offsets are plain 32-bit numbers and there are tens of thousands per query,
-// where a comparison sort would take most of the match's time.
+// LSD radix sort: offsets are plain 32-bit numbers and there are thousands per look, where a
+// comparison sort would take most of the match's time. A byte a time, over the bits the offsets
+// use: three passes for a timeline of 100 h, with counts that stay in the first-level cache.
 void RadixSort(std::vector<std::uint32_t>& values)
 {
-    constexpr int bitsPerPass = 11;
+    constexpr int bitsPerPass = 8;
     constexpr std::uint32_t buckets = 1u << bitsPerPass;
-    std::vector<std::uint32_t> scratch(values.size());
-    std::vector<std::uint32_t> counts(buckets);
-    for (int shift = 0; shift < 32; shift += bitsPerPass) {
-        std::fill(counts.begin(), counts.end(), 0);
+    std::uint32_t used = 0;
+    for (std::uint32_t value : values)
+        used |= value;
+    // Kept between calls: a speed look sorts some fifty times.
+    thread_local std::vector<std::uint32_t> scratch;
+    scratch.resize(values.size());
+    std::array<std::uint32_t, buckets> counts {};
+    const auto bits = static_cast<int>(std::bit_width(used));
+    for (int shift = 0; shift < bits; shift += bitsPerPass) {
+        counts.fill(0);
         for (std::uint32_t value : values)
             ++counts[(value >> shift) & (buckets - 1)];
         std::uint32_t total = 0;
@@ -67,6 +76,7 @@ std::vector<OffsetVotes> Matcher::CountOffsets(std::vector<std::uint32_t>& offse
 {
     RadixSort(offsets);
     std::vector<OffsetVotes> votes;
+    votes.reserve(offsets.size());
     for (std::uint32_t offset : offsets) {
         if (!votes.empty() && votes.back().offset == offset)
             ++votes.back().count;
@@ -91,27 +101,34 @@ std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const In
         query = spread;
     // Each hash is looked up once. A landmark with no postings adds nothing, and one with more
     // than the whole budget is never read, as every landmark read before it leaves less.
-    struct Lookup {
-        std::span<const std::uint32_t> postings;
-        std::size_t landmark;
-    };
-    std::vector<Lookup> lookups;
-    lookups.reserve(query.size());
+    // Lookups wait on memory, one after another unless asked for ahead: the directory slot
+    // `slotAhead` lookups before, the slot's hashes `entriesAhead` before.
+    constexpr std::size_t slotAhead = 16, entriesAhead = 8;
+    std::vector<std::span<const std::uint32_t>> found(query.size());
+    std::vector<std::uint64_t> order; // postings count, then landmark: rarest first, ties in query order
+    order.reserve(query.size());
     for (std::size_t i = 0; i < query.size(); ++i) {
-        const std::span<const std::uint32_t> postings = index_.Postings(query[i].hash);
-        if (!postings.empty() && postings.size() <= postingsBudget)
-            lookups.push_back({ postings, i });
+        if (i + slotAhead < query.size())
+            index_.PrefetchSlot(query[i + slotAhead].hash);
+        if (i + entriesAhead < query.size())
+            index_.PrefetchEntries(query[i + entriesAhead].hash);
+        found[i] = index_.Postings(query[i].hash);
+        if (!found[i].empty() && found[i].size() <= postingsBudget)
+            order.push_back((static_cast<std::uint64_t>(found[i].size()) << 32) | i);
     }
-    std::sort(lookups.begin(), lookups.end(), [](const Lookup& a, const Lookup& b) {
-        return a.postings.size() != b.postings.size() ? a.postings.size() < b.postings.size()
-                                                      : a.landmark < b.landmark;
-    });
+    std::sort(order.begin(), order.end());
 
     std::vector<std::uint32_t> offsets;
+    offsets.reserve(std::min<std::size_t>(postingsBudget, order.size() * 64));
     std::size_t read = 0;
-    for (const auto& [postings, i] : lookups) {
+    constexpr std::size_t postingsAhead = 8;
+    for (std::size_t next = 0; next < order.size(); ++next) {
+        const auto i = static_cast<std::size_t>(order[next] & 0xFFFFFFFFu);
+        const std::span<const std::uint32_t> postings = found[i];
         if (read + postings.size() > postingsBudget)
             break;
+        if (next + postingsAhead < order.size())
+            __builtin_prefetch(found[order[next + postingsAhead] & 0xFFFFFFFFu].data());
         read += postings.size();
         const auto frame = static_cast<std::int64_t>(query[i].frame);
         for (std::uint32_t at : postings) {

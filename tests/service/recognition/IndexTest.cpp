@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 using namespace service::recognition;
@@ -105,4 +109,46 @@ TEST(Index, LandmarksOutsideTheirMediaAreDropped)
     EXPECT_TRUE(PostingsOf(index, 8).empty());
     EXPECT_TRUE(PostingsOf(index, 0xFFFFFFFFu).empty());
     EXPECT_EQ(index.LandmarkCount(), 1u);
+}
+
+// The directory grows with the hashes the index holds, and a merge reads the frozen hashes back
+// from it: every hash must keep its own postings, and no absent one may borrow a neighbour's,
+// before and after the index grows past a few hashes per slot of its first directory.
+TEST(Index, LookupsStayRightAsTheDirectoryGrows)
+{
+    const RecognitionConfig config;
+    const int hashBits = config.anchorFrequencyBits + config.targetDeltaBits + config.targetTimeBits;
+    const std::uint32_t highest = (1u << hashBits) - 1;
+    Index index(config);
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> expected; // hash: frames within its media
+    std::mt19937 random(7);
+    // Every other hash value of a stretch, so each present hash has absent neighbours, then
+    // hashes at random, several media deep.
+    constexpr int frames = 1 << 20;
+    const std::vector<std::pair<std::string, std::size_t>> media { { "few", 2000 }, { "many", 300000 },
+        { "more", 300000 } };
+    for (const auto& [guid, count] : media) {
+        std::vector<Landmark> landmarks;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t hash = guid == "few"
+                ? static_cast<std::uint32_t>(2 * i)
+                : std::uniform_int_distribution<std::uint32_t>(0, highest)(random);
+            landmarks.push_back({ hash, static_cast<std::uint32_t>(i % frames) });
+        }
+        index.Add(guid, FingerprintOf(landmarks, frames));
+        index.Freeze();
+        const std::uint32_t first = index.Find(guid)->firstFrame;
+        for (const Landmark& landmark : landmarks)
+            expected[landmark.hash].push_back(first + landmark.frame);
+        SCOPED_TRACE(guid);
+        std::size_t wrong = 0;
+        for (const auto& [hash, postings] : expected)
+            wrong += PostingsOf(index, hash) != postings;
+        EXPECT_EQ(wrong, 0u) << "of " << expected.size() << " hashes";
+        std::size_t borrowed = 0;
+        for (std::uint32_t hash = 0; hash < 4000; ++hash)
+            borrowed += !expected.contains(hash) && !PostingsOf(index, hash).empty();
+        borrowed += !expected.contains(highest) && !PostingsOf(index, highest).empty();
+        EXPECT_EQ(borrowed, 0u);
+    }
 }
