@@ -291,6 +291,7 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "speedScanPostingsShare", [&](double v) { config.speedScanPostingsShare = v; } },
         { "speedClosePeaks", [&](double v) { config.speedClosePeaks = static_cast<int>(v); } },
         { "speedMinContrast", [&](double v) { config.speedMinContrast = v; } },
+        { "speedExactVotesPerSecond", [&](double v) { config.speedExactVotesPerSecond = v; } },
     };
     for (const auto& [known, apply] : settings)
         if (name == known && !std::isnan(value)) {

@@ -134,6 +134,12 @@ struct RecognitionConfig {
     // margin. Foreign audio through every condition reached one false exact match without this.
     double speedExactVotesFactor { 1.25 }; // x exactMinVotes
     double speedExactRatioFactor { 1.4 }; // x exactMinRatio
+    // And at least this many votes a second of audio heard, which only queries longer than
+    // 7.5 s feel: a 10 s query of a foreign synthetic soundtrack, in the key and tuning of an
+    // indexed one at a trial speed of +5 % and near its tempo, was exact at 36 votes (3.6 a
+    // second, all in its first 6 s) over 10; true 10 s matches at other speeds had 5 or more a
+    // second on the real sets, 11 or more on the synthetic one.
+    double speedExactVotesPerSecond { 4.0 };
     // Below that, a trial is still a candidate when its scan stands out from the scans of the
     // speeds far from it: a chance alignment is as likely at any speed, a changed speed shows
     // at its own. Music that loops (a second alignment in the same media, at the same speed)

@@ -10,6 +10,7 @@
 #include "service/recognition/PostgresFingerprintStore.h"
 #include "service/recognition/RecognitionStore.h"
 #include "service/recognition/SharedJobs.h"
+#include "service/recognition/SpeedTrial.h"
 #include "service/recognition/Wav.h"
 
 #include <algorithm>
@@ -299,7 +300,8 @@ struct Recognizer::State {
                     continue;
                 looked.push_back(step);
                 Ranking trial = CloseLookAt(job, restriction, speedOf(step), budget);
-                if (ClearlyExact(trial) && TopVotes(trial) > (exact ? TopVotes(*exact) : 0))
+                if (ClearlyExactAtOtherSpeed(trial, job.HeardSeconds(), config)
+                    && TopVotes(trial) > (exact ? TopVotes(*exact) : 0))
                     exact = trial;
                 if (TopVotes(trial) > (best ? TopVotes(*best) : 0)) {
                     best = std::move(trial);
@@ -325,15 +327,6 @@ struct Recognizer::State {
             && job.Status(*best) > 0)
             return best;
         return std::nullopt;
-    }
-
-    bool ClearlyExact(const Ranking& ranking) const
-    {
-        if (ranking.candidates.empty())
-            return false;
-        const int votes = ranking.candidates.front().votes;
-        return votes >= config.exactMinVotes * config.speedExactVotesFactor
-            && votes >= config.exactMinRatio * config.speedExactRatioFactor * std::max(1, ranking.runnerUpVotes);
     }
 
     void Keep(const std::string& mediaGuid, const Fingerprint& fingerprint)
