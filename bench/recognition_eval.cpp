@@ -292,6 +292,7 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "speedClosePeaks", [&](double v) { config.speedClosePeaks = static_cast<int>(v); } },
         { "speedMinContrast", [&](double v) { config.speedMinContrast = v; } },
         { "speedExactVotesPerSecond", [&](double v) { config.speedExactVotesPerSecond = v; } },
+        { "speedExactMinContrast", [&](double v) { config.speedExactMinContrast = v; } },
     };
     for (const auto& [known, apply] : settings)
         if (name == known && !std::isnan(value)) {

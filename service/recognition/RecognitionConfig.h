@@ -140,6 +140,12 @@ struct RecognitionConfig {
     // second, all in its first 6 s) over 10; true 10 s matches at other speeds had 5 or more a
     // second on the real sets, 11 or more on the synthetic one.
     double speedExactVotesPerSecond { 4.0 };
+    // And its scan must stand out from the scans of the speeds far from it, by less than a
+    // candidate's must (below): the wrong pass of an orchestral theme played again was exact at
+    // -3.8 % with a scan a tenth of the true speed's, and a 10 s supertux recording not in the
+    // index at -3.2 %, its scan 1.2 times the far ones. True exact matches at other speeds
+    // stood 2.2 times or more above on the real sets, and all but 1 in 500 on the synthetic one.
+    double speedExactMinContrast { 1.5 }; // x the best scan more than speedContrastSteps away
     // Below that, a trial is still a candidate when its scan stands out from the scans of the
     // speeds far from it: a chance alignment is as likely at any speed, a changed speed shows
     // at its own. Music that loops (a second alignment in the same media, at the same speed)

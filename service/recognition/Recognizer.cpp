@@ -280,7 +280,7 @@ struct Recognizer::State {
         // with a step either side.
         std::vector<int> looked;
         std::optional<Ranking> best, exact; // the look with most votes, and the clearly exact one
-        int bestStep = 0;
+        int bestStep = 0, exactStep = 0;
         std::vector<bool> taken(scans.size(), false);
         for (int peak = 0; peak < config.speedClosePeaks; ++peak) {
             int top = 0;
@@ -301,29 +301,24 @@ struct Recognizer::State {
                 looked.push_back(step);
                 Ranking trial = CloseLookAt(job, restriction, speedOf(step), budget);
                 if (ClearlyExactAtOtherSpeed(trial, job.HeardSeconds(), config)
-                    && TopVotes(trial) > (exact ? TopVotes(*exact) : 0))
+                    && TopVotes(trial) > (exact ? TopVotes(*exact) : 0)) {
                     exact = trial;
+                    exactStep = step;
+                }
                 if (TopVotes(trial) > (best ? TopVotes(*best) : 0)) {
                     best = std::move(trial);
                     bestStep = step;
                 }
             }
         }
-        if (exact)
+        auto contrastAt
+            = [&](int step) { return ScanContrast(scans, step + steps, config.speedContrastSteps); };
+        if (exact && contrastAt(exactStep) >= config.speedExactMinContrast)
             return exact;
         if (!best)
             return std::nullopt;
-        // How far the scan around the best look stands above the scans of the speeds far from it.
-        int near = 0, far = 0;
-        for (int step = -steps; step <= steps; ++step) {
-            const int distance = std::abs(step - bestStep);
-            if (distance <= 1)
-                near = std::max(near, scanAt(step));
-            else if (distance > config.speedContrastSteps)
-                far = std::max(far, scanAt(step));
-        }
         best->mayBeExact = false;
-        if (TopVotes(*best) >= config.exactMinVotes && near >= config.speedMinContrast * std::max(1, far)
+        if (TopVotes(*best) >= config.exactMinVotes && contrastAt(bestStep) >= config.speedMinContrast
             && job.Status(*best) > 0)
             return best;
         return std::nullopt;

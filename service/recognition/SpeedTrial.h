@@ -4,6 +4,8 @@
 #include "service/recognition/RecognitionConfig.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <span>
 
 namespace service::recognition {
 
@@ -21,6 +23,23 @@ inline bool ClearlyExactAtOtherSpeed(
     return votes >= config.exactMinVotes * config.speedExactVotesFactor
         && votes >= config.speedExactVotesPerSecond * heardSeconds
         && votes >= config.exactMinRatio * config.speedExactRatioFactor * std::max(1, ranking.runnerUpVotes);
+}
+
+// How far the scan at trial `centre` (an index into `scans`, one per trial speed in order) and
+// its neighbours stand above the best scan more than `apartSteps` trials away: a chance
+// alignment is as likely at any speed, while a changed speed shows at its own. Far scans of
+// nothing count as one vote.
+inline double ScanContrast(std::span<const int> scans, int centre, int apartSteps)
+{
+    int near = 0, far = 0;
+    for (int step = 0; step < static_cast<int>(scans.size()); ++step) {
+        const int distance = std::abs(step - centre);
+        if (distance <= 1)
+            near = std::max(near, scans[static_cast<std::size_t>(step)]);
+        else if (distance > apartSteps)
+            far = std::max(far, scans[static_cast<std::size_t>(step)]);
+    }
+    return static_cast<double>(near) / std::max(1, far);
 }
 
 } // namespace service::recognition

@@ -38,3 +38,25 @@ TEST(SpeedTrial, ExactNeedsTheWiderMarginAndVotesThatKeepUpWithTheAudio)
     }
     EXPECT_FALSE(ClearlyExactAtOtherSpeed(Ranking {}, 5.0, config)) << "nothing found";
 }
+
+// The scan of a trial speed against the scans of speeds far from it. Eleven trials (-5 .. 5
+// steps), apart beyond 3 steps; the middle one is the normal speed, never scanned.
+TEST(SpeedTrial, ScanContrastSetsATrialsNeighboursAgainstTheFarSpeeds)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> scans;
+        int centre;
+        double contrast;
+    };
+    const std::vector<Case> cases {
+        { "a changed speed shows at its own", { 2, 3, 2, 4, 26, 9, 0, 3, 2, 10, 2 }, 4, 2.6 },
+        { "a neighbour's scan counts as near", { 2, 3, 2, 4, 9, 26, 0, 3, 2, 5, 2 }, 4, 26.0 / 5 },
+        { "chance is as likely at any speed", { 5, 6, 4, 6, 6, 5, 0, 5, 4, 5, 5 }, 4, 1.2 },
+        { "a speed far from the real match", { 2, 91, 3, 4, 11, 2, 0, 3, 2, 4, 2 }, 9, 4.0 / 91 },
+        { "the wrong one of two", { 2, 91, 3, 4, 11, 2, 0, 11, 2, 4, 2 }, 8, 11.0 / 91 },
+        { "nothing far counts as one vote", { 7, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, 0, 8.0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ScanContrast(c.scans, c.centre, 3), c.contrast) << c.what;
+}
