@@ -21,6 +21,7 @@
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Fingerprinter.h"
 #include "service/recognition/Index.h"
+#include "service/recognition/Job.h"
 #include "service/recognition/Landmarks.h"
 #include "service/recognition/Matcher.h"
 #include "service/recognition/PeakPicker.h"
@@ -41,6 +42,7 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -236,6 +238,7 @@ struct Outcome {
     // Not identified, but the right media at a place that sounds the same as the truth.
     bool repeat { false };
     bool otherMedia { false }; // a candidate, on another media
+    std::string notExact; // with --explain, why an identified query is not exact
     double timeError { 0.0 };
     double totalMs { 0.0 };
 };
@@ -570,9 +573,85 @@ public:
             const std::vector<float> audio = media.soundtrackSeed
                 ? demo::Soundtrack(*media.soundtrackSeed).Render(0.0, media.seconds, rate)
                 : media.source(0.0, media.seconds);
-            index_.Add(media.guid, fingerprinter.Make(audio, rate));
+            auto fingerprint = fingerprinter.Make(audio, rate);
+            index_.Add(media.guid, fingerprint);
+            landmarks_[media.guid] = std::move(fingerprint.landmarks);
         }
         index_.Freeze();
+    }
+
+    // Why a query is not an exact match, as the recogniser's first two looks decide it: the
+    // reason for the look it answers from, printed with each look's votes and runner-ups, where
+    // the same-media runner-up lies, how the query's landmarks split between the two places and
+    // how much of the media's own index repeats at that lag. Returns the reason.
+    std::string WhyNotExact(const char* what, const std::vector<std::uint8_t>& wav) const
+    {
+        const recognition::WavAudio audio = recognition::DecodeWav(wav, {});
+        const auto fingerprint
+            = recognition::Fingerprinter(queryConfig_).Make(audio.samples, audio.sampleRate, true);
+        const auto query = recognition::Landmarks(config_).Pair(
+            recognition::PeakPicker(config_).Thin(fingerprint.peaks), 0, fingerprint.frameCount);
+        const recognition::Matcher matcher(index_, config_);
+        const auto budget = static_cast<std::size_t>(config_.postingsPerQuerySecond * fingerprint.seconds);
+        const recognition::Job job(queryConfig_, recognition::TimePoint {});
+        recognition::Ranking first = matcher.Rank(matcher.Vote(query, nullptr, budget), nullptr);
+        recognition::Ranking close = matcher.Rank(
+            matcher.Vote(fingerprint.landmarks, nullptr, budget, config_.queryFrameSpread), nullptr);
+        const bool firstRepeat = first.playedAgain, closeRepeat = close.playedAgain;
+        const recognition::Ranking firstAsIs = first;
+        recognition::ConfirmPlayedAgain(first, close, config_.distinctPeakFrames, config_.repeatConfirmLead);
+        recognition::ConfirmPlayedAgain(close, firstAsIs, config_.distinctPeakFrames, config_.repeatConfirmLead);
+        const int firstStatus = job.Status(first), closeStatus = job.Status(close);
+        const bool answerIsClose = firstStatus < 11 && (closeStatus >= 11 || closeStatus > firstStatus);
+        const recognition::Ranking& answer = answerIsClose ? close : first;
+        const bool wasRepeat = answerIsClose ? closeRepeat : firstRepeat;
+        const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
+
+        std::string reason;
+        const int votes = answer.candidates.empty() ? 0 : answer.candidates.front().votes;
+        const int same = answer.sameMediaRunnerUpVotes, other = answer.otherMediaRunnerUpVotes;
+        if (answer.candidates.empty())
+            reason = "nothing found";
+        else if (votes < config_.exactMinVotes)
+            reason = "votes below exactMinVotes";
+        else if (votes < config_.exactMinRatio * std::max(1, answer.runnerUpVotes)) {
+            const double weight
+                = answer.playedAgain ? config_.repeatRunnerUpWeight : config_.sameMediaRunnerUpWeight;
+            if (other >= std::ceil(same * weight))
+                reason = "runner-up in another media";
+            else if (same < config_.repeatLeadRatio * std::max(1, other))
+                reason = "same-media runner-up, under 4x the other media";
+            else if (votes < config_.repeatMinVotes)
+                reason = "same-media repeat, under repeatMinVotes";
+            else if (wasRepeat && !answer.playedAgain)
+                reason = "same-media repeat, the other look disagrees";
+            else
+                reason = "same-media repeat, lead under 1.5";
+        } else
+            reason = "exact lead, not taken (speed look)";
+
+        auto describe = [&](const char* name, const recognition::Ranking& ranking, int status) {
+            std::ostringstream out;
+            out << name << " " << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes) << " vs "
+                << ranking.runnerUpVotes << " (same " << ranking.sameMediaRunnerUpVotes << " at "
+                << (ranking.sameMediaRunnerUpOffset - ranking.bestOffset) / framesPerSecond << " s, other "
+                << ranking.otherMediaRunnerUpVotes << ") status " << status;
+            return out.str();
+        };
+        std::ostringstream line;
+        line << std::fixed << std::setprecision(1) << what << ": " << reason << "\n    "
+             << describe("first", first, firstStatus) << "; " << describe("close", close, closeStatus);
+        if (!answer.candidates.empty() && answer.sameMediaRunnerUpVotes > 0) {
+            const auto a = answer.bestOffset, b = answer.sameMediaRunnerUpOffset;
+            const auto firstSplit = matcher.SplitBetween(query, a, b);
+            const auto closeSplit = matcher.SplitBetween(fingerprint.landmarks, a, b, config_.queryFrameSpread);
+            line << "\n    split best/runner-up/both: first " << firstSplit.first << "/" << firstSplit.second << "/"
+                 << firstSplit.both << ", close " << closeSplit.first << "/" << closeSplit.second << "/"
+                 << closeSplit.both << "; the index repeats " << std::setprecision(2)
+                 << SelfRepeat(a, b, fingerprint.frameCount) << " of itself at that lag";
+        }
+        std::cerr << line.str() << "\n";
+        return reason;
     }
 
     void Explain(const char* condition, double length, const std::vector<std::uint8_t>& wav,
@@ -624,6 +703,30 @@ private:
     recognition::RecognitionConfig config_;
     recognition::RecognitionConfig queryConfig_;
     recognition::Index index_;
+    std::map<std::string, std::vector<recognition::Landmark>> landmarks_; // each media's, in its frames
+
+    // The share of the media's own landmarks over `frames` from timeline offset `from` that the
+    // index also holds `to - from` frames away.
+    double SelfRepeat(std::int64_t from, std::int64_t to, int frames) const
+    {
+        const recognition::IndexedMedia* media = index_.Owner(from);
+        if (!media || index_.Owner(to) != media)
+            return 0.0;
+        const std::int64_t start = from - media->firstFrame;
+        int own = 0, repeated = 0;
+        for (const recognition::Landmark& landmark : landmarks_.at(media->guid)) {
+            if (landmark.frame < start || landmark.frame >= start + frames)
+                continue;
+            ++own;
+            const std::int64_t there = landmark.frame + media->firstFrame + (to - from);
+            for (std::uint32_t posting : index_.Postings(landmark.hash))
+                if (std::abs(static_cast<std::int64_t>(posting) - there) <= config_.alignmentToleranceFrames) {
+                    ++repeated;
+                    break;
+                }
+        }
+        return own > 0 ? static_cast<double>(repeated) / own : 0.0;
+    }
 
     static recognition::RecognitionConfig QueryConfigOf(recognition::RecognitionConfig config)
     {
@@ -696,6 +799,12 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
     }
     if (explainer && !outcome.identified && !outcome.ambiguous && !outcome.quiet)
         explainer->Explain(condition, length, wav, truth, from, report);
+    if (explainer && outcome.identified && !outcome.exact && !outcome.ambiguous && !outcome.quiet) {
+        std::ostringstream what;
+        what << std::fixed << std::setprecision(1) << "not exact " << condition << ", " << length << " s, "
+             << truth.guid << " at " << from << " s, status " << report.status;
+        outcome.notExact = explainer->WhyNotExact(what.str().c_str(), wav);
+    }
     return outcome;
 }
 
@@ -891,7 +1000,15 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
             from = std::uniform_real_distribution<double>(0.0, span)(random);
             audio = Degrade(*media, from, length, condition, foreignScene, random);
         }
-        const auto report = RunJob(recognizer, "foreign-job-" + std::to_string(q), recognition::EncodeWav(audio, kQueryRate));
+        const auto wav = recognition::EncodeWav(audio, kQueryRate);
+        const auto report = RunJob(recognizer, "foreign-job-" + std::to_string(q), wav);
+        if (explainer && report.status > 0) {
+            std::ostringstream what;
+            what << std::fixed << std::setprecision(1) << "foreign " << length << " s, "
+                 << (media ? condition.name : "pink noise") << (media ? ", " + media->guid : std::string())
+                 << ", status " << report.status;
+            explainer->WhyNotExact(what.str().c_str(), wav);
+        }
         if (report.status == 11) {
             const recognition::MediaMatch& best = report.results.front();
             const double heard = length * condition.speed;
@@ -953,6 +1070,18 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
         std::printf(" %5zu %5zu %11d %7d %7d %8.3f s %9.2f ms %6.2f ms\n", all.ambiguous, all.quiet,
             all.falseExact, all.repeats, all.otherMedia, Percentile(all.errors, 0.95),
             Percentile(all.latencies, 0.5), Percentile(all.latencies, 0.95));
+    }
+    if (explainer) {
+        std::printf("\nwhy identified queries were not exact, per condition and query length:\n");
+        for (const Cell& cell : cells) {
+            std::map<std::string, int> reasons;
+            for (const Outcome& outcome : cell.outcomes)
+                if (!outcome.notExact.empty())
+                    ++reasons[outcome.notExact];
+            for (const auto& [reason, count] : reasons)
+                std::printf("  %-17s %4.0f s  %3d  %s\n", kConditions[cell.condition].name, cell.seconds, count,
+                    reason.c_str());
+        }
     }
     std::vector<Outcome> fiveSeconds;
     for (const Cell& cell : cells)

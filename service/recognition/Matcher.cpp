@@ -214,9 +214,11 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
         const std::int64_t distance = votes[i].offset - votes[bestAt].offset;
         if (std::abs(distance) <= distinctFrames_)
             continue;
-        if (owners[i] == bestOwner)
+        if (owners[i] == bestOwner) {
+            if (scores[i] > sameMedia)
+                ranking.sameMediaRunnerUpOffset = votes[i].offset;
             sameMedia = std::max(sameMedia, scores[i]);
-        else if (!restriction && owners[i])
+        } else if (!restriction && owners[i])
             otherMedia = std::max(otherMedia, scores[i]);
     }
     const bool playedAgain = !restriction && scores[bestAt] >= repeatMinVotes_
@@ -227,6 +229,8 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
         = std::max(otherMedia, static_cast<int>(std::ceil(sameMedia * sameMediaRunnerUpWeight_)));
     ranking.playedAgain = playedAgain && ranking.runnerUpVotes != ranking.chanceRunnerUpVotes;
     ranking.sameMediaRunnerUpVotes = sameMedia;
+    ranking.otherMediaRunnerUpVotes = otherMedia;
+    ranking.bestOffset = votes[bestAt].offset;
     for (const Best& best : bestPerMedia) {
         const IndexedMedia* media = best.media;
         if (best.votes < minVotes_)
@@ -251,6 +255,31 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
     if (static_cast<int>(ranking.candidates.size()) > maxResults_)
         ranking.candidates.resize(static_cast<std::size_t>(maxResults_));
     return ranking;
+}
+
+Split Matcher::SplitBetween(
+    std::span<const Landmark> query, std::int64_t first, std::int64_t second, int frameSpread) const
+{
+    const std::vector<Landmark> spread = frameSpread > 0 ? Spread(query, frameSpread) : std::vector<Landmark> {};
+    if (frameSpread > 0)
+        query = spread;
+    // A hash's postings are in timeline order: media are laid out in the order they came, and a
+    // media's landmarks in frame order.
+    auto found = [&](std::span<const std::uint32_t> postings, std::int64_t at) {
+        const auto next = std::lower_bound(postings.begin(), postings.end(), at - tolerance_,
+            [](std::uint32_t frame, std::int64_t value) { return static_cast<std::int64_t>(frame) < value; });
+        return next != postings.end() && static_cast<std::int64_t>(*next) <= at + tolerance_;
+    };
+    Split split;
+    for (const Landmark& landmark : query) {
+        const auto postings = index_.Postings(landmark.hash);
+        const bool atFirst = found(postings, first + landmark.frame);
+        const bool atSecond = found(postings, second + landmark.frame);
+        split.both += atFirst && atSecond;
+        split.first += atFirst && !atSecond;
+        split.second += atSecond && !atFirst;
+    }
+    return split;
 }
 
 void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFrames, double lead)

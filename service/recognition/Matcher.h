@@ -29,9 +29,21 @@ struct Ranking {
     bool playedAgain { false };
     int chanceRunnerUpVotes { 0 };
     int sameMediaRunnerUpVotes { 0 }; // unweighted
+    int otherMediaRunnerUpVotes { 0 };
+    // Timeline frames of the best alignment and of that same-media runner-up.
+    std::int64_t bestOffset { 0 };
+    std::int64_t sameMediaRunnerUpOffset { 0 };
 
     double speed { 1.0 }; // how many times as fast as the index's audio the query was heard
     bool mayBeExact { true }; // false: a candidate at most, however strong its votes
+};
+
+// How a query's landmarks fall between two alignments: found at the first only, at the second
+// only, or at both (the evidence that cannot tell the two apart).
+struct Split {
+    int first { 0 };
+    int second { 0 };
+    int both { 0 };
 };
 
 // A lead over a passage played again holds only where another look at the query puts its best
@@ -61,6 +73,11 @@ public:
     // The votes of the best candidate Rank would list (0 for none), without ranking the rest:
     // all that a scan of many trials compares.
     int TopVotes(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
+
+    // Each landmark (with the frame spread) looked up at the two timeline offsets, within the
+    // alignment tolerance.
+    Split SplitBetween(std::span<const Landmark> query, std::int64_t first, std::int64_t second,
+        int frameSpread = 0) const;
 
     // Distinct offsets with their counts, in offset order.
     static std::vector<OffsetVotes> CountOffsets(std::vector<std::uint32_t>& offsets);
