@@ -286,6 +286,10 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "repeatLeadRatio", [&](double v) { config.repeatLeadRatio = v; } },
         { "repeatRunnerUpWeight", [&](double v) { config.repeatRunnerUpWeight = v; } },
         { "repeatMinVotes", [&](double v) { config.repeatMinVotes = static_cast<int>(v); } },
+        { "ownEvidenceMinZ", [&](double v) { config.ownEvidenceMinZ = v; } },
+        { "ownEvidenceMinLead", [&](double v) { config.ownEvidenceMinLead = v; } },
+        { "otherLookMinZ", [&](double v) { config.otherLookMinZ = v; } },
+        { "repeatConfirmLead", [&](double v) { config.repeatConfirmLead = v; } },
         { "candidateMinVotes", [&](double v) { config.candidateMinVotes = static_cast<int>(v); } },
         { "candidateMinRatio", [&](double v) { config.candidateMinRatio = v; } },
         { "speedSearchRange", [&](double v) { config.speedSearchRange = v; } },
@@ -601,6 +605,8 @@ public:
         const recognition::Ranking firstAsIs = first;
         recognition::ConfirmPlayedAgain(first, close, config_.distinctPeakFrames, config_.repeatConfirmLead);
         recognition::ConfirmPlayedAgain(close, firstAsIs, config_.distinctPeakFrames, config_.repeatConfirmLead);
+        if (job.Status(first) < 11)
+            matcher.TellRivalsApart(close, fingerprint.landmarks, config_.queryFrameSpread, first, query, 0);
         const int firstStatus = job.Status(first), closeStatus = job.Status(close);
         const bool answerIsClose = firstStatus < 11 && (closeStatus >= 11 || closeStatus > firstStatus);
         const recognition::Ranking& answer = answerIsClose ? close : first;
@@ -632,7 +638,9 @@ public:
 
         auto describe = [&](const char* name, const recognition::Ranking& ranking, int status) {
             std::ostringstream out;
-            out << name << " " << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes) << " vs "
+            out << name << " " << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes) << " at "
+                << (ranking.candidates.empty() ? 0.0 : ranking.candidates.front().framesIntoMedia / framesPerSecond)
+                << " s vs "
                 << ranking.runnerUpVotes << " (same " << ranking.sameMediaRunnerUpVotes << " at "
                 << (ranking.sameMediaRunnerUpOffset - ranking.bestOffset) / framesPerSecond << " s, other "
                 << ranking.otherMediaRunnerUpVotes << ") status " << status;
@@ -643,8 +651,9 @@ public:
              << describe("first", first, firstStatus) << "; " << describe("close", close, closeStatus);
         if (!answer.candidates.empty() && answer.sameMediaRunnerUpVotes > 0) {
             const auto a = answer.bestOffset, b = answer.sameMediaRunnerUpOffset;
-            const auto firstSplit = matcher.SplitBetween(query, a, b);
-            const auto closeSplit = matcher.SplitBetween(fingerprint.landmarks, a, b, config_.queryFrameSpread);
+            const auto firstSplit = matcher.SplitBetween(query, a, std::span(&b, 1)).front();
+            const auto closeSplit
+                = matcher.SplitBetween(fingerprint.landmarks, a, std::span(&b, 1), config_.queryFrameSpread).front();
             line << "\n    split best/runner-up/both: first " << firstSplit.first << "/" << firstSplit.second << "/"
                  << firstSplit.both << ", close " << closeSplit.first << "/" << closeSplit.second << "/"
                  << closeSplit.both << "; the index repeats " << std::setprecision(2)
@@ -799,6 +808,12 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
     }
     if (explainer && !outcome.identified && !outcome.ambiguous && !outcome.quiet)
         explainer->Explain(condition, length, wav, truth, from, report);
+    if (explainer && report.status > 0 && !outcome.identified && !outcome.ambiguous && !outcome.quiet) {
+        std::ostringstream what;
+        what << std::fixed << std::setprecision(1) << "wrong place " << condition << ", " << length << " s, "
+             << truth.guid << " at " << from << " s, status " << report.status;
+        explainer->WhyNotExact(what.str().c_str(), wav);
+    }
     if (explainer && outcome.identified && !outcome.exact && !outcome.ambiguous && !outcome.quiet) {
         std::ostringstream what;
         what << std::fixed << std::setprecision(1) << "not exact " << condition << ", " << length << " s, "

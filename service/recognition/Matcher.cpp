@@ -19,6 +19,11 @@ Matcher::Matcher(const Index& index, const RecognitionConfig& config)
     , repeatLeadRatio_(config.repeatLeadRatio)
     , repeatRunnerUpWeight_(config.repeatRunnerUpWeight)
     , repeatMinVotes_(config.repeatMinVotes)
+    , exactMinVotes_(config.exactMinVotes)
+    , exactMinRatio_(config.exactMinRatio)
+    , ownEvidenceMinLead_(config.ownEvidenceMinLead)
+    , ownEvidenceMinZ_(config.ownEvidenceMinZ)
+    , otherLookMinZ_(config.otherLookMinZ)
     , timeBits_(config.targetTimeBits)
     , minFrames_(config.targetMinFrames)
     , maxFrames_(config.targetMaxFrames)
@@ -210,6 +215,8 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
     // alignment in the same media is expected of the right answer, where one elsewhere is not.
     const IndexedMedia* bestOwner = owners[bestAt];
     int sameMedia = 0, otherMedia = 0;
+    const bool mayBeExact = scores[bestAt] >= exactMinVotes_;
+    std::vector<std::size_t> rivals; // same-media offsets that alone would deny an exact match
     for (std::size_t i = 0; i < votes.size(); ++i) {
         const std::int64_t distance = votes[i].offset - votes[bestAt].offset;
         if (std::abs(distance) <= distinctFrames_)
@@ -218,6 +225,8 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
             if (scores[i] > sameMedia)
                 ranking.sameMediaRunnerUpOffset = votes[i].offset;
             sameMedia = std::max(sameMedia, scores[i]);
+            if (mayBeExact && scores[i] * exactMinRatio_ >= scores[bestAt])
+                rivals.push_back(i);
         } else if (!restriction && owners[i])
             otherMedia = std::max(otherMedia, scores[i]);
     }
@@ -231,6 +240,19 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
     ranking.sameMediaRunnerUpVotes = sameMedia;
     ranking.otherMediaRunnerUpVotes = otherMedia;
     ranking.bestOffset = votes[bestAt].offset;
+    ranking.restricted = restriction != nullptr;
+    std::stable_sort(rivals.begin(), rivals.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+    for (std::size_t i : rivals) {
+        const bool distinct = std::all_of(ranking.sameMediaRivals.begin(), ranking.sameMediaRivals.end(),
+            [&](const OffsetVotes& rival) { return std::abs(rival.offset - votes[i].offset) > distinctFrames_; });
+        if (!distinct)
+            continue;
+        if (ranking.sameMediaRivals.size() == kMaxRivals) {
+            ranking.manyRivals = true;
+            break;
+        }
+        ranking.sameMediaRivals.push_back({ votes[i].offset, static_cast<std::uint32_t>(scores[i]) });
+    }
     for (const Best& best : bestPerMedia) {
         const IndexedMedia* media = best.media;
         if (best.votes < minVotes_)
@@ -257,8 +279,8 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
     return ranking;
 }
 
-Split Matcher::SplitBetween(
-    std::span<const Landmark> query, std::int64_t first, std::int64_t second, int frameSpread) const
+std::vector<Split> Matcher::SplitBetween(
+    std::span<const Landmark> query, std::int64_t best, std::span<const std::int64_t> others, int frameSpread) const
 {
     const std::vector<Landmark> spread = frameSpread > 0 ? Spread(query, frameSpread) : std::vector<Landmark> {};
     if (frameSpread > 0)
@@ -270,16 +292,49 @@ Split Matcher::SplitBetween(
             [](std::uint32_t frame, std::int64_t value) { return static_cast<std::int64_t>(frame) < value; });
         return next != postings.end() && static_cast<std::int64_t>(*next) <= at + tolerance_;
     };
-    Split split;
+    std::vector<Split> splits(others.size());
     for (const Landmark& landmark : query) {
         const auto postings = index_.Postings(landmark.hash);
-        const bool atFirst = found(postings, first + landmark.frame);
-        const bool atSecond = found(postings, second + landmark.frame);
-        split.both += atFirst && atSecond;
-        split.first += atFirst && !atSecond;
-        split.second += atSecond && !atFirst;
+        if (postings.empty())
+            continue;
+        const bool atBest = found(postings, best + landmark.frame);
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            const bool atOther = found(postings, others[i] + landmark.frame);
+            splits[i].both += atBest && atOther;
+            splits[i].first += atBest && !atOther;
+            splits[i].second += atOther && !atBest;
+        }
     }
-    return split;
+    return splits;
+}
+
+void Matcher::TellRivalsApart(Ranking& ranking, std::span<const Landmark> query, int frameSpread,
+    const Ranking& other, std::span<const Landmark> otherQuery, int otherFrameSpread) const
+{
+    if (ranking.restricted || ranking.manyRivals || ranking.candidates.empty() || ranking.sameMediaRivals.empty()
+        || other.candidates.empty())
+        return;
+    const Candidate& best = ranking.candidates.front();
+    if (other.candidates.front().mediaGuid != best.mediaGuid
+        || std::abs(other.candidates.front().framesIntoMedia - best.framesIntoMedia) > distinctFrames_)
+        return;
+    std::vector<std::int64_t> offsets;
+    for (const OffsetVotes& rival : ranking.sameMediaRivals)
+        offsets.push_back(rival.offset);
+    const std::vector<Split> splits = SplitBetween(query, ranking.bestOffset, offsets, frameSpread);
+    const std::vector<Split> otherSplits = SplitBetween(otherQuery, ranking.bestOffset, offsets, otherFrameSpread);
+    auto lean = [](const Split& split) {
+        return (split.first - split.second) / std::sqrt(static_cast<double>(std::max(1, split.first + split.second)));
+    };
+    int standing = 0; // the strongest rival not told apart, weighed as any same-media runner-up
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const bool apart = splits[i].first >= ownEvidenceMinLead_ * std::max(1, splits[i].second)
+            && lean(splits[i]) >= ownEvidenceMinZ_ && lean(otherSplits[i]) >= otherLookMinZ_;
+        if (!apart)
+            standing = std::max(standing,
+                static_cast<int>(std::ceil(ranking.sameMediaRivals[i].count * sameMediaRunnerUpWeight_)));
+    }
+    ranking.runnerUpVotes = std::min(ranking.runnerUpVotes, std::max(ranking.otherMediaRunnerUpVotes, standing));
 }
 
 void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFrames, double lead)

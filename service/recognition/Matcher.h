@@ -33,6 +33,12 @@ struct Ranking {
     // Timeline frames of the best alignment and of that same-media runner-up.
     std::int64_t bestOffset { 0 };
     std::int64_t sameMediaRunnerUpOffset { 0 };
+    // Once the best has exactMinVotes: the distinct same-media alignments strong enough to deny
+    // it an exact match, strongest first, with their votes; more than Matcher::kMaxRivals of them
+    // are not listed (manyRivals).
+    std::vector<OffsetVotes> sameMediaRivals;
+    bool manyRivals { false };
+    bool restricted { false };
 
     double speed { 1.0 }; // how many times as fast as the index's audio the query was heard
     bool mayBeExact { true }; // false: a candidate at most, however strong its votes
@@ -56,6 +62,8 @@ void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFram
 // "index frame - query frame"; a true match piles its votes on one offset, chance spreads them.
 class Matcher {
 public:
+    static constexpr std::size_t kMaxRivals = 4;
+
     Matcher(const Index& index, const RecognitionConfig& config);
 
     // The votes of the query's landmarks, one entry per distinct offset, in offset order. With a
@@ -74,10 +82,21 @@ public:
     // all that a scan of many trials compares.
     int TopVotes(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
 
-    // Each landmark (with the frame spread) looked up at the two timeline offsets, within the
-    // alignment tolerance.
-    Split SplitBetween(std::span<const Landmark> query, std::int64_t first, std::int64_t second,
-        int frameSpread = 0) const;
+    // Each landmark (with the frame spread) looked up at timeline offset `best` and at each of
+    // `others`, within the alignment tolerance: one split per other offset.
+    std::vector<Split> SplitBetween(std::span<const Landmark> query, std::int64_t best,
+        std::span<const std::int64_t> others, int frameSpread = 0) const;
+
+    // A loop's other pass, or a chorus sung again, finds much of the query where the best does:
+    // the landmarks both places find say nothing of which one plays, and only those that one
+    // place finds alone tell them apart. A same-media rival stops counting against the best
+    // where, in this look, the best's own landmarks outnumber the rival's by ownEvidenceMinLead
+    // and stand ownEvidenceMinZ clear of an even split, (own - rival's) / sqrt(own + rival's),
+    // and the other look puts its best at the same place, its landmarks leaning the same way by
+    // otherLookMinZ. Every listed rival is weighed so; unlisted ones are too weak to matter. Not
+    // for a search restricted to one media, nor with more rivals than are listed.
+    void TellRivalsApart(Ranking& ranking, std::span<const Landmark> query, int frameSpread, const Ranking& other,
+        std::span<const Landmark> otherQuery, int otherFrameSpread) const;
 
     // Distinct offsets with their counts, in offset order.
     static std::vector<OffsetVotes> CountOffsets(std::vector<std::uint32_t>& offsets);
@@ -92,6 +111,11 @@ private:
     double repeatLeadRatio_ { 0.0 };
     double repeatRunnerUpWeight_ { 1.0 };
     int repeatMinVotes_ { 0 };
+    int exactMinVotes_ { 0 };
+    double exactMinRatio_ { 1.0 };
+    double ownEvidenceMinLead_ { 1.0 };
+    double ownEvidenceMinZ_ { 0.0 };
+    double otherLookMinZ_ { 0.0 };
     int timeBits_ { 0 };
     int minFrames_ { 0 };
     int maxFrames_ { 0 };

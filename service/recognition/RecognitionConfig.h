@@ -114,6 +114,15 @@ struct RecognitionConfig {
     // Of the queries this lead made exact at their true place, 4 % had the other look's lead
     // below 1.1.
     double repeatConfirmLead { 1.1 };
+    // A same-media rival stops counting against the close look's best where the landmarks only
+    // the best finds tell the two apart (Matcher::TellRivalsApart). On supertux-data's loops, over
+    // three seeds, the close look of queries answered at a wrong place of their media leaned
+    // towards that place by up to 3.3 and foreign audio by up to 3.3: at 3 with a first look's
+    // 1, two seeds in three had a wrong place exact. A lead by counts alone, at 2.5 in either
+    // look, made 1 to 5 wrong places exact per seed, and a literal repeat of synthetic music.
+    double ownEvidenceMinZ { 4.0 };
+    double ownEvidenceMinLead { 1.5 };
+    double otherLookMinZ { 1.0 };
 
     // --- a second look at other speeds, only when the first finds no exact match
     // A broadcast can run a few percent fast or slow (a 24 fps film shown at 25 fps runs 4.2 %

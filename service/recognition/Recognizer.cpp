@@ -212,13 +212,15 @@ struct Recognizer::State {
     {
         const Matcher matcher(index, config);
         const double budget = config.postingsPerQuerySecond * job.HeardSeconds();
-        Ranking first = matcher.Rank(
-            matcher.Vote(job.CombinedQuery(), restriction, static_cast<std::size_t>(budget)), restriction);
+        const std::vector<Landmark> firstQuery = job.CombinedQuery();
+        Ranking first
+            = matcher.Rank(matcher.Vote(firstQuery, restriction, static_cast<std::size_t>(budget)), restriction);
         int firstStatus = job.Status(first);
         if (firstStatus >= Job::kExactMatch && !first.playedAgain)
             return first;
-        Ranking close = matcher.Rank(matcher.Vote(job.CombinedCloseQuery(), restriction,
-                                         static_cast<std::size_t>(budget), config.queryFrameSpread),
+        const std::vector<Landmark> closeQuery = job.CombinedCloseQuery();
+        Ranking close = matcher.Rank(
+            matcher.Vote(closeQuery, restriction, static_cast<std::size_t>(budget), config.queryFrameSpread),
             restriction);
         // An exact match over a passage played again stands where both looks agree on its place.
         const Ranking firstAsIs = first;
@@ -227,6 +229,8 @@ struct Recognizer::State {
         firstStatus = job.Status(first);
         if (firstStatus >= Job::kExactMatch)
             return first;
+        // A loop's other pass that the close look's landmarks tell apart from the best.
+        matcher.TellRivalsApart(close, closeQuery, config.queryFrameSpread, first, firstQuery, 0);
         const int closeStatus = job.Status(close);
         if (closeStatus >= Job::kExactMatch)
             return close;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@ struct Placement {
     std::string media;
     std::uint32_t at; // frame of the media where the query's frame 0 falls
     int votes; // how many of the query's landmarks are there
+    int from { 0 }; // the first of them
 };
 
 struct Outcome {
@@ -43,11 +45,13 @@ struct Outcome {
 };
 
 // Ranks the query against media "a" and "b" holding the placements, unrestricted or restricted
-// to "a".
-Ranking Rank(const std::vector<Placement>& placements, bool restrictToA = false)
+// to "a". With `otherLook`, a second look made of those landmarks is ranked as well, and the
+// first one's same-media rivals are told apart from its best with the two.
+Ranking Rank(const std::vector<Placement>& placements, bool restrictToA = false,
+    const std::optional<std::vector<Landmark>>& otherLook = std::nullopt)
 {
     const RecognitionConfig config;
-    const std::vector<Landmark> query = Query(100);
+    const std::vector<Landmark> query = Query(150);
     Index index(config);
     for (const std::string media : { "a", "b" }) {
         Fingerprint fingerprint;
@@ -55,7 +59,7 @@ Ranking Rank(const std::vector<Placement>& placements, bool restrictToA = false)
         fingerprint.seconds = kMediaFrames * 0.05;
         for (const Placement& placement : placements)
             if (placement.media == media)
-                for (int i = 0; i < placement.votes; ++i)
+                for (int i = placement.from; i < placement.from + placement.votes; ++i)
                     fingerprint.landmarks.push_back({ query[static_cast<std::size_t>(i)].hash,
                         placement.at + query[static_cast<std::size_t>(i)].frame });
         index.Add(media, fingerprint);
@@ -63,8 +67,14 @@ Ranking Rank(const std::vector<Placement>& placements, bool restrictToA = false)
     index.Freeze();
     const Matcher matcher(index, config);
     const IndexedMedia* restriction = restrictToA ? index.Find("a") : nullptr;
-    return matcher.Rank(
-        matcher.Vote(query, restriction, std::numeric_limits<std::size_t>::max()), restriction);
+    Ranking ranking
+        = matcher.Rank(matcher.Vote(query, restriction, std::numeric_limits<std::size_t>::max()), restriction);
+    if (otherLook) {
+        const Ranking other
+            = matcher.Rank(matcher.Vote(*otherLook, restriction, std::numeric_limits<std::size_t>::max()), restriction);
+        matcher.TellRivalsApart(ranking, query, 0, other, *otherLook, 0);
+    }
+    return ranking;
 }
 
 // The job status a ranking gives, and its best candidate.
@@ -250,5 +260,48 @@ TEST(MatcherVote, TopVotesIsRanksFirstCandidate)
         const Ranking ranking = matcher.Rank(votes, restriction);
         const int top = ranking.candidates.empty() ? 0 : ranking.candidates.front().votes;
         EXPECT_EQ(matcher.TopVotes(votes, restriction), top) << c.what;
+    }
+}
+
+// A loop's other pass draws its votes from landmarks the best place also finds: what tells the
+// two places apart is what each finds alone. Too little of the best's own, a rival with
+// landmarks of its own (the second pass, or a third behind a shared second), a runner-up in
+// another media, a search restricted to one media, or a second look that finds nothing, keep the
+// lead as it was.
+TEST(MatcherRunnerUp, ARivalInTheSameMediaCountsWithTheLandmarksOnlyItFinds)
+{
+    struct Case {
+        const char* what;
+        std::vector<Placement> placements;
+        bool restrictToA;
+        std::vector<Landmark> otherLook;
+        int status; // 11 exact, -1 a candidate below exact
+    };
+    const std::vector<Landmark> whole = Query(150);
+    const std::vector<Landmark> unplaced(whole.begin() + 140, whole.end());
+    const std::vector<Case> cases {
+        { "a second pass of shared landmarks", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } }, false,
+            whole, 11 },
+        { "too few landmarks of the best's own", { { "a", 500, 90 }, { "a", 2500, 76 }, { "b", 900, 5 } },
+            false, whole, -1 },
+        { "a second pass with landmarks of its own",
+            { { "a", 500, 90 }, { "a", 2500, 70, 30 }, { "b", 900, 5 } }, false, whole, -1 },
+        { "a third pass with landmarks of its own",
+            { { "a", 500, 90 }, { "a", 2500, 70 }, { "a", 3500, 50, 100 }, { "b", 900, 5 } }, false, whole,
+            -1 },
+        { "another media close behind", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 40 } }, false, whole,
+            -1 },
+        { "restricted to the media", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } }, true, whole, -1 },
+        { "a second look that finds nothing", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } }, false,
+            unplaced, -1 },
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Judge(Rank(c.placements, c.restrictToA, c.otherLook));
+        if (c.status == 11)
+            EXPECT_EQ(outcome.status, 11) << c.what;
+        else
+            EXPECT_TRUE(outcome.status > 0 && outcome.status < 11) << c.what << ": status " << outcome.status;
+        EXPECT_EQ(outcome.media, "a") << c.what;
+        EXPECT_NEAR(outcome.framesIntoMedia, 500.0, 0.5) << c.what;
     }
 }
