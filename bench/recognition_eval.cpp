@@ -289,6 +289,9 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "ownEvidenceMinZ", [&](double v) { config.ownEvidenceMinZ = v; } },
         { "ownEvidenceMinLead", [&](double v) { config.ownEvidenceMinLead = v; } },
         { "otherLookMinZ", [&](double v) { config.otherLookMinZ = v; } },
+        { "agreedMinVotes", [&](double v) { config.agreedMinVotes = static_cast<int>(v); } },
+        { "agreedMinRatio", [&](double v) { config.agreedMinRatio = v; } },
+        { "agreedOtherLookLead", [&](double v) { config.agreedOtherLookLead = v; } },
         { "repeatConfirmLead", [&](double v) { config.repeatConfirmLead = v; } },
         { "candidateMinVotes", [&](double v) { config.candidateMinVotes = static_cast<int>(v); } },
         { "candidateMinRatio", [&](double v) { config.candidateMinRatio = v; } },
@@ -604,9 +607,13 @@ public:
         const bool firstRepeat = first.playedAgain, closeRepeat = close.playedAgain;
         const recognition::Ranking firstAsIs = first;
         recognition::ConfirmPlayedAgain(first, close, config_.distinctPeakFrames, config_.repeatConfirmLead);
-        recognition::ConfirmPlayedAgain(close, firstAsIs, config_.distinctPeakFrames, config_.repeatConfirmLead);
-        if (job.Status(first) < 11)
+        recognition::ConfirmPlayedAgain(
+            close, firstAsIs, config_.distinctPeakFrames, config_.repeatConfirmLead);
+        if (job.Status(first) < 11) {
             matcher.TellRivalsApart(close, fingerprint.landmarks, config_.queryFrameSpread, first, query, 0);
+            recognition::ConfirmByOtherLook(close, first, config_.distinctPeakFrames,
+                config_.candidateMinVotes, config_.agreedOtherLookLead);
+        }
         const int firstStatus = job.Status(first), closeStatus = job.Status(close);
         const bool answerIsClose = firstStatus < 11 && (closeStatus >= 11 || closeStatus > firstStatus);
         const recognition::Ranking& answer = answerIsClose ? close : first;
@@ -638,10 +645,11 @@ public:
 
         auto describe = [&](const char* name, const recognition::Ranking& ranking, int status) {
             std::ostringstream out;
-            out << name << " " << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes) << " at "
-                << (ranking.candidates.empty() ? 0.0 : ranking.candidates.front().framesIntoMedia / framesPerSecond)
-                << " s vs "
-                << ranking.runnerUpVotes << " (same " << ranking.sameMediaRunnerUpVotes << " at "
+            out << name << " " << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes)
+                << " at "
+                << (ranking.candidates.empty() ? 0.0
+                                               : ranking.candidates.front().framesIntoMedia / framesPerSecond)
+                << " s vs " << ranking.runnerUpVotes << " (same " << ranking.sameMediaRunnerUpVotes << " at "
                 << (ranking.sameMediaRunnerUpOffset - ranking.bestOffset) / framesPerSecond << " s, other "
                 << ranking.otherMediaRunnerUpVotes << ") status " << status;
             return out.str();
@@ -653,10 +661,11 @@ public:
             const auto a = answer.bestOffset, b = answer.sameMediaRunnerUpOffset;
             const auto firstSplit = matcher.SplitBetween(query, a, std::span(&b, 1)).front();
             const auto closeSplit
-                = matcher.SplitBetween(fingerprint.landmarks, a, std::span(&b, 1), config_.queryFrameSpread).front();
-            line << "\n    split best/runner-up/both: first " << firstSplit.first << "/" << firstSplit.second << "/"
-                 << firstSplit.both << ", close " << closeSplit.first << "/" << closeSplit.second << "/"
-                 << closeSplit.both << "; the index repeats " << std::setprecision(2)
+                = matcher.SplitBetween(fingerprint.landmarks, a, std::span(&b, 1), config_.queryFrameSpread)
+                      .front();
+            line << "\n    split best/runner-up/both: first " << firstSplit.first << "/" << firstSplit.second
+                 << "/" << firstSplit.both << ", close " << closeSplit.first << "/" << closeSplit.second
+                 << "/" << closeSplit.both << "; the index repeats " << std::setprecision(2)
                  << SelfRepeat(a, b, fingerprint.frameCount) << " of itself at that lag";
         }
         std::cerr << line.str() << "\n";
@@ -729,7 +738,8 @@ private:
             ++own;
             const std::int64_t there = landmark.frame + media->firstFrame + (to - from);
             for (std::uint32_t posting : index_.Postings(landmark.hash))
-                if (std::abs(static_cast<std::int64_t>(posting) - there) <= config_.alignmentToleranceFrames) {
+                if (std::abs(static_cast<std::int64_t>(posting) - there)
+                    <= config_.alignmentToleranceFrames) {
                     ++repeated;
                     break;
                 }
@@ -1094,8 +1104,8 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
                 if (!outcome.notExact.empty())
                     ++reasons[outcome.notExact];
             for (const auto& [reason, count] : reasons)
-                std::printf("  %-17s %4.0f s  %3d  %s\n", kConditions[cell.condition].name, cell.seconds, count,
-                    reason.c_str());
+                std::printf("  %-17s %4.0f s  %3d  %s\n", kConditions[cell.condition].name, cell.seconds,
+                    count, reason.c_str());
         }
     }
     std::vector<Outcome> fiveSeconds;

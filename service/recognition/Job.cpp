@@ -95,6 +95,9 @@ int Job::Status(const Ranking& ranking) const
         return 0;
     if (ranking.mayBeExact && votes >= config_.exactMinVotes && ratio >= config_.exactMinRatio)
         return kExactMatch;
+    if (ranking.mayBeExact && ranking.agreed && votes >= config_.agreedMinVotes
+        && ratio >= config_.agreedMinRatio)
+        return kExactMatch;
     // Confidence grows with the aligned evidence and with its lead over the runner-up; the
     // weaker of the two sets the level.
     const double byVotes = static_cast<double>(votes - config_.candidateMinVotes)

@@ -241,10 +241,13 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
     ranking.otherMediaRunnerUpVotes = otherMedia;
     ranking.bestOffset = votes[bestAt].offset;
     ranking.restricted = restriction != nullptr;
-    std::stable_sort(rivals.begin(), rivals.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+    std::stable_sort(
+        rivals.begin(), rivals.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
     for (std::size_t i : rivals) {
-        const bool distinct = std::all_of(ranking.sameMediaRivals.begin(), ranking.sameMediaRivals.end(),
-            [&](const OffsetVotes& rival) { return std::abs(rival.offset - votes[i].offset) > distinctFrames_; });
+        const bool distinct = std::all_of(
+            ranking.sameMediaRivals.begin(), ranking.sameMediaRivals.end(), [&](const OffsetVotes& rival) {
+                return std::abs(rival.offset - votes[i].offset) > distinctFrames_;
+            });
         if (!distinct)
             continue;
         if (ranking.sameMediaRivals.size() == kMaxRivals) {
@@ -279,10 +282,11 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
     return ranking;
 }
 
-std::vector<Split> Matcher::SplitBetween(
-    std::span<const Landmark> query, std::int64_t best, std::span<const std::int64_t> others, int frameSpread) const
+std::vector<Split> Matcher::SplitBetween(std::span<const Landmark> query, std::int64_t best,
+    std::span<const std::int64_t> others, int frameSpread) const
 {
-    const std::vector<Landmark> spread = frameSpread > 0 ? Spread(query, frameSpread) : std::vector<Landmark> {};
+    const std::vector<Landmark> spread
+        = frameSpread > 0 ? Spread(query, frameSpread) : std::vector<Landmark> {};
     if (frameSpread > 0)
         query = spread;
     // A hash's postings are in timeline order: media are laid out in the order they came, and a
@@ -311,8 +315,8 @@ std::vector<Split> Matcher::SplitBetween(
 void Matcher::TellRivalsApart(Ranking& ranking, std::span<const Landmark> query, int frameSpread,
     const Ranking& other, std::span<const Landmark> otherQuery, int otherFrameSpread) const
 {
-    if (ranking.restricted || ranking.manyRivals || ranking.candidates.empty() || ranking.sameMediaRivals.empty()
-        || other.candidates.empty())
+    if (ranking.restricted || ranking.manyRivals || ranking.candidates.empty()
+        || ranking.sameMediaRivals.empty() || other.candidates.empty())
         return;
     const Candidate& best = ranking.candidates.front();
     if (other.candidates.front().mediaGuid != best.mediaGuid
@@ -322,9 +326,11 @@ void Matcher::TellRivalsApart(Ranking& ranking, std::span<const Landmark> query,
     for (const OffsetVotes& rival : ranking.sameMediaRivals)
         offsets.push_back(rival.offset);
     const std::vector<Split> splits = SplitBetween(query, ranking.bestOffset, offsets, frameSpread);
-    const std::vector<Split> otherSplits = SplitBetween(otherQuery, ranking.bestOffset, offsets, otherFrameSpread);
+    const std::vector<Split> otherSplits
+        = SplitBetween(otherQuery, ranking.bestOffset, offsets, otherFrameSpread);
     auto lean = [](const Split& split) {
-        return (split.first - split.second) / std::sqrt(static_cast<double>(std::max(1, split.first + split.second)));
+        return (split.first - split.second)
+            / std::sqrt(static_cast<double>(std::max(1, split.first + split.second)));
     };
     int standing = 0; // the strongest rival not told apart, weighed as any same-media runner-up
     for (std::size_t i = 0; i < offsets.size(); ++i) {
@@ -334,7 +340,8 @@ void Matcher::TellRivalsApart(Ranking& ranking, std::span<const Landmark> query,
             standing = std::max(standing,
                 static_cast<int>(std::ceil(ranking.sameMediaRivals[i].count * sameMediaRunnerUpWeight_)));
     }
-    ranking.runnerUpVotes = std::min(ranking.runnerUpVotes, std::max(ranking.otherMediaRunnerUpVotes, standing));
+    ranking.runnerUpVotes
+        = std::min(ranking.runnerUpVotes, std::max(ranking.otherMediaRunnerUpVotes, standing));
 }
 
 void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFrames, double lead)
@@ -350,6 +357,17 @@ void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFram
         return;
     ranking.playedAgain = false;
     ranking.runnerUpVotes = ranking.chanceRunnerUpVotes;
+}
+
+void ConfirmByOtherLook(Ranking& ranking, const Ranking& other, int distinctFrames, int minVotes, double lead)
+{
+    if (ranking.restricted || ranking.candidates.empty() || other.candidates.empty())
+        return;
+    const Candidate& best = ranking.candidates.front();
+    const Candidate& seen = other.candidates.front();
+    ranking.agreed = seen.mediaGuid == best.mediaGuid
+        && std::abs(seen.framesIntoMedia - best.framesIntoMedia) <= distinctFrames && seen.votes >= minVotes
+        && seen.votes >= lead * std::max(1, other.runnerUpVotes);
 }
 
 } // namespace service::recognition

@@ -42,6 +42,9 @@ struct Ranking {
 
     double speed { 1.0 }; // how many times as fast as the index's audio the query was heard
     bool mayBeExact { true }; // false: a candidate at most, however strong its votes
+    // Another look at the query puts its best at the same place by a clear lead (ConfirmByOtherLook):
+    // an exact match then asks for agreedMinVotes and agreedMinRatio instead.
+    bool agreed { false };
 };
 
 // How a query's landmarks fall between two alignments: found at the first only, at the second
@@ -57,6 +60,12 @@ struct Split {
 // index-density look can favour the wrong pass of a near repeat that the denser look does not,
 // or finds level. Without that, the ranking's runner-up counts as chance would.
 void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFrames, double lead);
+
+// Marks `ranking` as agreed when `other`, a look at the same query, puts its best alignment at the
+// same place with at least `minVotes` votes and `lead` times its runner-up. Not for a search
+// restricted to one media.
+void ConfirmByOtherLook(
+    Ranking& ranking, const Ranking& other, int distinctFrames, int minVotes, double lead);
 
 // Matching by aligned offsets: every query landmark found in the index votes for
 // "index frame - query frame"; a true match piles its votes on one offset, chance spreads them.
@@ -95,8 +104,8 @@ public:
     // and the other look puts its best at the same place, its landmarks leaning the same way by
     // otherLookMinZ. Every listed rival is weighed so; unlisted ones are too weak to matter. Not
     // for a search restricted to one media, nor with more rivals than are listed.
-    void TellRivalsApart(Ranking& ranking, std::span<const Landmark> query, int frameSpread, const Ranking& other,
-        std::span<const Landmark> otherQuery, int otherFrameSpread) const;
+    void TellRivalsApart(Ranking& ranking, std::span<const Landmark> query, int frameSpread,
+        const Ranking& other, std::span<const Landmark> otherQuery, int otherFrameSpread) const;
 
     // Distinct offsets with their counts, in offset order.
     static std::vector<OffsetVotes> CountOffsets(std::vector<std::uint32_t>& offsets);

@@ -117,12 +117,22 @@ struct RecognitionConfig {
     // A same-media rival stops counting against the close look's best where the landmarks only
     // the best finds tell the two apart (Matcher::TellRivalsApart). On supertux-data's loops, over
     // three seeds, the close look of queries answered at a wrong place of their media leaned
-    // towards that place by up to 3.3 and foreign audio by up to 3.3: at 3 with a first look's
-    // 1, two seeds in three had a wrong place exact. A lead by counts alone, at 2.5 in either
-    // look, made 1 to 5 wrong places exact per seed, and a literal repeat of synthetic music.
+    // towards that place by up to 3.3, and foreign audio by up to 3.3: at 3, one supertux seed
+    // in three and one Wesnoth seed in two had a wrong place exact. A lead by counts alone, 2.5
+    // in either look, made 1 to 5 wrong places exact per seed, and a literal repeat exact.
     double ownEvidenceMinZ { 4.0 };
     double ownEvidenceMinLead { 1.5 };
     double otherLookMinZ { 1.0 };
+    // Below exactMinVotes, the close look is still an exact match where the first look puts its
+    // best at the same place with candidateMinVotes and agreedOtherLookLead times its runner-up,
+    // and the close look has agreedMinVotes and agreedMinRatio times its own. Chance seldom lands
+    // both looks on one place by such leads: where they agreed on foreign audio, the smaller of
+    // the two leads reached 2.2 (synthetic) and 2.1 (supertux-data), and 2.1 for queries answered
+    // at a wrong place of their media. Of the identified queries with too few votes, a third had
+    // both looks at their place.
+    int agreedMinVotes { 12 };
+    double agreedMinRatio { 3.0 };
+    double agreedOtherLookLead { 2.5 };
 
     // --- a second look at other speeds, only when the first finds no exact match
     // A broadcast can run a few percent fast or slow (a 24 fps film shown at 25 fps runs 4.2 %

@@ -206,15 +206,16 @@ struct Recognizer::State {
     // Looks closer and closer until one is an exact match. First the query as the index was
     // made, the cheapest and the strictest against chance; then at the query's density with
     // frame differences spread; then at other speeds, whose answer wins when it is exact or has
-    // more votes than the closer look.
+    // more votes than the closer look. The closer look is also exact where its landmarks tell a
+    // loop's other pass apart from its best, or where the first look agrees on its place.
     // Otherwise the better of the first two looks is the answer.
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
         const Matcher matcher(index, config);
         const double budget = config.postingsPerQuerySecond * job.HeardSeconds();
         const std::vector<Landmark> firstQuery = job.CombinedQuery();
-        Ranking first
-            = matcher.Rank(matcher.Vote(firstQuery, restriction, static_cast<std::size_t>(budget)), restriction);
+        Ranking first = matcher.Rank(
+            matcher.Vote(firstQuery, restriction, static_cast<std::size_t>(budget)), restriction);
         int firstStatus = job.Status(first);
         if (firstStatus >= Job::kExactMatch && !first.playedAgain)
             return first;
@@ -229,8 +230,9 @@ struct Recognizer::State {
         firstStatus = job.Status(first);
         if (firstStatus >= Job::kExactMatch)
             return first;
-        // A loop's other pass that the close look's landmarks tell apart from the best.
         matcher.TellRivalsApart(close, closeQuery, config.queryFrameSpread, first, firstQuery, 0);
+        ConfirmByOtherLook(
+            close, first, config.distinctPeakFrames, config.candidateMinVotes, config.agreedOtherLookLead);
         const int closeStatus = job.Status(close);
         if (closeStatus >= Job::kExactMatch)
             return close;

@@ -67,11 +67,11 @@ Ranking Rank(const std::vector<Placement>& placements, bool restrictToA = false,
     index.Freeze();
     const Matcher matcher(index, config);
     const IndexedMedia* restriction = restrictToA ? index.Find("a") : nullptr;
-    Ranking ranking
-        = matcher.Rank(matcher.Vote(query, restriction, std::numeric_limits<std::size_t>::max()), restriction);
+    Ranking ranking = matcher.Rank(
+        matcher.Vote(query, restriction, std::numeric_limits<std::size_t>::max()), restriction);
     if (otherLook) {
-        const Ranking other
-            = matcher.Rank(matcher.Vote(*otherLook, restriction, std::numeric_limits<std::size_t>::max()), restriction);
+        const Ranking other = matcher.Rank(
+            matcher.Vote(*otherLook, restriction, std::numeric_limits<std::size_t>::max()), restriction);
         matcher.TellRivalsApart(ranking, query, 0, other, *otherLook, 0);
     }
     return ranking;
@@ -280,8 +280,8 @@ TEST(MatcherRunnerUp, ARivalInTheSameMediaCountsWithTheLandmarksOnlyItFinds)
     const std::vector<Landmark> whole = Query(150);
     const std::vector<Landmark> unplaced(whole.begin() + 140, whole.end());
     const std::vector<Case> cases {
-        { "a second pass of shared landmarks", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } }, false,
-            whole, 11 },
+        { "a second pass of shared landmarks", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } },
+            false, whole, 11 },
         { "too few landmarks of the best's own", { { "a", 500, 90 }, { "a", 2500, 76 }, { "b", 900, 5 } },
             false, whole, -1 },
         { "a second pass with landmarks of its own",
@@ -289,14 +289,57 @@ TEST(MatcherRunnerUp, ARivalInTheSameMediaCountsWithTheLandmarksOnlyItFinds)
         { "a third pass with landmarks of its own",
             { { "a", 500, 90 }, { "a", 2500, 70 }, { "a", 3500, 50, 100 }, { "b", 900, 5 } }, false, whole,
             -1 },
-        { "another media close behind", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 40 } }, false, whole,
+        { "another media close behind", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 40 } }, false,
+            whole, -1 },
+        { "restricted to the media", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } }, true, whole,
             -1 },
-        { "restricted to the media", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } }, true, whole, -1 },
         { "a second look that finds nothing", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } }, false,
             unplaced, -1 },
     };
     for (const Case& c : cases) {
         const Outcome outcome = Judge(Rank(c.placements, c.restrictToA, c.otherLook));
+        if (c.status == 11)
+            EXPECT_EQ(outcome.status, 11) << c.what;
+        else
+            EXPECT_TRUE(outcome.status > 0 && outcome.status < 11) << c.what << ": status " << outcome.status;
+        EXPECT_EQ(outcome.media, "a") << c.what;
+        EXPECT_NEAR(outcome.framesIntoMedia, 500.0, 0.5) << c.what;
+    }
+}
+
+// Below the votes an exact match asks for, a second look that puts its best at the same place by
+// a clear lead is the evidence chance seldom gives: then fewer votes are exact, and only then.
+TEST(MatcherRunnerUp, AnotherLookAtTheSamePlaceMakesFewerVotesExact)
+{
+    struct Case {
+        const char* what;
+        std::vector<Placement> look;
+        std::vector<Placement> otherLook;
+        bool restrictToA;
+        int status; // 11 exact, -1 a candidate below exact
+    };
+    const std::vector<Case> cases {
+        { "both looks at one place", { { "a", 500, 16 }, { "b", 900, 4 } },
+            { { "a", 501, 9 }, { "b", 900, 3 } }, false, 11 },
+        { "the other look elsewhere", { { "a", 500, 16 }, { "b", 900, 4 } },
+            { { "a", 2500, 9 }, { "b", 900, 3 } }, false, -1 },
+        { "the other look's lead of 1.8", { { "a", 500, 16 }, { "b", 900, 4 } },
+            { { "a", 501, 9 }, { "b", 900, 5 } }, false, -1 },
+        { "the other look with 7 votes", { { "a", 500, 16 }, { "b", 900, 4 } },
+            { { "a", 501, 7 }, { "b", 900, 2 } }, false, -1 },
+        { "a lead of 2.7", { { "a", 500, 16 }, { "b", 900, 6 } }, { { "a", 501, 9 }, { "b", 900, 3 } }, false,
+            -1 },
+        { "11 votes", { { "a", 500, 11 }, { "b", 900, 3 } }, { { "a", 501, 9 }, { "b", 900, 3 } }, false,
+            -1 },
+        { "restricted to the media", { { "a", 500, 16 }, { "a", 2500, 4 } },
+            { { "a", 501, 9 }, { "a", 2500, 3 } }, true, -1 },
+    };
+    const RecognitionConfig config;
+    for (const Case& c : cases) {
+        Ranking ranking = Rank(c.look, c.restrictToA);
+        ConfirmByOtherLook(ranking, Rank(c.otherLook, c.restrictToA), config.distinctPeakFrames,
+            config.candidateMinVotes, config.agreedOtherLookLead);
+        const Outcome outcome = Judge(ranking);
         if (c.status == 11)
             EXPECT_EQ(outcome.status, 11) << c.what;
         else
