@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <utility>
+
+#include <sys/mman.h>
 
 namespace service::recognition {
 
@@ -36,6 +39,30 @@ void SortByHash(std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, int
             scratch[counts[(pair.first >> shift) & (buckets - 1)]++] = pair;
         pairs.swap(scratch);
     }
+}
+
+// Lookups read the arrays at random, a few reads each: on 4 KB pages every read also walks the
+// page table, as 100 h of postings span some 40 000 pages and the TLB holds a few thousand.
+// Where the system gives huge pages on request, the arrays ask for them before they are filled.
+template <typename T> void AskForHugePages(const std::vector<T>& values)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t huge = std::uintptr_t { 2 } << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(values.data()) + huge - 1) & ~(huge - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(values.data() + values.capacity()) & ~(huge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+// A copy of `values` on memory that asked for huge pages, no larger than it needs.
+template <typename T> std::vector<T> OnHugePages(const std::vector<T>& values)
+{
+    std::vector<T> copy;
+    copy.reserve(values.size());
+    AskForHugePages(copy);
+    copy.assign(values.begin(), values.end());
+    return copy;
 }
 
 } // namespace
@@ -101,6 +128,7 @@ void Index::Freeze()
     const std::vector<std::uint32_t> frozen = Hashes();
     std::vector<std::uint32_t> hashes, starts, postings;
     postings.reserve(postings_.size() + pending_.size());
+    AskForHugePages(postings);
     std::size_t old = 0, added = 0;
     while (old < frozen.size() || added < pending_.size()) {
         const std::uint32_t hash = added == pending_.size() ? frozen[old]
@@ -123,9 +151,9 @@ void Index::Freeze()
     }
     starts.push_back(static_cast<std::uint32_t>(postings.size()));
 
-    starts_ = std::move(starts);
-    postings_ = std::move(postings);
-    postings_.shrink_to_fit();
+    starts_ = OnHugePages(starts);
+    // Media ingested again leave the postings short of what was reserved.
+    postings_ = postings.size() == postings.capacity() ? std::move(postings) : OnHugePages(postings);
     pending_.clear();
     pending_.shrink_to_fit();
     BuildDirectory(hashes);
@@ -151,9 +179,9 @@ void Index::BuildDirectory(const std::vector<std::uint32_t>& hashes)
 {
     const auto wanted = static_cast<int>(std::bit_width(hashes.size() / kHashesPerSlot));
     directoryShift_ = hashBits_ - std::clamp(wanted, std::max(0, hashBits_ - kLowBits), hashBits_);
-    directory_.assign((std::size_t { 1 } << (hashBits_ - directoryShift_)) + 1, 0);
-    lowBits_.resize(hashes.size());
-    lowBits_.shrink_to_fit();
+    directory_ = OnHugePages(
+        std::vector<std::uint32_t>((std::size_t { 1 } << (hashBits_ - directoryShift_)) + 1, 0));
+    lowBits_ = OnHugePages(std::vector<std::uint8_t>(hashes.size()));
     const std::uint32_t lowMask = (1u << directoryShift_) - 1;
     std::size_t at = 0;
     for (std::size_t slot = 0; slot + 1 < directory_.size(); ++slot) {
