@@ -593,13 +593,11 @@ public:
     // how much of the media's own index repeats at that lag. Returns the reason.
     std::string WhyNotExact(const char* what, const std::vector<std::uint8_t>& wav) const
     {
-        const recognition::WavAudio audio = recognition::DecodeWav(wav, {});
-        const auto fingerprint
-            = recognition::Fingerprinter(queryConfig_).Make(audio.samples, audio.sampleRate, true);
-        const auto query = recognition::Landmarks(config_).Pair(
-            recognition::PeakPicker(config_).Thin(fingerprint.peaks), 0, fingerprint.frameCount);
+        const Looked looked = Look(wav);
+        const recognition::Fingerprint& fingerprint = looked.fingerprint;
+        const std::vector<recognition::Landmark>& query = looked.firstQuery;
+        const std::size_t budget = looked.budget;
         const recognition::Matcher matcher(index_, config_);
-        const auto budget = static_cast<std::size_t>(config_.postingsPerQuerySecond * fingerprint.seconds);
         const recognition::Job job(queryConfig_, recognition::TimePoint {});
         recognition::Ranking first = matcher.Rank(matcher.Vote(query, nullptr, budget), nullptr);
         recognition::Ranking close = matcher.Rank(
@@ -675,13 +673,11 @@ public:
     void Explain(const char* condition, double length, const std::vector<std::uint8_t>& wav,
         const Media& truth, double from, const recognition::JobReport& report) const
     {
-        const recognition::WavAudio audio = recognition::DecodeWav(wav, {});
-        const auto fingerprint
-            = recognition::Fingerprinter(queryConfig_).Make(audio.samples, audio.sampleRate, true);
-        const auto query = recognition::Landmarks(config_).Pair(
-            recognition::PeakPicker(config_).Thin(fingerprint.peaks), 0, fingerprint.frameCount);
+        const Looked looked = Look(wav);
+        const recognition::Fingerprint& fingerprint = looked.fingerprint;
+        const std::vector<recognition::Landmark>& query = looked.firstQuery;
+        const std::size_t budget = looked.budget;
         const recognition::Matcher matcher(index_, config_);
-        const auto budget = static_cast<std::size_t>(config_.postingsPerQuerySecond * fingerprint.seconds);
         const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
         const recognition::IndexedMedia* media = index_.Find(truth.guid);
         const auto truthOffset
@@ -701,9 +697,9 @@ public:
               };
         const std::size_t unlimited = std::numeric_limits<std::size_t>::max();
         double power = 0.0;
-        for (float sample : audio.samples)
+        for (float sample : looked.audio.samples)
             power += static_cast<double>(sample) * sample;
-        power /= std::max<std::size_t>(1, audio.samples.size());
+        power /= std::max<std::size_t>(1, looked.audio.samples.size());
         std::ostringstream line;
         line << std::fixed << std::setprecision(1) << "missed " << condition << ", " << length << " s, "
              << truth.guid << " at " << from << " s: " << 10.0 * std::log10(power + 1e-12) << " dBFS, "
@@ -718,6 +714,29 @@ public:
     }
 
 private:
+    // A query as the recogniser's first two looks take it: the close look's landmarks (with the
+    // peaks), the same peaks thinned and paired at the index's density for the first look, and
+    // the postings budget of its length.
+    struct Looked {
+        recognition::WavAudio audio;
+        recognition::Fingerprint fingerprint;
+        std::vector<recognition::Landmark> firstQuery;
+        std::size_t budget { 0 };
+    };
+
+    Looked Look(const std::vector<std::uint8_t>& wav) const
+    {
+        Looked looked;
+        looked.audio = recognition::DecodeWav(wav, {});
+        looked.fingerprint = recognition::Fingerprinter(queryConfig_)
+                                 .Make(looked.audio.samples, looked.audio.sampleRate, true);
+        looked.firstQuery = recognition::Landmarks(config_).Pair(
+            recognition::PeakPicker(config_).Thin(looked.fingerprint.peaks), 0,
+            looked.fingerprint.frameCount);
+        looked.budget = static_cast<std::size_t>(config_.postingsPerQuerySecond * looked.fingerprint.seconds);
+        return looked;
+    }
+
     recognition::RecognitionConfig config_;
     recognition::RecognitionConfig queryConfig_;
     recognition::Index index_;

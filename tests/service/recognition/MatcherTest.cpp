@@ -90,6 +90,17 @@ Outcome Judge(const Ranking& ranking)
     return outcome;
 }
 
+// Every case here answers media "a" at frame 500, the true place: exact or as a candidate.
+void ExpectAtTheTruePlace(const Outcome& outcome, bool exact, const char* what)
+{
+    if (exact)
+        EXPECT_EQ(outcome.status, 11) << what;
+    else
+        EXPECT_TRUE(outcome.status > 0 && outcome.status < 11) << what << ": status " << outcome.status;
+    EXPECT_EQ(outcome.media, "a") << what;
+    EXPECT_NEAR(outcome.framesIntoMedia, 500.0, 0.5) << what;
+}
+
 } // namespace
 
 // A passage played again in the same media (a loop, a chorus) is no doubt about the media: when
@@ -118,13 +129,7 @@ TEST(MatcherRunnerUp, APassagePlayedAgainNeedsALeadOfOneAndAHalfChanceOfTwo)
         { "restricted, a lead of 1.7", { { "a", 500, 60 }, { "a", 2500, 36 }, { "b", 900, 5 } }, true, -1 },
     };
     for (const Case& c : cases) {
-        const Outcome outcome = Judge(Rank(c.placements, c.restrictToA));
-        if (c.status == 11)
-            EXPECT_EQ(outcome.status, 11) << c.what;
-        else
-            EXPECT_TRUE(outcome.status > 0 && outcome.status < 11) << c.what << ": status " << outcome.status;
-        EXPECT_EQ(outcome.media, "a") << c.what;
-        EXPECT_NEAR(outcome.framesIntoMedia, 500.0, 0.5) << c.what;
+        ExpectAtTheTruePlace(Judge(Rank(c.placements, c.restrictToA)), c.status == 11, c.what);
     }
 }
 
@@ -297,13 +302,7 @@ TEST(MatcherRunnerUp, ARivalInTheSameMediaCountsWithTheLandmarksOnlyItFinds)
             unplaced, -1 },
     };
     for (const Case& c : cases) {
-        const Outcome outcome = Judge(Rank(c.placements, c.restrictToA, c.otherLook));
-        if (c.status == 11)
-            EXPECT_EQ(outcome.status, 11) << c.what;
-        else
-            EXPECT_TRUE(outcome.status > 0 && outcome.status < 11) << c.what << ": status " << outcome.status;
-        EXPECT_EQ(outcome.media, "a") << c.what;
-        EXPECT_NEAR(outcome.framesIntoMedia, 500.0, 0.5) << c.what;
+        ExpectAtTheTruePlace(Judge(Rank(c.placements, c.restrictToA, c.otherLook)), c.status == 11, c.what);
     }
 }
 
@@ -339,12 +338,6 @@ TEST(MatcherRunnerUp, AnotherLookAtTheSamePlaceMakesFewerVotesExact)
         Ranking ranking = Rank(c.look, c.restrictToA);
         ConfirmByOtherLook(ranking, Rank(c.otherLook, c.restrictToA), config.distinctPeakFrames,
             config.candidateMinVotes, config.agreedOtherLookLead);
-        const Outcome outcome = Judge(ranking);
-        if (c.status == 11)
-            EXPECT_EQ(outcome.status, 11) << c.what;
-        else
-            EXPECT_TRUE(outcome.status > 0 && outcome.status < 11) << c.what << ": status " << outcome.status;
-        EXPECT_EQ(outcome.media, "a") << c.what;
-        EXPECT_NEAR(outcome.framesIntoMedia, 500.0, 0.5) << c.what;
+        ExpectAtTheTruePlace(Judge(ranking), c.status == 11, c.what);
     }
 }
