@@ -119,10 +119,13 @@ struct RecognitionConfig {
     // three seeds, the close look of queries answered at a wrong place of their media leaned
     // towards that place by up to 3.3, and foreign audio by up to 3.3: at 3, one supertux seed
     // in three and one Wesnoth seed in two had a wrong place exact. A lead by counts alone, 2.5
-    // in either look, made 1 to 5 wrong places exact per seed, and a literal repeat exact.
+    // in either look, made 1 to 5 wrong places exact per seed, and a literal repeat exact. With
+    // the first look leaning by 1, an orchestral theme that comes back 18 s later in another
+    // scoring was exact at the wrong pass (Wesnoth, 1 query in 237); at 2 it is not, for 1
+    // query in 200 less exact in a few cells.
     double ownEvidenceMinZ { 4.0 };
     double ownEvidenceMinLead { 1.5 };
-    double otherLookMinZ { 1.0 };
+    double otherLookMinZ { 2.0 };
     // Below exactMinVotes, the close look is still an exact match where the first look puts its
     // best at the same place with candidateMinVotes and agreedOtherLookLead times its runner-up,
     // and the close look has agreedMinVotes and agreedMinRatio times its own. Chance seldom lands

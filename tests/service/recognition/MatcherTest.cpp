@@ -271,8 +271,8 @@ TEST(MatcherVote, TopVotesIsRanksFirstCandidate)
 // A loop's other pass draws its votes from landmarks the best place also finds: what tells the
 // two places apart is what each finds alone. Too little of the best's own, a rival with
 // landmarks of its own (the second pass, or a third behind a shared second), a runner-up in
-// another media, a search restricted to one media, or a second look that finds nothing, keep the
-// lead as it was.
+// another media, a search restricted to one media, or a second look that finds nothing or leans
+// little the same way, keep the lead as it was.
 TEST(MatcherRunnerUp, ARivalInTheSameMediaCountsWithTheLandmarksOnlyItFinds)
 {
     struct Case {
@@ -284,6 +284,8 @@ TEST(MatcherRunnerUp, ARivalInTheSameMediaCountsWithTheLandmarksOnlyItFinds)
     };
     const std::vector<Landmark> whole = Query(150);
     const std::vector<Landmark> unplaced(whole.begin() + 140, whole.end());
+    // Ten landmarks both places find and two only the best finds: a lean of 1.4.
+    const std::vector<Landmark> leaningLittle(whole.begin() + 60, whole.begin() + 72);
     const std::vector<Case> cases {
         { "a second pass of shared landmarks", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } },
             false, whole, 11 },
@@ -300,6 +302,8 @@ TEST(MatcherRunnerUp, ARivalInTheSameMediaCountsWithTheLandmarksOnlyItFinds)
             -1 },
         { "a second look that finds nothing", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } }, false,
             unplaced, -1 },
+        { "a second look that leans only a little", { { "a", 500, 90 }, { "a", 2500, 70 }, { "b", 900, 5 } },
+            false, leaningLittle, -1 },
     };
     for (const Case& c : cases) {
         ExpectAtTheTruePlace(Judge(Rank(c.placements, c.restrictToA, c.otherLook)), c.status == 11, c.what);
