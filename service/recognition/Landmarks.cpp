@@ -6,6 +6,18 @@
 #include <stdexcept>
 
 namespace service::recognition {
+namespace {
+
+// std::lround, without its library call: a speed look rounds some hundred thousand positions,
+// where the call took a tenth of the look. Exact below 2^52, far past any frame or bin.
+long Round(double value)
+{
+    const auto whole = static_cast<long>(value);
+    const double part = value - static_cast<double>(whole);
+    return whole + (part >= 0.5) - (part <= -0.5);
+}
+
+} // namespace
 
 Landmarks::Landmarks(const RecognitionConfig& config)
     : fanOut_(config.fanOut)
@@ -62,7 +74,7 @@ std::vector<Landmark> Landmarks::PairAtSpeed(std::span<const Peak> peaks, double
     std::vector<Moved> moved;
     moved.reserve(peaks.size());
     for (const Peak& peak : peaks)
-        moved.push_back({ peak.frame * speed, static_cast<int>(std::lround((peak.bin + peak.binOffset) / speed)) });
+        moved.push_back({ peak.frame * speed, static_cast<int>(Round((peak.bin + peak.binOffset) / speed)) });
     const int highestBin = (1 << anchorBits_) - 1;
     std::vector<Landmark> landmarks;
     landmarks.reserve(peaks.size() * static_cast<std::size_t>(fanOut_));
@@ -73,12 +85,12 @@ std::vector<Landmark> Landmarks::PairAtSpeed(std::span<const Peak> peaks, double
         int paired = 0;
         for (std::size_t target = anchor + 1; target < moved.size() && paired < fanOut_; ++target) {
             const Moved& b = moved[target];
-            const auto frames = static_cast<int>(std::lround(b.frame - a.frame));
+            const auto frames = static_cast<int>(Round(b.frame - a.frame));
             if (frames > maxFrames_)
                 break;
             if (frames < minFrames_ || std::abs(b.bin - a.bin) > maxBins_)
                 continue;
-            landmarks.push_back({ Hash(a.bin, b.bin, frames), static_cast<std::uint32_t>(std::lround(a.frame)) });
+            landmarks.push_back({ Hash(a.bin, b.bin, frames), static_cast<std::uint32_t>(Round(a.frame)) });
             ++paired;
         }
     }
