@@ -110,31 +110,67 @@ std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const In
     // `slotAhead` lookups before, the slot's hashes `entriesAhead` before.
     constexpr std::size_t slotAhead = 16, entriesAhead = 8;
     std::vector<std::span<const std::uint32_t>> found(query.size());
-    std::vector<std::uint64_t> order; // postings count, then landmark: rarest first, ties in query order
-    order.reserve(query.size());
     for (std::size_t i = 0; i < query.size(); ++i) {
         if (i + slotAhead < query.size())
             index_.PrefetchSlot(query[i + slotAhead].hash);
         if (i + entriesAhead < query.size())
             index_.PrefetchEntries(query[i + entriesAhead].hash);
         found[i] = index_.Postings(query[i].hash);
-        if (!found[i].empty() && found[i].size() <= postingsBudget)
-            order.push_back((static_cast<std::uint64_t>(found[i].size()) << 32) | i);
     }
-    std::sort(order.begin(), order.end());
+
+    // Read rarest first until the next would overrun the budget, ties in query order, is: every
+    // landmark with fewer postings than some `cut`, and the first `atCut` of those with exactly
+    // as many. Found from counts of the postings sizes, without sorting the landmarks, which
+    // took as long as the lookups; the offsets come out the same, counted in offset order.
+    constexpr std::size_t fewPostings = 256; // sizes counted in a table; larger ones are rare
+    std::array<std::size_t, fewPostings> ofSize {};
+    std::vector<std::size_t> larger;
+    for (const auto& postings : found) {
+        const std::size_t size = postings.size();
+        if (size == 0 || size > postingsBudget)
+            continue;
+        if (size < fewPostings)
+            ++ofSize[size];
+        else
+            larger.push_back(size);
+    }
+    std::size_t cut = std::numeric_limits<std::size_t>::max(), atCut = 0, read = 0;
+    for (std::size_t size = 1; size < fewPostings && cut == std::numeric_limits<std::size_t>::max(); ++size) {
+        if (read + ofSize[size] * size <= postingsBudget) {
+            read += ofSize[size] * size;
+        } else {
+            cut = size;
+            atCut = (postingsBudget - read) / size;
+        }
+    }
+    if (cut == std::numeric_limits<std::size_t>::max()) {
+        std::sort(larger.begin(), larger.end());
+        std::size_t sameSize = 0;
+        for (std::size_t next = 0; next < larger.size(); ++next) {
+            sameSize = next > 0 && larger[next] == larger[next - 1] ? sameSize + 1 : 0;
+            if (read + larger[next] > postingsBudget) {
+                cut = larger[next];
+                atCut = sameSize;
+                break;
+            }
+            read += larger[next];
+        }
+    }
 
     std::vector<std::uint32_t> offsets;
-    offsets.reserve(std::min<std::size_t>(postingsBudget, order.size() * 64));
-    std::size_t read = 0;
+    offsets.reserve(std::min(postingsBudget, read + cut * atCut));
     constexpr std::size_t postingsAhead = 8;
-    for (std::size_t next = 0; next < order.size(); ++next) {
-        const auto i = static_cast<std::size_t>(order[next] & 0xFFFFFFFFu);
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        if (i + postingsAhead < query.size())
+            __builtin_prefetch(found[i + postingsAhead].data());
         const std::span<const std::uint32_t> postings = found[i];
-        if (read + postings.size() > postingsBudget)
-            break;
-        if (next + postingsAhead < order.size())
-            __builtin_prefetch(found[order[next + postingsAhead] & 0xFFFFFFFFu].data());
-        read += postings.size();
+        if (postings.empty() || postings.size() > cut || postings.size() > postingsBudget)
+            continue;
+        if (postings.size() == cut) {
+            if (atCut == 0)
+                continue;
+            --atCut;
+        }
         const auto frame = static_cast<std::int64_t>(query[i].frame);
         for (std::uint32_t at : postings) {
             const std::int64_t offset = static_cast<std::int64_t>(at) - frame;

@@ -167,51 +167,71 @@ TEST(MatcherRunnerUp, ALeadOverAPassagePlayedAgainNeedsTheOtherLookAtTheSamePlac
 }
 
 // Landmarks are read rarest hash first until the next would overrun the budget; ties go in query
-// order. Each landmark of this query sits at its own offset, so the offsets counted say which
-// landmarks were read.
+// order. Each landmark of these queries sits at its own offset, so the offsets counted say which
+// landmarks were read. The second index has hashes common enough to be ordered apart from the
+// rare ones.
 TEST(MatcherVote, ReadsTheRarestHashesFirstWithinTheBudget)
 {
-    const RecognitionConfig config;
-    Index index(config);
-    // hash 1 once, hash 2 twice, hash 3 three times, hash 4 twice, hash 5 in no media.
-    Fingerprint fingerprint;
-    fingerprint.frameCount = kMediaFrames;
-    fingerprint.seconds = kMediaFrames * 0.05;
-    for (const auto& [hash, copies] :
-        std::vector<std::pair<std::uint32_t, int>> { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 2 } })
-        for (int copy = 0; copy < copies; ++copy)
-            fingerprint.landmarks.push_back({ hash, static_cast<std::uint32_t>(1000 * copy + 10 * hash) });
-    index.Add("a", fingerprint);
-    index.Freeze();
-    const std::vector<Landmark> query { { 3, 0 }, { 4, 0 }, { 5, 0 }, { 2, 0 }, { 1, 0 } };
-
     struct Case {
         std::size_t budget;
         std::vector<std::uint32_t> hashesRead;
     };
-    const std::vector<Case> cases {
-        { 0, {} },
-        { 1, { 1 } },
-        { 2, { 1 } }, // of the two hashes with 2 postings, hash 4 comes first in the query
-        { 3, { 1, 4 } },
-        { 5, { 1, 4, 2 } },
-        { 7, { 1, 4, 2 } }, // hash 3 would be the 8th posting
-        { 8, { 1, 4, 2, 3 } },
-        { 1000, { 1, 4, 2, 3 } },
+    struct Set {
+        std::vector<std::pair<std::uint32_t, int>> copiesOfHash; // in the index
+        std::vector<Landmark> query;
+        std::vector<Case> cases;
     };
-    const Matcher matcher(index, config);
-    for (const Case& c : cases) {
-        std::vector<std::uint32_t> expected;
-        for (std::uint32_t hash : c.hashesRead)
-            for (std::uint32_t at : index.Postings(hash))
-                expected.push_back(at);
-        std::sort(expected.begin(), expected.end());
-        std::vector<std::uint32_t> counted;
-        for (const OffsetVotes& votes : matcher.Vote(query, nullptr, c.budget)) {
-            EXPECT_EQ(votes.count, 1u) << "budget " << c.budget;
-            counted.push_back(static_cast<std::uint32_t>(votes.offset));
+    const std::vector<Set> sets {
+        // hash 1 once, hash 2 twice, hash 3 three times, hash 4 twice, hash 5 in no media.
+        { { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 2 } },
+            { { 3, 0 }, { 4, 0 }, { 5, 0 }, { 2, 0 }, { 1, 0 } },
+            {
+                { 0, {} },
+                { 1, { 1 } },
+                { 2, { 1 } }, // of the two hashes with 2 postings, hash 4 comes first in the query
+                { 3, { 1, 4 } },
+                { 5, { 1, 4, 2 } },
+                { 7, { 1, 4, 2 } }, // hash 3 would be the 8th posting
+                { 8, { 1, 4, 2, 3 } },
+                { 1000, { 1, 4, 2, 3 } },
+            } },
+        { { { 6, 300 }, { 7, 300 }, { 8, 256 }, { 9, 255 }, { 10, 2 } },
+            { { 7, 0 }, { 6, 0 }, { 8, 0 }, { 9, 0 }, { 10, 0 } },
+            {
+                { 256, { 10 } },
+                { 257, { 10, 9 } },
+                { 512, { 10, 9 } }, // hash 8 would be the 513th posting
+                { 513, { 10, 9, 8 } },
+                { 1000, { 10, 9, 8, 7 } }, // of the two with 300, hash 7 comes first in the query
+                { 1112, { 10, 9, 8, 7 } },
+                { 1113, { 10, 9, 8, 7, 6 } },
+            } },
+    };
+    const RecognitionConfig config;
+    for (const Set& set : sets) {
+        Index index(config);
+        Fingerprint fingerprint;
+        fingerprint.frameCount = kMediaFrames;
+        fingerprint.seconds = kMediaFrames * 0.05;
+        for (const auto& [hash, copies] : set.copiesOfHash)
+            for (int copy = 0; copy < copies; ++copy)
+                fingerprint.landmarks.push_back({ hash, static_cast<std::uint32_t>(12 * copy + hash) });
+        index.Add("a", fingerprint);
+        index.Freeze();
+        const Matcher matcher(index, config);
+        for (const Case& c : set.cases) {
+            std::vector<std::uint32_t> expected;
+            for (std::uint32_t hash : c.hashesRead)
+                for (std::uint32_t at : index.Postings(hash))
+                    expected.push_back(at);
+            std::sort(expected.begin(), expected.end());
+            std::vector<std::uint32_t> counted;
+            for (const OffsetVotes& votes : matcher.Vote(set.query, nullptr, c.budget)) {
+                EXPECT_EQ(votes.count, 1u) << "budget " << c.budget;
+                counted.push_back(static_cast<std::uint32_t>(votes.offset));
+            }
+            EXPECT_EQ(counted, expected) << "budget " << c.budget;
         }
-        EXPECT_EQ(counted, expected) << "budget " << c.budget;
     }
 }
 
