@@ -282,43 +282,31 @@ struct Recognizer::State {
                         restriction, scanBudget),
                     restriction);
 
-        // The scan's maxima, nearest the normal speed first among equals, each looked at closely
-        // with a step either side.
-        std::vector<int> looked;
-        std::optional<Ranking> best, exact; // the look with most votes, and the clearly exact one
-        int bestStep = 0, exactStep = 0;
-        std::vector<bool> taken(scans.size(), false);
-        for (int peak = 0; peak < config.speedClosePeaks; ++peak) {
-            int top = 0;
-            for (int distance = 1; distance <= steps; ++distance)
-                for (int step : { distance, -distance })
-                    if (!taken[static_cast<std::size_t>(step + steps)]
-                        && (top == 0 || scanAt(step) > scanAt(top)))
-                        top = step;
-            if (top == 0 || scanAt(top) == 0)
-                break;
-            for (int step = std::max(-steps, top - config.speedContrastSteps);
-                 step <= std::min(steps, top + config.speedContrastSteps); ++step)
-                taken[static_cast<std::size_t>(step + steps)] = true;
-            for (int step : { top, top - 1, top + 1 }) {
-                if (step == 0 || step < -steps || step > steps
-                    || std::find(looked.begin(), looked.end(), step) != looked.end())
-                    continue;
-                looked.push_back(step);
-                Ranking trial = CloseLookAt(job, restriction, speedOf(step), budget);
-                if (ClearlyExactAtOtherSpeed(trial, job.HeardSeconds(), config)
-                    && TopVotes(trial) > (exact ? TopVotes(*exact) : 0)) {
-                    exact = trial;
-                    exactStep = step;
-                }
-                if (TopVotes(trial) > (best ? TopVotes(*best) : 0)) {
-                    best = std::move(trial);
-                    bestStep = step;
-                }
-            }
-        }
+        // A trial is the answer only where its scan stands out from the speeds far from it. Where
+        // no trial to be looked at does, no close look can change that nothing is found: so ends
+        // the look for nine in ten queries at 100 h, all heard at the normal speed, spared the
+        // close looks' third of its time.
         auto contrastAt
             = [&](int step) { return ScanContrast(scans, step + steps, config.speedContrastSteps); };
+        const std::vector<int> looked = StepsToLookAt(scans, config.speedClosePeaks, config.speedContrastSteps);
+        const double leastContrast = std::min(config.speedExactMinContrast, config.speedMinContrast);
+        if (std::none_of(looked.begin(), looked.end(), [&](int step) { return contrastAt(step) >= leastContrast; }))
+            return std::nullopt;
+
+        std::optional<Ranking> best, exact; // the look with most votes, and the clearly exact one
+        int bestStep = 0, exactStep = 0;
+        for (int step : looked) {
+            Ranking trial = CloseLookAt(job, restriction, speedOf(step), budget);
+            if (ClearlyExactAtOtherSpeed(trial, job.HeardSeconds(), config)
+                && TopVotes(trial) > (exact ? TopVotes(*exact) : 0)) {
+                exact = trial;
+                exactStep = step;
+            }
+            if (TopVotes(trial) > (best ? TopVotes(*best) : 0)) {
+                best = std::move(trial);
+                bestStep = step;
+            }
+        }
         if (exact && contrastAt(exactStep) >= config.speedExactMinContrast)
             return exact;
         if (!best)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 namespace service::recognition {
 
@@ -40,6 +41,35 @@ inline double ScanContrast(std::span<const int> scans, int centre, int apartStep
             far = std::max(far, scans[static_cast<std::size_t>(step)]);
     }
     return static_cast<double>(near) / std::max(1, far);
+}
+
+// The trials looked at closely, in the order they are looked at: the `peaks` highest maxima of
+// `scans` (one per trial from -steps to steps, the normal speed in the middle, not scanned),
+// nearest the normal speed first among equals, each with a step either side. A maximum takes the
+// trials within `apartSteps` of it, which no later maximum can be. Steps count from the normal
+// speed.
+inline std::vector<int> StepsToLookAt(std::span<const int> scans, int peaks, int apartSteps)
+{
+    const int steps = static_cast<int>(scans.size()) / 2;
+    auto scanAt = [&](int step) { return scans[static_cast<std::size_t>(step + steps)]; };
+    std::vector<int> looked;
+    std::vector<bool> taken(scans.size(), false);
+    for (int peak = 0; peak < peaks; ++peak) {
+        int top = 0;
+        for (int distance = 1; distance <= steps; ++distance)
+            for (int step : { distance, -distance })
+                if (!taken[static_cast<std::size_t>(step + steps)] && (top == 0 || scanAt(step) > scanAt(top)))
+                    top = step;
+        if (top == 0 || scanAt(top) == 0)
+            break;
+        for (int step = std::max(-steps, top - apartSteps); step <= std::min(steps, top + apartSteps); ++step)
+            taken[static_cast<std::size_t>(step + steps)] = true;
+        for (int step : { top, top - 1, top + 1 })
+            if (step != 0 && step >= -steps && step <= steps
+                && std::find(looked.begin(), looked.end(), step) == looked.end())
+                looked.push_back(step);
+    }
+    return looked;
 }
 
 } // namespace service::recognition

@@ -60,3 +60,27 @@ TEST(SpeedTrial, ScanContrastSetsATrialsNeighboursAgainstTheFarSpeeds)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ScanContrast(c.scans, c.centre, 3), c.contrast) << c.what;
 }
+
+// The trials looked at closely, from eleven scans (-5 .. 5 steps, the normal speed in the middle).
+TEST(SpeedTrial, StepsToLookAtAreTheScansHighestMaximaWithTheirNeighbours)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> scans;
+        int peaks;
+        std::vector<int> looked;
+    };
+    const std::vector<Case> cases {
+        { "two maxima, the second beyond the first's reach", { 2, 3, 2, 4, 26, 9, 0, 3, 2, 10, 2 }, 2,
+            { -1, -2, 4, 3, 5 } },
+        { "one maximum asked for", { 2, 3, 2, 4, 26, 9, 0, 3, 2, 10, 2 }, 1, { -1, -2 } },
+        { "a second maximum within the first's reach is not one", { 0, 0, 0, 0, 5, 0, 0, 5, 0, 0, 0 }, 2,
+            { -1, -2 } },
+        { "equal maxima: the faster of the nearest first", { 0, 0, 0, 5, 0, 0, 0, 5, 0, 0, 0 }, 2,
+            { 2, 1, 3, -2, -3, -1 } },
+        { "a maximum at the end of the range", { 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 9 }, 1, { 5, 4 } },
+        { "nothing scanned", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, 2, {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepsToLookAt(c.scans, c.peaks, 3), c.looked) << c.what;
+}
