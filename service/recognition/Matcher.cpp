@@ -48,29 +48,35 @@ std::vector<Landmark> Matcher::Spread(std::span<const Landmark> query, int frame
 namespace {
 
 // LSD radix sort: offsets are plain 32-bit numbers and there are thousands per look, where a
-// comparison sort would take most of the match's time. A byte a time, over the bits the offsets
-// use: three passes for a timeline of 100 h, with counts that stay in the first-level cache.
+// comparison sort would take most of the match's time. Over the bits the offsets use, a byte a
+// pass for the few thousand of a speed scan (three passes for a timeline of 100 h, counts in the
+// first-level cache); the tens of thousands of a look at the normal speed go in passes of up to
+// 12 bits, two instead of three at 100 h, which took a quarter off their sort.
 void RadixSort(std::vector<std::uint32_t>& values)
 {
-    constexpr int bitsPerPass = 8;
-    constexpr std::uint32_t buckets = 1u << bitsPerPass;
+    constexpr std::size_t manyValues = 16384;
     std::uint32_t used = 0;
     for (std::uint32_t value : values)
         used |= value;
-    // Kept between calls: a speed look sorts some fifty times.
-    thread_local std::vector<std::uint32_t> scratch;
-    scratch.resize(values.size());
-    std::array<std::uint32_t, buckets> counts {};
     const auto bits = static_cast<int>(std::bit_width(used));
+    if (bits == 0)
+        return;
+    const int widest = values.size() >= manyValues ? 12 : 8;
+    const int passes = (bits + widest - 1) / widest;
+    const int bitsPerPass = (bits + passes - 1) / passes;
+    const std::uint32_t mask = (1u << bitsPerPass) - 1;
+    // Kept between calls: a speed look sorts some fifty times.
+    thread_local std::vector<std::uint32_t> scratch, counts;
+    scratch.resize(values.size());
     for (int shift = 0; shift < bits; shift += bitsPerPass) {
-        counts.fill(0);
+        counts.assign(std::size_t { mask } + 1, 0);
         for (std::uint32_t value : values)
-            ++counts[(value >> shift) & (buckets - 1)];
+            ++counts[(value >> shift) & mask];
         std::uint32_t total = 0;
         for (std::uint32_t& count : counts)
             total += std::exchange(count, total);
         for (std::uint32_t value : values)
-            scratch[counts[(value >> shift) & (buckets - 1)]++] = value;
+            scratch[counts[(value >> shift) & mask]++] = value;
         values.swap(scratch);
     }
 }

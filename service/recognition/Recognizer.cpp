@@ -288,9 +288,11 @@ struct Recognizer::State {
         // close looks' third of its time.
         auto contrastAt
             = [&](int step) { return ScanContrast(scans, step + steps, config.speedContrastSteps); };
-        const std::vector<int> looked = StepsToLookAt(scans, config.speedClosePeaks, config.speedContrastSteps);
+        const std::vector<int> looked
+            = StepsToLookAt(scans, config.speedClosePeaks, config.speedContrastSteps);
         const double leastContrast = std::min(config.speedExactMinContrast, config.speedMinContrast);
-        if (std::none_of(looked.begin(), looked.end(), [&](int step) { return contrastAt(step) >= leastContrast; }))
+        if (std::none_of(
+                looked.begin(), looked.end(), [&](int step) { return contrastAt(step) >= leastContrast; }))
             return std::nullopt;
 
         std::optional<Ranking> best, exact; // the look with most votes, and the clearly exact one

@@ -58,7 +58,8 @@ inline std::vector<int> StepsToLookAt(std::span<const int> scans, int peaks, int
         int top = 0;
         for (int distance = 1; distance <= steps; ++distance)
             for (int step : { distance, -distance })
-                if (!taken[static_cast<std::size_t>(step + steps)] && (top == 0 || scanAt(step) > scanAt(top)))
+                if (!taken[static_cast<std::size_t>(step + steps)]
+                    && (top == 0 || scanAt(step) > scanAt(top)))
                     top = step;
         if (top == 0 || scanAt(top) == 0)
             break;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <utility>
@@ -166,6 +167,58 @@ TEST(MatcherRunnerUp, ALeadOverAPassagePlayedAgainNeedsTheOtherLookAtTheSamePlac
     EXPECT_EQ(Judge(chance).status, 11);
 }
 
+// Offsets are counted in offset order whatever their number and spread: the few thousand of a
+// speed scan and the tens of thousands of a look at the normal speed, a true alignment's votes
+// crowding a few offsets among chance ones across the timeline, all within one media's stretch,
+// at the top of the 32-bit range, or just a few.
+TEST(MatcherVote, CountsOffsetsInOffsetOrder)
+{
+    std::mt19937 random(7);
+    auto spread = [&](std::size_t count, std::uint32_t from, std::uint32_t to) {
+        std::uniform_int_distribution<std::uint32_t> pick(from, to);
+        std::vector<std::uint32_t> values(count);
+        for (std::uint32_t& value : values)
+            value = pick(random);
+        return values;
+    };
+    auto withAlignment = [&](std::vector<std::uint32_t> values, std::uint32_t at, int votes) {
+        for (int i = 0; i < votes; ++i)
+            values.push_back(at + static_cast<std::uint32_t>(i % 3));
+        std::shuffle(values.begin(), values.end(), random);
+        return values;
+    };
+    constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
+    const std::vector<std::pair<const char*, std::vector<std::uint32_t>>> cases {
+        { "none", {} },
+        { "one", { 42 } },
+        { "all zero", std::vector<std::uint32_t>(300, 0) },
+        { "two values far apart", { top, 0, top, 0, 5 } },
+        { "a scan's chance over the timeline", spread(2000, 16384, 10'000'000) },
+        { "an alignment among a look's chance",
+            withAlignment(spread(40000, 16384, 10'000'000), 5'000'000, 400) },
+        { "one media's stretch", withAlignment(spread(20000, 700'000, 760'000), 730'000, 90) },
+        { "at the top of the range", withAlignment(spread(30000, top - 5000, top), top - 2, 50) },
+    };
+    for (const auto& [what, values] : cases) {
+        std::vector<std::uint32_t> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<OffsetVotes> expected;
+        for (std::uint32_t value : sorted) {
+            if (!expected.empty() && expected.back().offset == value)
+                ++expected.back().count;
+            else
+                expected.push_back({ value, 1 });
+        }
+        std::vector<std::uint32_t> offsets = values;
+        const std::vector<OffsetVotes> counted = Matcher::CountOffsets(offsets);
+        ASSERT_EQ(counted.size(), expected.size()) << what;
+        for (std::size_t i = 0; i < counted.size(); ++i) {
+            EXPECT_EQ(counted[i].offset, expected[i].offset) << what << " at " << i;
+            EXPECT_EQ(counted[i].count, expected[i].count) << what << " at " << i;
+        }
+    }
+}
+
 // Landmarks are read rarest hash first until the next would overrun the budget; ties go in query
 // order. Each landmark of these queries sits at its own offset, so the offsets counted say which
 // landmarks were read. The second index has hashes common enough to be ordered apart from the
@@ -183,8 +236,7 @@ TEST(MatcherVote, ReadsTheRarestHashesFirstWithinTheBudget)
     };
     const std::vector<Set> sets {
         // hash 1 once, hash 2 twice, hash 3 three times, hash 4 twice, hash 5 in no media.
-        { { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 2 } },
-            { { 3, 0 }, { 4, 0 }, { 5, 0 }, { 2, 0 }, { 1, 0 } },
+        { { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 2 } }, { { 3, 0 }, { 4, 0 }, { 5, 0 }, { 2, 0 }, { 1, 0 } },
             {
                 { 0, {} },
                 { 1, { 1 } },
