@@ -298,6 +298,7 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "speedSearchRange", [&](double v) { config.speedSearchRange = v; } },
         { "speedSearchStep", [&](double v) { config.speedSearchStep = v; } },
         { "speedScanFanOut", [&](double v) { config.speedScanFanOut = static_cast<int>(v); } },
+        { "speedScanFullSeconds", [&](double v) { config.speedScanFullSeconds = v; } },
         { "speedScanPostingsShare", [&](double v) { config.speedScanPostingsShare = v; } },
         { "speedClosePeaks", [&](double v) { config.speedClosePeaks = static_cast<int>(v); } },
         { "speedMinContrast", [&](double v) { config.speedMinContrast = v; } },

@@ -150,6 +150,12 @@ struct RecognitionConfig {
     // up without the frame spread, against this share of the first look's postings budget.
     double speedScanPostingsShare { 0.05 };
     int speedScanFanOut { 4 };
+    // A query longer than this pairs fewer targets per anchor in the scan, in proportion (at
+    // least one): a few hundred landmarks tell the trial speeds apart, and the scan's fifty
+    // trials were most of the time of a 5 s query that takes the speed look at 100 h. So paired
+    // (two for 5 s, one for 10 s), the speed rows kept or raised every rate on the three sets;
+    // with two for 3 s queries too, +4.2 % at 3 s fell by 5 points on the synthetic one.
+    double speedScanFullSeconds { 3.0 };
     int speedClosePeaks { 2 }; // scan maxima looked at closely, each with a step either side
     double speedPostingsShare { 0.25 }; // of the first look's postings budget, per close look
     // Fifty speeds give chance alignments fifty tries: a trial is an exact match only by a wider

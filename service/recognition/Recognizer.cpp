@@ -273,14 +273,15 @@ struct Recognizer::State {
         scanConfig.candidateMinVotes = 1;
         const Matcher scanMatcher(index, scanConfig);
         const auto scanBudget = static_cast<std::size_t>(budget * config.speedScanPostingsShare);
+        const int scanFanOut = ScanFanOut(job.HeardSeconds(), config);
         std::vector<int> scans(static_cast<std::size_t>(2 * steps + 1), 0);
         auto scanAt = [&](int step) -> int& { return scans[static_cast<std::size_t>(step + steps)]; };
         for (int step = -steps; step <= steps; ++step)
             if (step != 0)
-                scanAt(step) = scanMatcher.TopVotes(
-                    scanMatcher.Vote(job.CombinedCloseQuery(speedOf(step), config.speedScanFanOut),
-                        restriction, scanBudget),
-                    restriction);
+                scanAt(step)
+                    = scanMatcher.TopVotes(scanMatcher.Vote(job.CombinedCloseQuery(speedOf(step), scanFanOut),
+                                               restriction, scanBudget),
+                        restriction);
 
         // A trial is the answer only where its scan stands out from the speeds far from it. Where
         // no trial to be looked at does, no close look can change that nothing is found: so ends

@@ -4,6 +4,7 @@
 #include "service/recognition/RecognitionConfig.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <span>
 #include <vector>
@@ -24,6 +25,15 @@ inline bool ClearlyExactAtOtherSpeed(
     return votes >= config.exactMinVotes * config.speedExactVotesFactor
         && votes >= config.speedExactVotesPerSecond * heardSeconds
         && votes >= config.exactMinRatio * config.speedExactRatioFactor * std::max(1, ranking.runnerUpVotes);
+}
+
+// Targets per anchor in the scan of a query of `heardSeconds`: speedScanFanOut up to
+// speedScanFullSeconds, fewer in proportion beyond, at least one.
+inline int ScanFanOut(double heardSeconds, const RecognitionConfig& config)
+{
+    const double share = config.speedScanFullSeconds / std::max(heardSeconds, 1e-9);
+    return static_cast<int>(
+        std::clamp<long>(std::lround(config.speedScanFanOut * share), 1, config.speedScanFanOut));
 }
 
 // How far the scan at trial `centre` (an index into `scans`, one per trial speed in order) and

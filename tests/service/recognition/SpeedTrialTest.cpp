@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace service::recognition;
@@ -83,4 +84,15 @@ TEST(SpeedTrial, StepsToLookAtAreTheScansHighestMaximaWithTheirNeighbours)
     };
     for (const Case& c : cases)
         EXPECT_EQ(StepsToLookAt(c.scans, c.peaks, 3), c.looked) << c.what;
+}
+
+// The scan pairs the full fan-out up to 3 s of audio and fewer targets per anchor beyond, so its
+// landmarks stay near a 3 s query's, never none.
+TEST(SpeedTrial, TheScanOfALongerQueryPairsFewerTargetsPerAnchor)
+{
+    const RecognitionConfig config;
+    const std::vector<std::pair<double, int>> cases { { 1.0, 4 }, { 3.0, 4 }, { 3.2, 4 }, { 4.0, 3 },
+        { 5.0, 2 }, { 10.0, 1 }, { 60.0, 1 }, { 0.0, 4 } };
+    for (const auto& [seconds, fanOut] : cases)
+        EXPECT_EQ(ScanFanOut(seconds, config), fanOut) << seconds << " s";
 }
