@@ -386,6 +386,32 @@ void Matcher::TellRivalsApart(Ranking& ranking, std::span<const Landmark> query,
         = std::min(ranking.runnerUpVotes, std::max(ranking.otherMediaRunnerUpVotes, standing));
 }
 
+bool SamePlace(const Ranking& ranking, const Ranking& other, int distinctFrames)
+{
+    return !ranking.candidates.empty() && !other.candidates.empty()
+        && ranking.candidates.front().mediaGuid == other.candidates.front().mediaGuid
+        && std::abs(ranking.candidates.front().framesIntoMedia - other.candidates.front().framesIntoMedia)
+        <= distinctFrames;
+}
+
+bool CloseLookAnswers(
+    const Ranking& first, int firstStatus, const Ranking& close, int closeStatus, int distinctFrames)
+{
+    return closeStatus > firstStatus || (closeStatus > 0 && !SamePlace(first, close, distinctFrames));
+}
+
+void DoubtByNormalSpeed(
+    Ranking& trial, const Ranking& normal, int distinctFrames, double sameMediaWeight, double minRatio)
+{
+    if (!trial.mayBeExact || trial.candidates.empty() || normal.candidates.empty()
+        || SamePlace(trial, normal, distinctFrames))
+        return;
+    const bool sameMedia = trial.candidates.front().mediaGuid == normal.candidates.front().mediaGuid;
+    const double rival = std::ceil(normal.candidates.front().votes * (sameMedia ? sameMediaWeight : 1.0));
+    if (trial.candidates.front().votes < minRatio * rival)
+        trial.mayBeExact = false;
+}
+
 void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFrames, double lead)
 {
     if (!ranking.playedAgain)

@@ -67,6 +67,29 @@ void ConfirmPlayedAgain(Ranking& ranking, const Ranking& other, int distinctFram
 void ConfirmByOtherLook(
     Ranking& ranking, const Ranking& other, int distinctFrames, int minVotes, double lead);
 
+// Whether two looks at one query put their best alignment in the same media, within
+// `distinctFrames` of each other.
+bool SamePlace(const Ranking& ranking, const Ranking& other, int distinctFrames);
+
+// Which of the first two looks answers a query that neither makes exact: the close look where it
+// names a candidate and either stands higher or puts its best elsewhere than the first look. Read
+// from twice the peaks, with frame differences spread, its best is where the query plays more
+// often than the first look's when the two disagree (supertux-data and Wesnoth, three draws of
+// 300 queries a cell: 171 of 204 such queries against 146), even where the first look's fewer
+// votes give it the higher lead.
+bool CloseLookAnswers(
+    const Ranking& first, int firstStatus, const Ranking& close, int closeStatus, int distinctFrames);
+
+// A look at another speed reads a share of the postings budget, so its own runner-up misses what
+// the look at the normal speed found. That look's best, where it lies elsewhere (in another media
+// or at another place of the same one, weighed there by `sameMediaWeight`), keeps the trial from
+// an exact match unless the trial has `minRatio` times its votes. An orchestral theme played
+// again 18 s earlier was exact at 0.998 times the speed with 38 votes, over a normal-speed close
+// look of 83 at the true place; true exact matches at other speeds stood 4.2 times or more above
+// that look's best elsewhere on the synthetic and real sets.
+void DoubtByNormalSpeed(
+    Ranking& trial, const Ranking& normal, int distinctFrames, double sameMediaWeight, double minRatio);
+
 // Matching by aligned offsets: every query landmark found in the index votes for
 // "index frame - query frame"; a true match piles its votes on one offset, chance spreads them.
 class Matcher {

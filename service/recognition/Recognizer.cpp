@@ -205,10 +205,11 @@ struct Recognizer::State {
 
     // Looks closer and closer until one is an exact match. First the query as the index was
     // made, the cheapest and the strictest against chance; then at the query's density with
-    // frame differences spread; then at other speeds, whose answer wins when it is exact or has
-    // more votes than the closer look. The closer look is also exact where its landmarks tell a
-    // loop's other pass apart from its best, or where the first look agrees on its place.
-    // Otherwise the better of the first two looks is the answer.
+    // frame differences spread; then at other speeds, whose answer wins when it is exact (which
+    // the closer look's best elsewhere can deny) or has more votes than the closer look. The
+    // closer look is also exact where its landmarks tell a loop's other pass apart from its
+    // best, or where the first look agrees on its place. Otherwise the closer look answers where
+    // it names a candidate and stands higher or disagrees on the place, else the first.
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
         const Matcher matcher(index, config);
@@ -236,10 +237,14 @@ struct Recognizer::State {
         const int closeStatus = job.Status(close);
         if (closeStatus >= Job::kExactMatch)
             return close;
-        if (std::optional<Ranking> trial = OtherSpeed(job, restriction, budget);
-            trial && (trial->mayBeExact || TopVotes(*trial) > TopVotes(close)))
-            return std::move(*trial);
-        return closeStatus > firstStatus ? close : first;
+        if (std::optional<Ranking> trial = OtherSpeed(job, restriction, budget)) {
+            DoubtByNormalSpeed(*trial, close, config.distinctPeakFrames, config.sameMediaRunnerUpWeight,
+                config.exactMinRatio);
+            if (trial->mayBeExact || TopVotes(*trial) > TopVotes(close))
+                return std::move(*trial);
+        }
+        return CloseLookAnswers(first, firstStatus, close, closeStatus, config.distinctPeakFrames) ? close
+                                                                                                   : first;
     }
 
     // The closer look at a trial speed.

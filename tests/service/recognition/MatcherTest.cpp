@@ -417,3 +417,69 @@ TEST(MatcherRunnerUp, AnotherLookAtTheSamePlaceMakesFewerVotesExact)
         ExpectAtTheTruePlace(Judge(ranking), c.status == 11, c.what);
     }
 }
+
+// Where neither of the first two looks is exact and they disagree on the place, the close look,
+// read from more of the query, answers even with the lower lead; where they agree the higher
+// status stands, and a close look that names no candidate leaves the answer to the first.
+TEST(MatcherLooks, TheCloseLookAnswersWhereTheLooksDisagree)
+{
+    struct Case {
+        const char* what;
+        std::vector<Placement> first;
+        std::vector<Placement> close;
+        bool closeAnswers;
+    };
+    const std::vector<Case> cases {
+        { "another place of the media, the first's lead higher", { { "a", 500, 20 }, { "b", 900, 4 } },
+            { { "a", 2500, 40 }, { "a", 500, 30 } }, true },
+        { "another media, the first's lead higher", { { "a", 500, 20 }, { "b", 900, 4 } },
+            { { "b", 900, 40 }, { "a", 500, 30 } }, true },
+        { "the same place, the first's lead higher", { { "a", 500, 20 }, { "b", 900, 4 } },
+            { { "a", 501, 30 }, { "b", 900, 20 } }, false },
+        { "the same place, the close look's lead higher", { { "a", 500, 10 }, { "b", 900, 6 } },
+            { { "a", 501, 22 }, { "b", 900, 4 } }, true },
+        { "a close look under a candidate's lead", { { "a", 500, 20 }, { "b", 900, 4 } },
+            { { "a", 2500, 10 }, { "b", 900, 9 } }, false },
+        { "a close look that finds nothing", { { "a", 500, 20 }, { "b", 900, 4 } }, { { "a", 2500, 5 } },
+            false },
+    };
+    const RecognitionConfig config;
+    const Job job(config, TimePoint {});
+    for (const Case& c : cases) {
+        const Ranking first = Rank(c.first), close = Rank(c.close);
+        EXPECT_LT(job.Status(first), 11) << c.what;
+        EXPECT_LT(job.Status(close), 11) << c.what;
+        EXPECT_EQ(
+            CloseLookAnswers(first, job.Status(first), close, job.Status(close), config.distinctPeakFrames),
+            c.closeAnswers)
+            << c.what;
+    }
+}
+
+// A trial at another speed, exact by its own runner-up, is doubted by the normal-speed look's
+// best where that lies elsewhere and is not far enough behind; a place in the same media is
+// weighed as any same-media runner-up.
+TEST(MatcherLooks, TheNormalSpeedLookElsewhereDoubtsAnExactTrial)
+{
+    struct Case {
+        const char* what;
+        std::vector<Placement> normal;
+        bool exact;
+    };
+    const std::vector<Case> cases {
+        { "another place of the media, more votes", { { "a", 2500, 80 }, { "a", 500, 20 } }, false },
+        { "another place of the media, far behind", { { "a", 2500, 12 }, { "b", 900, 3 } }, true },
+        { "another media, close behind", { { "b", 900, 17 }, { "a", 500, 3 } }, false },
+        { "another media, far behind", { { "b", 900, 15 } }, true },
+        { "the same place", { { "a", 501, 80 }, { "b", 900, 5 } }, true },
+        { "nothing found", {}, true },
+    };
+    const RecognitionConfig config;
+    for (const Case& c : cases) {
+        Ranking trial = Rank({ { "a", 500, 40 }, { "b", 900, 5 } });
+        ASSERT_EQ(Judge(trial).status, 11) << c.what;
+        DoubtByNormalSpeed(trial, Rank(c.normal), config.distinctPeakFrames, config.sameMediaRunnerUpWeight,
+            config.exactMinRatio);
+        ExpectAtTheTruePlace(Judge(trial), c.exact, c.what);
+    }
+}
