@@ -46,6 +46,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -592,7 +593,10 @@ public:
     // reason for the look it answers from, printed with each look's votes and runner-ups, where
     // the same-media runner-up lies, how the query's landmarks split between the two places and
     // how much of the media's own index repeats at that lag. Returns the reason.
-    std::string WhyNotExact(const char* what, const std::vector<std::uint8_t>& wav) const
+    // With `reported` (the answer's media and where it puts the query's start, in seconds), an
+    // answer the first two looks do not give is said to come from the speed look.
+    std::string WhyNotExact(const char* what, const std::vector<std::uint8_t>& wav,
+        const std::optional<std::pair<std::string, double>>& reported = std::nullopt) const
     {
         const Looked looked = Look(wav);
         const recognition::Fingerprint& fingerprint = looked.fingerprint;
@@ -614,7 +618,10 @@ public:
                 config_.candidateMinVotes, config_.agreedOtherLookLead);
         }
         const int firstStatus = job.Status(first), closeStatus = job.Status(close);
-        const bool answerIsClose = firstStatus < 11 && (closeStatus >= 11 || closeStatus > firstStatus);
+        const bool answerIsClose = firstStatus < 11
+            && (closeStatus >= 11
+                || recognition::CloseLookAnswers(
+                    first, firstStatus, close, closeStatus, config_.distinctPeakFrames));
         const recognition::Ranking& answer = answerIsClose ? close : first;
         const bool wasRepeat = answerIsClose ? closeRepeat : firstRepeat;
         const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
@@ -622,7 +629,13 @@ public:
         std::string reason;
         const int votes = answer.candidates.empty() ? 0 : answer.candidates.front().votes;
         const int same = answer.sameMediaRunnerUpVotes, other = answer.otherMediaRunnerUpVotes;
-        if (answer.candidates.empty())
+        const bool elsewhere = reported
+            && (answer.candidates.empty() || answer.candidates.front().mediaGuid != reported->first
+                || std::abs(answer.candidates.front().framesIntoMedia - reported->second * framesPerSecond)
+                    > config_.distinctPeakFrames);
+        if (elsewhere)
+            reason = "the speed look answered elsewhere";
+        else if (answer.candidates.empty())
             reason = "nothing found";
         else if (votes < config_.exactMinVotes)
             reason = "votes below exactMinVotes";
@@ -640,7 +653,7 @@ public:
             else
                 reason = "same-media repeat, lead under 1.5";
         } else
-            reason = "exact lead, not taken (speed look)";
+            reason = reported ? "an exact lead there" : "exact lead, not taken (speed look)";
 
         auto describe = [&](const char* name, const recognition::Ranking& ranking, int status) {
             std::ostringstream out;
@@ -671,8 +684,12 @@ public:
         return reason;
     }
 
+    // With `answerFrom` (where a same-media answer at a wrong place puts the query's start) and
+    // the passage's clean sound, also the votes that clean passage draws at both places: whether
+    // the wrong place is one the music itself sounds like, or one only the degradation found.
     void Explain(const char* condition, double length, const std::vector<std::uint8_t>& wav,
-        const Media& truth, double from, const recognition::JobReport& report) const
+        const Media& truth, double from, const recognition::JobReport& report,
+        std::optional<double> answerFrom = std::nullopt, std::span<const float> clean = {}) const
     {
         const Looked looked = Look(wav);
         const recognition::Fingerprint& fingerprint = looked.fingerprint;
@@ -711,6 +728,20 @@ public:
         line << "\n    first look: " << look(query, budget, 0) << "; unlimited: " << look(query, unlimited, 0)
              << "\n    close look: " << look(fingerprint.landmarks, budget, config_.queryFrameSpread)
              << "; unlimited: " << look(fingerprint.landmarks, unlimited, config_.queryFrameSpread) << "\n";
+        if (answerFrom && !clean.empty()) {
+            const Looked heard = Look(recognition::EncodeWav(clean, kQueryRate));
+            const auto answerOffset
+                = static_cast<std::int64_t>(std::llround(media->firstFrame + *answerFrom * framesPerSecond));
+            auto atBoth = [&](std::span<const recognition::Landmark> landmarks, int spread) {
+                const auto votes = matcher.Vote(landmarks, nullptr, unlimited, spread);
+                std::ostringstream out;
+                out << "truth " << VotesNear(votes, truthOffset) << " answer "
+                    << VotesNear(votes, answerOffset);
+                return out.str();
+            };
+            line << "    clean passage: first look " << atBoth(heard.firstQuery, 0) << "; close look "
+                 << atBoth(heard.fingerprint.landmarks, config_.queryFrameSpread) << "\n";
+        }
         std::cerr << line.str();
     }
 
@@ -836,13 +867,17 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
                       << best.mediaGuid << " at " << best.time << " s"
                       << (outcome.repeat ? " (a literal repeat)" : "") << ", likeness " << likeness << "\n";
     }
-    if (explainer && !outcome.identified && !outcome.ambiguous && !outcome.quiet)
-        explainer->Explain(condition, length, wav, truth, from, report);
+    if (explainer && !outcome.identified && !outcome.ambiguous && !outcome.quiet) {
+        const bool wrongPlace = report.status > 0 && !report.results.empty() && !outcome.otherMedia;
+        explainer->Explain(condition, length, wav, truth, from, report,
+            wrongPlace ? std::optional(report.results.front().time - heardMedia) : std::nullopt, clean);
+    }
     if (explainer && report.status > 0 && !outcome.identified && !outcome.ambiguous && !outcome.quiet) {
         std::ostringstream what;
         what << std::fixed << std::setprecision(1) << "wrong place " << condition << ", " << length << " s, "
              << truth.guid << " at " << from << " s, status " << report.status;
-        explainer->WhyNotExact(what.str().c_str(), wav);
+        explainer->WhyNotExact(what.str().c_str(), wav,
+            std::pair(report.results.front().mediaGuid, report.results.front().time - heardMedia));
     }
     if (explainer && outcome.identified && !outcome.exact && !outcome.ambiguous && !outcome.quiet) {
         std::ostringstream what;
