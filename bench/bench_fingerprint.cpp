@@ -1,10 +1,11 @@
 // Where ingest time goes: each stage of fingerprinting a minute of 44.1 kHz audio on one thread,
 // the whole chain, and the whole path a WAV file takes into the recogniser (decoding, the chain,
-// storing and indexing). Items per second are seconds of audio per second, so an
-// items_per_second of 2000 is ingest at 2000x real time.
+// storing and indexing); and what a 5 s query's fingerprint costs. Items per second are seconds
+// of audio per second, so an items_per_second of 2000 is ingest at 2000x real time.
 //
 //   bench_fingerprint                       every stage
 //   bench_fingerprint --benchmark_filter='Chain|WavFile'
+//   bench_fingerprint --benchmark_filter=Query   a 5 s query without (0) and with (1) the dense look
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Fingerprinter.h"
 #include "service/recognition/Landmarks.h"
@@ -85,6 +86,22 @@ void Chain(benchmark::State& state)
     Count(state);
 }
 
+// A 5 s query as a chunk is fingerprinted: at the query's density, with its peaks kept, and
+// with (1) or without (0) the dense look's peaks.
+void Query(benchmark::State& state)
+{
+    RecognitionConfig config;
+    config.peaksPerSecond = config.queryPeaksPerSecond;
+    config.fanOut = config.queryFanOut;
+    if (state.range(0) == 0)
+        config.denseLookPeaksPerSecond = 0.0;
+    const Fingerprinter fingerprinter(config);
+    const std::vector<float> query(Audio(kFileRate).begin(), Audio(kFileRate).begin() + 5 * kFileRate);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fingerprinter.Make(query, kFileRate, true));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 5));
+}
+
 void WavFile(benchmark::State& state)
 {
     namespace fs = std::filesystem;
@@ -108,6 +125,7 @@ BENCHMARK(Resample)->Unit(benchmark::kMillisecond);
 BENCHMARK(Spectra)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeaksAndPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(Chain)->Unit(benchmark::kMillisecond);
+BENCHMARK(Query)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WavFile)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

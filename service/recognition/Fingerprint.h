@@ -12,6 +12,7 @@ namespace service::recognition {
 struct Fingerprint {
     std::vector<Landmark> landmarks;
     std::vector<Peak> peaks; // kept for queries only: what a look at another speed pairs anew
+    std::vector<Peak> densePeaks; // queries only, by the dense look's rules, paired when needed
     int frameCount { 0 };
     double seconds { 0.0 };
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 namespace service::recognition {
 namespace {
@@ -44,6 +45,15 @@ std::int64_t Fingerprinter::SettingsSignature(const RecognitionConfig& c)
     return static_cast<std::int64_t>(hash >> 1);
 }
 
+RecognitionConfig Fingerprinter::DenseLookConfig(RecognitionConfig config)
+{
+    config.peaksPerSecond = config.denseLookPeaksPerSecond;
+    config.fanOut = config.denseLookFanOut;
+    config.peakNeighbourhoodBins = config.denseLookNeighbourhoodBins;
+    config.peakNeighbourhoodFrames = config.denseLookNeighbourhoodFrames;
+    return config;
+}
+
 Fingerprinter::Fingerprinter(const RecognitionConfig& config)
     : config_(config)
 {
@@ -77,29 +87,41 @@ Fingerprint Fingerprinter::MakeAtAnalysisRate(std::span<const float> samples, bo
     Spectrum spectrum(config_);
     const PeakPicker picker(config_);
     const Landmarks landmarks(config_);
+    std::optional<PeakPicker> densePicker;
+    if (keepPeaks && config_.denseLookPeaksPerSecond > 0.0)
+        densePicker.emplace(DenseLookConfig(config_));
     const int totalFrames = Spectrum::FrameCount(samples.size(), config_);
     const int segmentFrames = config_.segmentWindows * config_.peakRateWindowFrames;
+    const int contextFrames = densePicker
+        ? std::max(config_.peakNeighbourhoodFrames, config_.denseLookNeighbourhoodFrames)
+        : config_.peakNeighbourhoodFrames;
 
     Fingerprint fingerprint;
     fingerprint.frameCount = totalFrames;
     Spectrogram spectrogram;
     std::vector<float> scratch;
+    std::vector<Peak> densePeaks;
     for (int segmentStart = 0; segmentStart < totalFrames; segmentStart += segmentFrames) {
         const int segmentEnd = std::min(totalFrames, segmentStart + segmentFrames);
         // Anchors near the end pair with peaks of the next segment; those peaks are picked here
         // too, over whole rate windows, with their neighbourhood as context.
         const int peaksEnd = std::min(
             totalFrames, RoundUp(segmentEnd + config_.targetMaxFrames, config_.peakRateWindowFrames));
-        const int contextStart = std::max(0, segmentStart - config_.peakNeighbourhoodFrames);
-        const int contextEnd = std::min(totalFrames, peaksEnd + config_.peakNeighbourhoodFrames);
+        const int contextStart = std::max(0, segmentStart - contextFrames);
+        const int contextEnd = std::min(totalFrames, peaksEnd + contextFrames);
         spectrum.Compute(samples, contextStart, contextEnd - contextStart, spectrogram);
-        const std::vector<Peak> peaks = picker.Pick(spectrogram, segmentStart, peaksEnd, scratch);
+        const std::vector<Peak> peaks = densePicker
+            ? picker.PickAlongside(spectrogram, segmentStart, peaksEnd, scratch, *densePicker, densePeaks)
+            : picker.Pick(spectrogram, segmentStart, peaksEnd, scratch);
         const std::vector<Landmark> pairs = landmarks.Pair(peaks, segmentStart, segmentEnd);
         fingerprint.landmarks.insert(fingerprint.landmarks.end(), pairs.begin(), pairs.end());
         if (keepPeaks)
             for (const Peak& peak : peaks)
                 if (peak.frame < segmentEnd)
                     fingerprint.peaks.push_back(peak);
+        for (const Peak& peak : densePeaks)
+            if (peak.frame < segmentEnd)
+                fingerprint.densePeaks.push_back(peak);
     }
     return fingerprint;
 }

@@ -16,12 +16,16 @@ class Fingerprinter {
 public:
     explicit Fingerprinter(const RecognitionConfig& config);
 
-    // With keepPeaks, the peaks come along as well (a query's, for a look at another speed).
+    // With keepPeaks, the peaks come along as well (a query's, for a look at another speed), and
+    // the dense look's peaks when the config asks for that look.
     Fingerprint Make(std::span<const float> samples, int sampleRate, bool keepPeaks = false) const;
     // The same for `sampleCount` samples read a stretch at a time (a WAV file's), so the audio is
     // only ever held whole at the analysis rate.
     Fingerprint Make(std::int64_t sampleCount, int sampleRate, const Resampler::Reader& read,
         bool keepPeaks = false) const;
+
+    // The settings with the dense look's peak rules, density and fan-out in the index's places.
+    static RecognitionConfig DenseLookConfig(RecognitionConfig config);
 
     // Identifies the settings that shape landmarks: fingerprints made under another signature
     // do not match these.

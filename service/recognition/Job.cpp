@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace service::recognition {
 
@@ -59,6 +60,21 @@ std::vector<Landmark> Job::CombinedCloseQuery(double speed, int fanOut) const
         const std::vector<Landmark> moved
             = speed == 1.0 ? std::vector<Landmark> {} : pairing.PairAtSpeed(chunk.peaks, speed);
         for (const Landmark& landmark : speed == 1.0 ? chunk.closeLandmarks : moved)
+            query.push_back({ landmark.hash, landmark.frame + shift });
+    }
+    return query;
+}
+
+std::vector<Landmark> Job::CombinedDenseQuery() const
+{
+    const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
+    RecognitionConfig pairingConfig = config_;
+    pairingConfig.fanOut = config_.denseLookFanOut;
+    const Landmarks pairing(pairingConfig);
+    std::vector<Landmark> query;
+    for (const auto& [order, chunk] : chunks_) {
+        const auto shift = static_cast<std::uint32_t>(std::llround(SecondsBefore(order) * framesPerSecond));
+        for (const Landmark& landmark : pairing.Pair(chunk.densePeaks, 0, std::numeric_limits<int>::max()))
             query.push_back({ landmark.hash, landmark.frame + shift });
     }
     return query;

@@ -21,6 +21,7 @@ struct ChunkEvidence {
     std::vector<Landmark> landmarks; // at the index's density; frames from the chunk's own start
     std::vector<Landmark> closeLandmarks; // at the query's density, for a closer look
     std::vector<Peak> peaks; // the query's peaks before pairing: for a look at another speed
+    std::vector<Peak> densePeaks; // by the dense look's rules, paired only if that look is taken
     TimePoint arrival {};
 };
 
@@ -49,6 +50,8 @@ public:
     // have had at its original speed, had it been played `speed` times as fast, with frames on
     // the original's grid; with a fan-out, at most that many pairs per anchor.
     std::vector<Landmark> CombinedCloseQuery(double speed = 1.0, int fanOut = 0) const;
+    // Every chunk's dense-look peaks, paired at the dense look's fan-out, frames as above.
+    std::vector<Landmark> CombinedDenseQuery() const;
     // The audio the job has heard, from the start of chunk 0 to the end of the last chunk; a chunk
     // that never arrived counts as long as the chunk after it.
     double AudioSeconds() const;

@@ -25,6 +25,12 @@ public:
     std::vector<Peak> Pick(
         const Spectrogram& spectrogram, int fromFrame, int toFrame, std::vector<float>& scratch) const;
 
+    // The same, and in the same pass the peaks `narrower` would pick: a picker of a narrower or
+    // equal neighbourhood, with the same local level, prominence, level floor and rate window
+    // (else it picks on its own), at its own density.
+    std::vector<Peak> PickAlongside(const Spectrogram& spectrogram, int fromFrame, int toFrame,
+        std::vector<float>& scratch, const PeakPicker& narrower, std::vector<Peak>& narrowerPeaks) const;
+
     int PeaksPerWindow() const { return peaksPerWindow_; }
 
     // Of peaks picked at a higher density (ordered by frame then bin, windows from frame 0), the
@@ -40,7 +46,9 @@ private:
     int windowFrames_ { 0 };
     int peaksPerWindow_ { 0 };
 
-    void FrequencyMaxima(const Spectrogram& spectrogram, std::vector<float>& maxima) const;
+    bool CanPickAlongside(const PeakPicker& narrower) const;
+    std::vector<Peak> PickBoth(const Spectrogram& spectrogram, int fromFrame, int toFrame,
+        std::vector<float>& scratch, const PeakPicker* narrower, std::vector<Peak>* narrowerPeaks) const;
     static float BinOffset(const float* row, int index, int bins);
 };
 

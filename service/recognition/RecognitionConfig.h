@@ -69,6 +69,29 @@ struct RecognitionConfig {
     // ± frames a query pair's frame difference is also looked up at: a 371 ms frame is level
     // for several hops, so noise moves the frame a peak tops in.
     int queryFrameSpread { 1 };
+    // A third look, denser still, for the queries the first two leave without an exact match:
+    // peaks that dominate a narrower neighbourhood, at twice the close look's density and
+    // fan-out. Under babble or in a living room, another sound's partial anywhere in the wide
+    // neighbourhood takes the index's peak there; a narrow one keeps it among the query's. Given
+    // to every query as the close look, it ran into the postings budget at 100 h (living-room
+    // exact matches 80 -> 55 %): hence only after the others, with a budget of its own.
+    // 0 peaks a second: no such look.
+    double denseLookPeaksPerSecond { 96.0 };
+    int denseLookFanOut { 24 };
+    int denseLookNeighbourhoodBins { 8 }; // ± bins (± 22 Hz)
+    // ± frames: with none, a held note tops frame after frame, and foreign audio was exact.
+    int denseLookNeighbourhoodFrames { 1 };
+    double denseLookPostingsPerQuerySecond { 16000.0 };
+    // Four times the close look's landmarks give chance four times the lookups. At the close
+    // look's counts, a 3 s foreign phone-path query was exact at 24 votes, a lead of 2.7 (1 in
+    // 1 000 on supertux-data); the true dense exact matches this factor stops had 24-35.
+    double denseLookExactVotesFactor { 1.5 }; // x exactMinVotes and x agreedMinVotes
+    // The lean that tells a loop's passes apart, in standard deviations, grows with the root of
+    // the landmarks split: four times as many ask for twice the lean. At 1, an orchestral theme
+    // that comes back in another scoring was exact at its other pass.
+    double denseLookOwnEvidenceZFactor { 2.0 }; // x ownEvidenceMinZ
+    // Only when the close look's best has this many votes (0: always).
+    int denseLookMinCloseVotes { 0 };
 
     // --- index
     std::uint32_t mediaGapFrames { 1u << 14 }; // frames (12.7 min) of empty time between media

@@ -205,11 +205,13 @@ struct Recognizer::State {
 
     // Looks closer and closer until one is an exact match. First the query as the index was
     // made, the cheapest and the strictest against chance; then at the query's density with
-    // frame differences spread; then at other speeds, whose answer wins when it is exact (which
-    // the closer look's best elsewhere can deny) or has more votes than the closer look. The
-    // closer look is also exact where its landmarks tell a loop's other pass apart from its
-    // best, or where the first look agrees on its place. Otherwise the closer look answers where
-    // it names a candidate and stands higher or disagrees on the place, else the first.
+    // frame differences spread; then denser still, by narrower peak rules; then at other speeds,
+    // whose answer wins when it is exact (which the closer look's best elsewhere can deny) or has
+    // more votes than the closer look. The closer looks are also exact where their landmarks
+    // tell a loop's other pass apart from their best, or where the first look agrees on its
+    // place. Otherwise the dense look answers where it stands higher than both others; else the
+    // closer look where it names a candidate and stands higher or disagrees on the place; else
+    // the first.
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
         const Matcher matcher(index, config);
@@ -237,14 +239,68 @@ struct Recognizer::State {
         const int closeStatus = job.Status(close);
         if (closeStatus >= Job::kExactMatch)
             return close;
+        std::optional<Ranking> dense = DenseLook(job, restriction, first, firstAsIs, firstQuery, close);
+        const int denseStatus = dense ? job.Status(*dense) : 0;
+        if (denseStatus >= Job::kExactMatch)
+            return std::move(*dense);
         if (std::optional<Ranking> trial = OtherSpeed(job, restriction, budget)) {
             DoubtByNormalSpeed(*trial, close, config.distinctPeakFrames, config.sameMediaRunnerUpWeight,
                 config.exactMinRatio);
             if (trial->mayBeExact || TopVotes(*trial) > TopVotes(close))
                 return std::move(*trial);
         }
+        if (denseStatus > std::max(closeStatus, firstStatus))
+            return std::move(*dense);
         return CloseLookAnswers(first, firstStatus, close, closeStatus, config.distinctPeakFrames) ? close
                                                                                                    : first;
+    }
+
+    // The dense look, decided as the close look is: against the first look for a passage played
+    // again, a loop's other pass and an agreed place. Nothing when the config has no such look,
+    // when the close look found too little for it to be worth its postings, or when the looks
+    // disagree on the place.
+    std::optional<Ranking> DenseLook(const Job& job, const IndexedMedia* restriction, const Ranking& first,
+        const Ranking& firstAsIs, const std::vector<Landmark>& firstQuery, const Ranking& close) const
+    {
+        if (config.denseLookPeaksPerSecond <= 0.0 || TopVotes(close) < config.denseLookMinCloseVotes)
+            return std::nullopt;
+        // The lean of a split grows with the root of the landmarks split: as many standard
+        // deviations from four times the landmarks ask for twice the lean.
+        RecognitionConfig denseConfig = config;
+        denseConfig.ownEvidenceMinZ *= config.denseLookOwnEvidenceZFactor;
+        const Matcher matcher(index, denseConfig);
+        const std::vector<Landmark> denseQuery = job.CombinedDenseQuery();
+        Ranking dense = matcher.Rank(
+            matcher.Vote(denseQuery, restriction,
+                static_cast<std::size_t>(config.denseLookPostingsPerQuerySecond * job.HeardSeconds()),
+                config.queryFrameSpread),
+            restriction);
+        ConfirmPlayedAgain(dense, firstAsIs, config.distinctPeakFrames, config.repeatConfirmLead);
+        matcher.TellRivalsApart(dense, denseQuery, config.queryFrameSpread, first, firstQuery, 0);
+        ConfirmByOtherLook(
+            dense, first, config.distinctPeakFrames, config.candidateMinVotes, config.agreedOtherLookLead);
+        // Four times the close look's landmarks give chance four times the lookups: an exact
+        // match by either rule asks for more votes.
+        const int votes = TopVotes(dense);
+        const double factor = config.denseLookExactVotesFactor;
+        const double ratio = static_cast<double>(votes) / std::max(1, dense.runnerUpVotes);
+        const bool byCount = votes >= factor * config.exactMinVotes && ratio >= config.exactMinRatio;
+        const bool byAgreement
+            = dense.agreed && votes >= factor * config.agreedMinVotes && ratio >= config.agreedMinRatio;
+        // Where the first or the close look puts its best at this look's rival in the same media,
+        // the looks disagree on which pass of the passage plays, and this one says nothing: an
+        // orchestral theme that comes back in another scoring drew more of the dense look's
+        // landmarks at its other pass, 218 votes against 91.
+        auto bestAtRival = [&](const Ranking& other) {
+            return !other.candidates.empty() && !dense.candidates.empty() && dense.sameMediaRunnerUpVotes > 0
+                && other.candidates.front().mediaGuid == dense.candidates.front().mediaGuid
+                && std::abs(other.bestOffset - dense.sameMediaRunnerUpOffset) <= config.distinctPeakFrames;
+        };
+        if (bestAtRival(first) || bestAtRival(close))
+            return std::nullopt;
+        if (!byCount && !byAgreement)
+            dense.mayBeExact = false;
+        return dense;
     }
 
     // The closer look at a trial speed.
@@ -466,6 +522,7 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
             = state_->indexPairing.Pair(state_->indexPicker.Thin(fingerprint.peaks), 0, fingerprint.frameCount);
         evidence.closeLandmarks = std::move(fingerprint.landmarks);
         evidence.peaks = std::move(fingerprint.peaks);
+        evidence.densePeaks = std::move(fingerprint.densePeaks);
     }
 
     if (state_->shared) {

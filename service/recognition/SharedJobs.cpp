@@ -6,7 +6,7 @@ namespace service::recognition {
 
 namespace {
 
-constexpr std::uint8_t formatVersion = 1;
+constexpr std::uint8_t formatVersion = 2; // 2: with the dense look's peaks
 constexpr std::string_view chunkPrefix = "chunk:";
 
 // Takes one chunk into a job, or says why not. KEYS[1] the job; ARGV: the chunk's field, its
@@ -72,6 +72,29 @@ std::vector<Landmark> TakeLandmarks(std::string_view& in)
     return landmarks;
 }
 
+void PutPeaks(std::string& out, const std::vector<Peak>& peaks)
+{
+    Put(out, static_cast<std::uint32_t>(peaks.size()));
+    for (const Peak& peak : peaks) {
+        Put(out, static_cast<std::int32_t>(peak.frame));
+        Put(out, static_cast<std::int32_t>(peak.bin));
+        Put(out, peak.prominence);
+        Put(out, peak.binOffset);
+    }
+}
+
+std::vector<Peak> TakePeaks(std::string_view& in)
+{
+    std::vector<Peak> peaks(Take<std::uint32_t>(in));
+    for (Peak& peak : peaks) {
+        peak.frame = Take<std::int32_t>(in);
+        peak.bin = Take<std::int32_t>(in);
+        peak.prominence = Take<float>(in);
+        peak.binOffset = Take<float>(in);
+    }
+    return peaks;
+}
+
 std::string TimeText(TimePoint time)
 {
     return std::to_string(time.time_since_epoch().count());
@@ -106,13 +129,8 @@ std::string SharedJobs::Encode(const ChunkEvidence& evidence)
     Put(out, static_cast<std::int64_t>(evidence.arrival.time_since_epoch().count()));
     PutLandmarks(out, evidence.landmarks);
     PutLandmarks(out, evidence.closeLandmarks);
-    Put(out, static_cast<std::uint32_t>(evidence.peaks.size()));
-    for (const Peak& peak : evidence.peaks) {
-        Put(out, static_cast<std::int32_t>(peak.frame));
-        Put(out, static_cast<std::int32_t>(peak.bin));
-        Put(out, peak.prominence);
-        Put(out, peak.binOffset);
-    }
+    PutPeaks(out, evidence.peaks);
+    PutPeaks(out, evidence.densePeaks);
     return out;
 }
 
@@ -125,13 +143,8 @@ ChunkEvidence SharedJobs::Decode(std::string_view in)
     evidence.arrival = TimePoint(Clock::duration(Take<std::int64_t>(in)));
     evidence.landmarks = TakeLandmarks(in);
     evidence.closeLandmarks = TakeLandmarks(in);
-    evidence.peaks.resize(Take<std::uint32_t>(in));
-    for (Peak& peak : evidence.peaks) {
-        peak.frame = Take<std::int32_t>(in);
-        peak.bin = Take<std::int32_t>(in);
-        peak.prominence = Take<float>(in);
-        peak.binOffset = Take<float>(in);
-    }
+    evidence.peaks = TakePeaks(in);
+    evidence.densePeaks = TakePeaks(in);
     return evidence;
 }
 

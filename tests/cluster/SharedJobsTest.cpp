@@ -1,3 +1,4 @@
+#include "service/recognition/SharedJobs.h"
 #include "cluster/SharedEngines.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Errors.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace service::testing {
@@ -39,6 +41,32 @@ protected:
         return "shared-job-" + std::to_string(getpid()) + "-" + std::to_string(++next);
     }
 };
+
+// What Redis holds of a chunk is all that another process has of it: every landmark and every
+// peak of each look comes back as it went.
+TEST(SharedJobsEncoding, AChunkComesBackWithEveryLandmarkAndPeak)
+{
+    ChunkEvidence evidence;
+    evidence.seconds = 4.5;
+    evidence.arrival = At(12.25);
+    evidence.landmarks = { { 0x123456u, 3u }, { 0xFFFFFFu, 97u } };
+    evidence.closeLandmarks = { { 7u, 0u }, { 8u, 1u }, { 9u, 2u } };
+    evidence.peaks = { { 4, 300, 9.5f, -0.25f } };
+    evidence.densePeaks = { { 4, 300, 9.5f, -0.25f }, { 5, 1200, 6.75f, 0.5f } };
+    const ChunkEvidence back = SharedJobs::Decode(SharedJobs::Encode(evidence));
+    EXPECT_EQ(back.seconds, evidence.seconds);
+    EXPECT_EQ(back.arrival, evidence.arrival);
+    EXPECT_EQ(back.landmarks, evidence.landmarks);
+    EXPECT_EQ(back.closeLandmarks, evidence.closeLandmarks);
+    auto same = [](const std::vector<Peak>& a, const std::vector<Peak>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Peak& x, const Peak& y) {
+            return x.frame == y.frame && x.bin == y.bin && x.prominence == y.prominence
+                && x.binOffset == y.binOffset;
+        });
+    };
+    EXPECT_TRUE(same(back.peaks, evidence.peaks));
+    EXPECT_TRUE(same(back.densePeaks, evidence.densePeaks));
+}
 
 // Chunks of one job land on two processes, in any order; either answers for the whole job.
 TEST_F(SharedJobsTest, AJobWhoseChunksGoToDifferentProcessesIsRecognised)

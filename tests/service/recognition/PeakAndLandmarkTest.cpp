@@ -96,6 +96,48 @@ TEST(PeakPicker, IgnoresSilenceAndKeepsASteadyRateInDenseSound)
     }
 }
 
+// Picking a narrower picker's peaks in the same pass changes neither picker's answer.
+TEST(PeakPicker, PeaksPickedAlongsideANarrowerPickerAreEachPickersOwn)
+{
+    const RecognitionConfig config;
+    Spectrum spectrum(config);
+    const auto audio = service::demo::Soundtrack(5).Render(10.0, 8.0, config.analysisRate);
+    const int frames = Spectrum::FrameCount(audio.size(), config);
+    const Spectrogram spectrogram = spectrum.Compute(audio, 0, frames);
+    const PeakPicker wide(config);
+    auto same = [](const std::vector<Peak>& a, const std::vector<Peak>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Peak& x, const Peak& y) {
+            return x.frame == y.frame && x.bin == y.bin && x.prominence == y.prominence
+                && x.binOffset == y.binOffset;
+        });
+    };
+    struct Case {
+        int bins, frames;
+        double perSecond;
+        int floorHalfBins;
+    };
+    // The dense look's rules, the wide ones at another density, and two a single pass cannot
+    // serve (a wider time neighbourhood, another local level), which are picked on their own.
+    for (const Case& c : std::vector<Case> { { 8, 1, 96.0, config.floorHalfBins },
+             { config.peakNeighbourhoodBins, config.peakNeighbourhoodFrames, 12.0, config.floorHalfBins },
+             { 8, 3, 96.0, config.floorHalfBins }, { 8, 1, 96.0, 64 } }) {
+        RecognitionConfig narrowConfig = config;
+        narrowConfig.peakNeighbourhoodBins = c.bins;
+        narrowConfig.peakNeighbourhoodFrames = c.frames;
+        narrowConfig.peaksPerSecond = c.perSecond;
+        narrowConfig.floorHalfBins = c.floorHalfBins;
+        const PeakPicker narrow(narrowConfig);
+        std::vector<float> scratch;
+        std::vector<Peak> narrowPeaks;
+        const auto widePeaks = wide.PickAlongside(spectrogram, 0, frames, scratch, narrow, narrowPeaks);
+        const auto ownNarrow = narrow.Pick(spectrogram, 0, frames);
+        ASSERT_GT(ownNarrow.size(), 50u);
+        EXPECT_TRUE(same(widePeaks, wide.Pick(spectrogram, 0, frames)))
+            << c.bins << " bins, " << c.frames << " frames";
+        EXPECT_TRUE(same(narrowPeaks, ownNarrow)) << c.bins << " bins, " << c.frames << " frames";
+    }
+}
+
 TEST(Landmarks, PairsEachAnchorWithPeaksOfItsTargetZone)
 {
     const RecognitionConfig config;
@@ -149,9 +191,19 @@ TEST(Fingerprinter, LongAudioInSegmentsGivesTheSameLandmarksAsInOneGo)
     RecognitionConfig pieces;
     pieces.segmentWindows = 3;
     const auto audio = service::demo::Soundtrack(11).Render(0.0, 40.0, whole.analysisRate);
-    const auto expected = Fingerprinter(whole).Make(audio, whole.analysisRate);
-    const auto segmented = Fingerprinter(pieces).Make(audio, pieces.analysisRate);
+    const auto expected = Fingerprinter(whole).Make(audio, whole.analysisRate, true);
+    const auto segmented = Fingerprinter(pieces).Make(audio, pieces.analysisRate, true);
     ASSERT_GT(expected.landmarks.size(), 1000u);
     EXPECT_EQ(segmented.landmarks, expected.landmarks);
     EXPECT_EQ(segmented.frameCount, expected.frameCount);
+    // A query's peaks, the dense look's too, are the same in pieces.
+    auto places = [](const std::vector<Peak>& peaks) {
+        std::vector<std::pair<int, int>> out;
+        for (const Peak& peak : peaks)
+            out.emplace_back(peak.frame, peak.bin);
+        return out;
+    };
+    ASSERT_GT(expected.densePeaks.size(), expected.peaks.size());
+    EXPECT_EQ(places(segmented.peaks), places(expected.peaks));
+    EXPECT_EQ(places(segmented.densePeaks), places(expected.densePeaks));
 }

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -403,6 +405,73 @@ TEST(RecognizerRepeats, AtAnotherSpeedARepeatedBedIsStillFoundAtItsPlace)
             candidates += report.status < 11;
         }
     EXPECT_GT(candidates, 0) << "none was short of exact: the bed does not test what it should";
+}
+
+// Two voices of notes a quarter second long, far apart in pitch; with a shadow, each note also
+// sounds 40 Hz higher and louder: another sound close enough to take the peak of every note from
+// a wide neighbourhood (± 86 Hz), but not from a narrow one (± 22 Hz).
+std::vector<float> Notes(std::uint64_t seed, double seconds, bool shadowed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> low(300.0, 1400.0), high(2000.0, 4000.0);
+    const auto noteSamples = static_cast<std::size_t>(0.25 * kMicrophoneRate);
+    std::vector<float> audio(static_cast<std::size_t>(seconds * kMicrophoneRate));
+    constexpr double kTwoPi = 6.283185307179586;
+    for (std::size_t start = 0; start < audio.size(); start += noteSamples) {
+        const double pitches[] = { low(random), high(random) };
+        for (std::size_t n = start; n < std::min(audio.size(), start + noteSamples); ++n) {
+            const double t = static_cast<double>(n) / kMicrophoneRate;
+            for (double pitch : pitches) {
+                audio[n] += static_cast<float>(0.15 * std::sin(kTwoPi * pitch * t));
+                if (shadowed)
+                    audio[n] += static_cast<float>(0.3 * std::sin(kTwoPi * (pitch + 40.0) * t));
+            }
+        }
+    }
+    return audio;
+}
+
+// The dense look is what finds a query whose every note another sound hides from the wider
+// looks; without it, nothing is found.
+TEST(RecognizerDenseLook, FindsNotesThatALouderSoundBesideThemHidesFromTheWiderLooks)
+{
+    constexpr double kSeconds = 60.0, kFrom = 20.0, kLength = 5.0;
+    auto clip = [&](std::uint64_t seed, bool shadowed) {
+        const std::vector<float> whole = Notes(seed, kFrom + kLength, shadowed);
+        return std::vector<float>(
+            whole.begin() + static_cast<std::ptrdiff_t>(kFrom * kMicrophoneRate), whole.end());
+    };
+    for (const bool dense : { false, true }) {
+        testing_support::TempFolder folder;
+        RecognitionConfig config;
+        if (!dense)
+            config.denseLookPeaksPerSecond = 0.0;
+        Recognizer recognizer((folder.path() / "service.db").string(), config);
+        recognizer.IngestSamples("notes", Notes(1, kSeconds, false), kMicrophoneRate);
+        recognizer.IngestSamples("other", Notes(2, kSeconds, false), kMicrophoneRate);
+        auto ask = [&](const std::string& job, const std::vector<float>& audio) {
+            recognizer.CreateJob(job, At(0));
+            recognizer.AddChunk(job, 0, Wav(audio), std::nullopt, At(kLength));
+            return recognizer.Report(job, At(kLength));
+        };
+        const std::string look = dense ? "with the dense look" : "without it";
+
+        const JobReport bare = ask("bare", clip(1, false));
+        EXPECT_EQ(bare.status, 11) << look << ": the notes alone are found by the first look";
+
+        const JobReport hidden = ask("hidden", clip(1, true));
+        if (dense) {
+            EXPECT_EQ(hidden.status, 11) << look;
+            ASSERT_FALSE(hidden.results.empty()) << look;
+            EXPECT_EQ(hidden.results[0].mediaGuid, "notes");
+            EXPECT_NEAR(hidden.results[0].time, kFrom + kLength, 0.1);
+        } else {
+            EXPECT_EQ(hidden.status, 0) << look << ": the fixture hides the notes from the wider looks";
+        }
+
+        const JobReport foreign = ask("foreign", clip(3, true));
+        EXPECT_LT(foreign.status, 11) << look << ": notes never indexed";
+    }
 }
 
 TEST(RecognizerJobs, AreForgottenAnHourAfterTheirLastChunk)
