@@ -50,6 +50,11 @@ bool& AppRequestContext::GettingNewRecognition()
     return RunningManager().network_controller->gettingNewRecognition;
 }
 
+bool AppRequestContext::SwitchingService()
+{
+    return RunningManager().network_controller->switchingService;
+}
+
 void AppRequestContext::OnErrorSessionReload(std::shared_ptr<APIRequest> copy, ResendCallback done)
 {
     RunningManager().network_controller->OnErrorSessionReload(std::move(copy), std::move(done));

@@ -18,6 +18,7 @@ public:
     engine::Task<void> InitializeSession() override;
     engine::Task<bool> GetRecognitionSession() override;
     bool& GettingNewRecognition() override;
+    bool SwitchingService() override;
     void OnErrorSessionReload(std::shared_ptr<APIRequest> copy, ResendCallback done) override;
     void LoggedOutByError() override;
     std::string DeviceIdentifier() override;

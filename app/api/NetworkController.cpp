@@ -124,6 +124,12 @@ engine::Task<bool> NetworkController::InitializeOnce()
 
 engine::Task<void> NetworkController::InitializeFromUrlChange()
 {
+    switchingService = true;
+    // Every way out, a failure included, lets the requests that wait go.
+    struct SwitchDone {
+        bool& switching;
+        ~SwitchDone() { switching = false; }
+    } done { switchingService };
     ListenToRequester();
     engine::LogInfo("Sending User Key Request from URL change.");
     if (!EnvironmentDataManager::getUserKey().empty()) {

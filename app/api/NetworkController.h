@@ -78,6 +78,8 @@ public:
     DataSchemes::RecognitionJobData recognitionJobData {};
     // Set while the request pipeline's recovery is creating a new session.
     bool gettingNewRecognition { false };
+    // Set from a change of the service's address until its session is known.
+    bool switchingService { false };
 
     // ---- Content ----
 

@@ -5,9 +5,11 @@
 #include "app/base/MaskedSecret.h"
 #include "app/base/ProcessReset.h"
 #include "app/net/AudioUploadBody.h"
+#include "app/net/PipelineConfig.h"
 #include "app/net/RequestContext.h"
 #include "app/net/RequestFailed.h"
 
+#include "engine/Delay.h"
 #include "engine/Log.h"
 
 #include <stdexcept>
@@ -31,6 +33,10 @@ std::shared_ptr<APIRequest> Make(std::string path, std::string method)
 // Steps 1 and 2 of every factory but the two identity requests.
 engine::Task<std::shared_ptr<APIRequest>> WithSession(std::string path, std::string method)
 {
+    // Made while the app switches services, the request waits for the new
+    // service's session: without it the service refuses the request.
+    while (RequestContext::Current().SwitchingService())
+        co_await engine::Delay { PipelineConfig::switchingServicePoll };
     auto request = Make(std::move(path), std::move(method));
     co_await request->SetHeader(std::string(sessionHeader), RequestContext::Current().RecognitionSessionId());
     co_return request;

@@ -11,6 +11,9 @@ struct PipelineConfig {
     // request that is already fetching a new session, polling this often:
     // about two frames at 60 fps.
     static constexpr std::chrono::milliseconds differentAddressPoll { 33 };
+    // A request made while the app switches services waits for the new
+    // service's session, checking this often.
+    static constexpr std::chrono::milliseconds switchingServicePoll { 33 };
     // A request waiting for its re-sent copy checks this often.
     static constexpr std::chrono::milliseconds sessionRestartPoll { 100 };
     // Session restarts one request may start. A service that keeps calling

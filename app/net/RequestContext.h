@@ -39,6 +39,9 @@ public:
     virtual engine::Task<bool> GetRecognitionSession() = 0;
     // Set while one failed request obtains a new session for everyone.
     virtual bool& GettingNewRecognition() = 0;
+    // True while the app moves to another service and fetches that service's
+    // session; a request made meanwhile would go out without one.
+    virtual bool SwitchingService() { return false; }
     // Restarts the session, then re-sends `copy` with it and hands it to
     // `done`. Started and not awaited.
     virtual void OnErrorSessionReload(std::shared_ptr<APIRequest> copy, ResendCallback done) = 0;
