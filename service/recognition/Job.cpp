@@ -1,5 +1,6 @@
 #include "service/recognition/Job.h"
 
+#include "service/recognition/Fingerprinter.h"
 #include "service/recognition/Landmarks.h"
 
 #include <algorithm>
@@ -34,12 +35,17 @@ double Job::SecondsBefore(int order) const
     return seconds;
 }
 
-std::vector<Landmark> Job::CombinedQuery() const
+std::uint32_t Job::FramesBefore(int order, double speed) const
 {
     const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
+    return static_cast<std::uint32_t>(std::llround(SecondsBefore(order) * framesPerSecond * speed));
+}
+
+std::vector<Landmark> Job::CombinedQuery() const
+{
     std::vector<Landmark> query;
     for (const auto& [order, chunk] : chunks_) {
-        const auto shift = static_cast<std::uint32_t>(std::llround(SecondsBefore(order) * framesPerSecond));
+        const std::uint32_t shift = FramesBefore(order);
         for (const Landmark& landmark : chunk.landmarks)
             query.push_back({ landmark.hash, landmark.frame + shift });
     }
@@ -48,15 +54,13 @@ std::vector<Landmark> Job::CombinedQuery() const
 
 std::vector<Landmark> Job::CombinedCloseQuery(double speed, int fanOut) const
 {
-    const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
     RecognitionConfig pairingConfig = config_;
     if (fanOut > 0)
         pairingConfig.fanOut = fanOut;
     const Landmarks pairing(pairingConfig);
     std::vector<Landmark> query;
     for (const auto& [order, chunk] : chunks_) {
-        const auto shift
-            = static_cast<std::uint32_t>(std::llround(SecondsBefore(order) * framesPerSecond * speed));
+        const std::uint32_t shift = FramesBefore(order, speed);
         const std::vector<Landmark> moved
             = speed == 1.0 ? std::vector<Landmark> {} : pairing.PairAtSpeed(chunk.peaks, speed);
         for (const Landmark& landmark : speed == 1.0 ? chunk.closeLandmarks : moved)
@@ -67,13 +71,10 @@ std::vector<Landmark> Job::CombinedCloseQuery(double speed, int fanOut) const
 
 std::vector<Landmark> Job::CombinedDenseQuery() const
 {
-    const double framesPerSecond = static_cast<double>(config_.analysisRate) / config_.hopSize;
-    RecognitionConfig pairingConfig = config_;
-    pairingConfig.fanOut = config_.denseLookFanOut;
-    const Landmarks pairing(pairingConfig);
+    const Landmarks pairing(Fingerprinter::DenseLookConfig(config_));
     std::vector<Landmark> query;
     for (const auto& [order, chunk] : chunks_) {
-        const auto shift = static_cast<std::uint32_t>(std::llround(SecondsBefore(order) * framesPerSecond));
+        const std::uint32_t shift = FramesBefore(order);
         for (const Landmark& landmark : pairing.Pair(chunk.densePeaks, 0, std::numeric_limits<int>::max()))
             query.push_back({ landmark.hash, landmark.frame + shift });
     }

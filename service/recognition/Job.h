@@ -71,6 +71,9 @@ private:
     TimePoint lastActivity_ {};
 
     double SecondsBefore(int order) const;
+    // Where chunk `order` starts, in analysis frames from the start of chunk 0, on the grid of
+    // audio heard `speed` times as fast.
+    std::uint32_t FramesBefore(int order, double speed = 1.0) const;
 };
 
 } // namespace service::recognition

@@ -360,9 +360,7 @@ void Matcher::TellRivalsApart(Ranking& ranking, std::span<const Landmark> query,
     if (ranking.restricted || ranking.manyRivals || ranking.candidates.empty()
         || ranking.sameMediaRivals.empty() || other.candidates.empty())
         return;
-    const Candidate& best = ranking.candidates.front();
-    if (other.candidates.front().mediaGuid != best.mediaGuid
-        || std::abs(other.candidates.front().framesIntoMedia - best.framesIntoMedia) > distinctFrames_)
+    if (!SamePlace(ranking, other, distinctFrames_))
         return;
     std::vector<std::int64_t> offsets;
     for (const OffsetVotes& rival : ranking.sameMediaRivals)
@@ -431,10 +429,8 @@ void ConfirmByOtherLook(Ranking& ranking, const Ranking& other, int distinctFram
 {
     if (ranking.restricted || ranking.candidates.empty() || other.candidates.empty())
         return;
-    const Candidate& best = ranking.candidates.front();
     const Candidate& seen = other.candidates.front();
-    ranking.agreed = seen.mediaGuid == best.mediaGuid
-        && std::abs(seen.framesIntoMedia - best.framesIntoMedia) <= distinctFrames && seen.votes >= minVotes
+    ranking.agreed = SamePlace(ranking, other, distinctFrames) && seen.votes >= minVotes
         && seen.votes >= lead * std::max(1, other.runnerUpVotes);
 }
 

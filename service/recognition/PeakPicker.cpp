@@ -161,7 +161,6 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
     auto around = [&](RowMaxima& maxima, int halfFrames, int frame, Around& out) {
         const int earliest = std::max(spectrogram.firstFrame, frame - halfFrames);
         const int latest = std::min(specEnd - 1, frame + halfFrames);
-        maxima.Row(latest);
         out.rows.clear();
         for (int other = earliest; other <= latest; ++other)
             out.rows.push_back(maxima.Row(other));
