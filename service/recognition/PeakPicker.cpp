@@ -1,9 +1,15 @@
 #include "service/recognition/PeakPicker.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace service::recognition {
 
@@ -24,21 +30,24 @@ namespace {
 // Each level of a frame replaced by the largest within ± halfWidth bins of it, for the frames
 // around the one a picker looks at: rows are made in frame order as they are first needed and
 // kept in a ring of 2 x halfFrames + 1, all that the time neighbourhood reaches, so they stay
-// in cache. Blockwise running maxima (van Herk / Gil-Werman) make this three comparisons per
-// bin whatever the width.
+// in cache. The maximum over a width is taken by doubling: after k passes each position holds the
+// largest of the 2^k from it, and two such spans that overlap cover any width. Each pass is an
+// element-wise maximum of a row and itself shifted, which the compiler does four bins at a time;
+// a maximum is exact, so the order it is taken in does not change the result.
 class RowMaxima {
 public:
     RowMaxima(const Spectrogram& spectrogram, int halfWidth, int halfFrames, float* ring)
         : spectrogram_(spectrogram)
         , halfWidth_(halfWidth)
         , width_(2 * halfWidth + 1)
-        , padded_((spectrogram.binCount + 2 * halfWidth + width_ - 1) / width_ * width_)
+        , span_(static_cast<int>(std::bit_floor(static_cast<unsigned>(width_))))
+        , padded_(spectrogram.binCount + 2 * halfWidth)
         , rows_(2 * halfFrames + 1)
         , ring_(ring)
         , made_(spectrogram.firstFrame - 1)
         , row_(static_cast<std::size_t>(padded_), -std::numeric_limits<float>::infinity())
-        , forward_(static_cast<std::size_t>(padded_))
-        , backward_(static_cast<std::size_t>(padded_))
+        , even_(static_cast<std::size_t>(padded_))
+        , odd_(static_cast<std::size_t>(padded_))
     {
     }
 
@@ -58,10 +67,10 @@ public:
 
 private:
     const Spectrogram& spectrogram_;
-    int halfWidth_, width_, padded_, rows_;
+    int halfWidth_, width_, span_, padded_, rows_;
     float* ring_;
     int made_;
-    std::vector<float> row_, forward_, backward_;
+    std::vector<float> row_, even_, odd_;
 
     float* Slot(int frame) const
     {
@@ -69,29 +78,116 @@ private:
             + static_cast<std::ptrdiff_t>((frame - spectrogram_.firstFrame) % rows_) * spectrogram_.binCount;
     }
 
+    static void Widen(const float* __restrict from, float* __restrict to, int count, int shift)
+    {
+        for (int i = 0; i < count; ++i)
+            to[i] = std::max(from[i], from[i + shift]);
+    }
+
     void Make(int frame)
     {
         const int bins = spectrogram_.binCount;
         const float* in = spectrogram_.Row(frame);
         std::copy(in, in + bins, row_.begin() + halfWidth_);
-        for (int block = 0; block < padded_; block += width_) {
-            forward_[static_cast<std::size_t>(block)] = row_[static_cast<std::size_t>(block)];
-            for (int i = block + 1; i < block + width_; ++i)
-                forward_[static_cast<std::size_t>(i)]
-                    = std::max(forward_[static_cast<std::size_t>(i - 1)], row_[static_cast<std::size_t>(i)]);
-            backward_[static_cast<std::size_t>(block + width_ - 1)]
-                = row_[static_cast<std::size_t>(block + width_ - 1)];
-            for (int i = block + width_ - 2; i >= block; --i)
-                backward_[static_cast<std::size_t>(i)]
-                    = std::max(backward_[static_cast<std::size_t>(i + 1)], row_[static_cast<std::size_t>(i)]);
+        // Padded position p holds bin p - halfWidth; bin b covers positions b .. b + width - 1.
+        const float* spans = row_.data();
+        int valid = padded_;
+        float* next = even_.data();
+        for (int length = 1; length < span_; length *= 2) {
+            valid -= length;
+            Widen(spans, next, valid, length);
+            spans = next;
+            next = next == even_.data() ? odd_.data() : even_.data();
         }
-        // Bin b covers padded positions b .. b + width - 1.
-        float* out = Slot(frame);
-        for (int bin = 0; bin < bins; ++bin)
-            out[bin] = std::max(backward_[static_cast<std::size_t>(bin)],
-                forward_[static_cast<std::size_t>(bin + width_ - 1)]);
+        Widen(spans, Slot(frame), bins, width_ - span_);
     }
 };
+
+// sums[i] = row[0] + ... + row[i - 1] in double, added in that order. One after another, each
+// addition waits on the last. Where no sum can round (all levels whole multiples of the smallest
+// one's last bit, and every sum small enough to hold that bit), any order gives the same sums to
+// the bit, so four stretches of the row are summed side by side, then joined.
+void RunningSums(const float* row, int bins, double* sums)
+{
+    sums[0] = 0.0;
+    float smallest = std::numeric_limits<float>::infinity(), largest = 0.0f;
+    for (int index = 0; index < bins; ++index) {
+        const float size = std::abs(row[index]);
+        largest = std::max(largest, size);
+        if (size != 0.0f)
+            smallest = std::min(smallest, size);
+    }
+    // Levels are multiples of 2^(e - 23) for the smallest's exponent e, and a double holds any
+    // multiple up to 2^(e + 30); 2^e > smallest / 2. Subnormals are left to the plain order.
+    constexpr int kStretches = 4;
+    const bool exact = smallest >= std::numeric_limits<float>::min()
+        && static_cast<double>(bins) * largest <= std::ldexp(static_cast<double>(smallest), 29);
+    if (!exact || bins < 4 * kStretches) {
+        for (int index = 0; index < bins; ++index)
+            sums[index + 1] = sums[index] + row[index];
+        return;
+    }
+    const int stretch = bins / kStretches;
+    double total[kStretches] = {};
+    for (int i = 0; i < stretch; ++i)
+        for (int part = 0; part < kStretches; ++part) {
+            total[part] += row[part * stretch + i];
+            sums[part * stretch + i + 1] = total[part];
+        }
+    double before = 0.0;
+    for (int part = 0; part < kStretches; ++part) {
+        double* partSums = sums + part * stretch + 1;
+        if (part > 0)
+            for (int i = 0; i < stretch; ++i)
+                partSums[i] += before;
+        before += total[part];
+    }
+    for (int index = kStretches * stretch; index < bins; ++index)
+        sums[index + 1] = sums[index] + row[index];
+}
+
+// The bins whose level tops their row's neighbourhood and reaches `minLevel`, in order, into
+// `out` (room for `bins`); returns how many. Found without a branch per bin: few bins qualify,
+// at places too irregular to predict.
+int Candidates(const float* row, const float* rowMax, int bins, float minLevel, int* out)
+{
+    int count = 0;
+    int index = 0;
+#if defined(__SSE2__)
+    // Four bins a comparison; a table turns each of the 16 outcomes into the indices it keeps.
+    static constexpr auto kKept = [] {
+        std::array<std::array<int, 4>, 16> kept {};
+        for (int mask = 0; mask < 16; ++mask)
+            for (int bit = 0, at = 0; bit < 4; ++bit)
+                if (mask & (1 << bit))
+                    kept[static_cast<std::size_t>(mask)][static_cast<std::size_t>(at++)] = bit;
+        return kept;
+    }();
+    static constexpr auto kKeptCount = [] {
+        std::array<int, 16> count {};
+        for (int mask = 0; mask < 16; ++mask)
+            count[static_cast<std::size_t>(mask)] = std::popcount(static_cast<unsigned>(mask));
+        return count;
+    }();
+    const __m128 floor = _mm_set1_ps(minLevel);
+    for (; index + 4 <= bins; index += 4) {
+        const __m128 level = _mm_loadu_ps(row + index);
+        const __m128 keep
+            = _mm_and_ps(_mm_cmpeq_ps(level, _mm_loadu_ps(rowMax + index)), _mm_cmpge_ps(level, floor));
+        const int mask = _mm_movemask_ps(keep);
+        const __m128i kept
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKept[static_cast<std::size_t>(mask)].data()));
+        // Always four written; only the kept count. `out` has room, as index + 4 <= bins.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count), _mm_add_epi32(kept, _mm_set1_epi32(index)));
+        count += kKeptCount[static_cast<std::size_t>(mask)];
+    }
+#endif
+    for (; index < bins; ++index) {
+        out[count] = index;
+        count += (row[index] == rowMax[index]) & (row[index] >= minLevel);
+    }
+    return count;
+}
 
 } // namespace
 
@@ -147,6 +243,7 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
         narrow.emplace(spectrogram, narrower->neighbourhoodBins_, narrowFrames, scratch.data() + wideRing);
     // The local level a peak must rise above: the mean over ± floorHalfBins, from running sums.
     std::vector<double> sums(static_cast<std::size_t>(bins) + 1);
+    std::vector<int> candidates(static_cast<std::size_t>(bins));
     auto localLevel = [&](int index) {
         const int low = std::max(0, index - floorHalfBins_);
         const int high = std::min(bins, index + floorHalfBins_ + 1);
@@ -200,9 +297,7 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
         const int windowEnd = std::min(toFrame, windowStart + windowFrames_);
         for (int frame = windowStart; frame < windowEnd; ++frame) {
             const float* row = spectrogram.Row(frame);
-            for (int index = 0; index < bins; ++index)
-                sums[static_cast<std::size_t>(index) + 1]
-                    = sums[static_cast<std::size_t>(index)] + row[index];
+            RunningSums(row, bins, sums.data());
             around(wide, neighbourhoodFrames_, frame, wideAround);
             if (narrow)
                 around(*narrow, narrowFrames, frame, narrowAround);
@@ -210,10 +305,10 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
             // A candidate must top the narrowest neighbourhood picked for.
             const float* candidateMax
                 = narrow ? narrowAround.rows[static_cast<std::size_t>(narrowAround.self)] : wideMax;
-            for (int index = 0; index < bins; ++index) {
+            const int candidateCount = Candidates(row, candidateMax, bins, minLevel_, candidates.data());
+            for (int candidate = 0; candidate < candidateCount; ++candidate) {
+                const int index = candidates[static_cast<std::size_t>(candidate)];
                 const float level = row[index];
-                if (level != candidateMax[index] || level < minLevel_)
-                    continue;
                 const float prominence = level - localLevel(index);
                 if (prominence < minProminence_)
                     continue;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
+#include <vector>
 
 namespace service::recognition {
 namespace {
@@ -22,23 +24,129 @@ double Window(double x)
     return 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2.0 * phase);
 }
 
-// Independent partial sums: a single running sum would wait on every addition. Forced inline: as
-// a call from the resampling loop it cost 7 % of the resampling.
+// Independent partial sums: a single running sum would wait on every addition.
+constexpr int kDotLanes = 8;
+
+// Forced inline: as a call from the resampling loop it cost 7 % of the resampling.
 [[gnu::always_inline]] inline float Dot(const float* a, const float* b, int count)
 {
-    constexpr int lanes = 8;
-    float partial[lanes] = {};
+    float partial[kDotLanes] = {};
     int i = 0;
-    for (; i + lanes <= count; i += lanes)
-        for (int lane = 0; lane < lanes; ++lane)
+    for (; i + kDotLanes <= count; i += kDotLanes)
+        for (int lane = 0; lane < kDotLanes; ++lane)
             partial[lane] += a[i + lane] * b[i + lane];
     // Folded in halves, so the lanes add as vectors rather than one after another.
-    for (int lane = 0; lane < lanes / 2; ++lane)
-        partial[lane] += partial[lane + lanes / 2];
+    for (int lane = 0; lane < kDotLanes / 2; ++lane)
+        partial[lane] += partial[lane + kDotLanes / 2];
     float sum = (partial[0] + partial[2]) + (partial[1] + partial[3]);
     for (; i < count; ++i)
         sum += a[i] * b[i];
     return sum;
+}
+
+// Outputs computed side by side in FilterWhole: one SSE2 register of them.
+constexpr int kBlockLanes = 4;
+using Lanes = float __attribute__((vector_size(kBlockLanes * sizeof(float))));
+
+inline Lanes Load(const float* at)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, at, sizeof lanes);
+    return lanes;
+}
+
+// Input samples held at once: small enough to stay in cache between being read and filtered.
+constexpr std::int64_t kStretch = 1 << 14;
+
+// Working memory of FilterWhole, kept from one stretch to the next.
+struct WholeScratch {
+    std::vector<float> streams;
+    std::vector<Lanes> kernel; // each tap in every lane
+    std::vector<int> offsets;
+};
+
+// Splits span input samples into `ratio` streams of `stride`, sample i into stream i % ratio.
+template <int kRatio>
+void Split(const float* in, std::int64_t span, std::int64_t stride, float* streams, int ratio = kRatio)
+{
+    const std::int64_t whole = span / ratio;
+    for (std::int64_t m = 0; m < whole; ++m)
+        for (int stream = 0; stream < ratio; ++stream)
+            streams[stream * stride + m] = in[m * ratio + stream];
+    for (std::int64_t at = whole * ratio; at < span; ++at)
+        streams[(at % ratio) * stride + at / ratio] = in[at];
+}
+
+// Blocks of kBlockLanes outputs from the split input. With a ratio that divides kDotLanes (2, 4
+// or 8, known when compiling), lane l of every kDotLanes taps reads stream l % ratio a fixed step
+// further on: the addresses are a base and one running index. Otherwise (0) each tap's place
+// comes from `offset`.
+template <int kRatio>
+void FilterBlocks(const float* streams, std::int64_t stride, const Lanes* kernel, const int* offset, int taps,
+    std::int64_t count, float* out)
+{
+    const int whole = taps / kDotLanes * kDotLanes;
+    for (std::int64_t block = 0; block < count; block += kBlockLanes) {
+        Lanes partial[kDotLanes] = {};
+        if constexpr (kRatio > 0) {
+            constexpr int kStep = kDotLanes / kRatio;
+            const float* at = streams + block;
+            for (int tap = 0; tap < whole; tap += kDotLanes, at += kStep)
+                for (int lane = 0; lane < kDotLanes; ++lane)
+                    partial[lane] += kernel[tap + lane] * Load(at + (lane % kRatio) * stride + lane / kRatio);
+        } else {
+            for (int tap = 0; tap < whole; tap += kDotLanes)
+                for (int lane = 0; lane < kDotLanes; ++lane)
+                    partial[lane] += kernel[tap + lane] * Load(streams + offset[tap + lane] + block);
+        }
+        for (int lane = 0; lane < kDotLanes / 2; ++lane)
+            partial[lane] += partial[lane + kDotLanes / 2];
+        Lanes sum = (partial[0] + partial[2]) + (partial[1] + partial[3]);
+        for (int t = whole; t < taps; ++t)
+            sum += kernel[t] * Load(streams + offset[t] + block);
+        std::memcpy(out + block, &sum, sizeof sum);
+    }
+}
+
+// `count` outputs (a multiple of kBlockLanes) of a whole ratio `ratio` from the input at `in`,
+// which starts at the first output's first tap and holds all their taps. The input is split into
+// `ratio` streams (sample i into stream i % ratio), which puts tap t of consecutive outputs side
+// by side in stream t % ratio, so one vector multiply serves kBlockLanes outputs. Each output
+// still adds its products in Dot's order, lane by lane and then folded, so the samples are the
+// same to the bit as Dot's.
+void FilterWhole(const float* in, std::int64_t count, float* out, const float* kernel, int taps, int ratio,
+    WholeScratch& scratch)
+{
+    const std::int64_t span = (count - 1) * ratio + taps;
+    const std::int64_t stride = (span + ratio - 1) / ratio;
+    scratch.streams.resize(static_cast<std::size_t>(stride * ratio));
+    float* streams = scratch.streams.data();
+    scratch.kernel.resize(static_cast<std::size_t>(taps));
+    scratch.offsets.resize(static_cast<std::size_t>(taps));
+    for (int t = 0; t < taps; ++t) {
+        scratch.kernel[static_cast<std::size_t>(t)] = Lanes {} + kernel[t];
+        // Where tap t of the block's first output is among the streams.
+        scratch.offsets[static_cast<std::size_t>(t)] = static_cast<int>((t % ratio) * stride + t / ratio);
+    }
+    const Lanes* lanes = scratch.kernel.data();
+    const int* offset = scratch.offsets.data();
+    switch (ratio) {
+    case 2:
+        Split<2>(in, span, stride, streams);
+        FilterBlocks<2>(streams, stride, lanes, offset, taps, count, out);
+        break;
+    case 4:
+        Split<4>(in, span, stride, streams);
+        FilterBlocks<4>(streams, stride, lanes, offset, taps, count, out);
+        break;
+    case 8:
+        Split<8>(in, span, stride, streams);
+        FilterBlocks<8>(streams, stride, lanes, offset, taps, count, out);
+        break;
+    default:
+        Split<0>(in, span, stride, streams, ratio);
+        FilterBlocks<0>(streams, stride, lanes, offset, taps, count, out);
+    }
 }
 
 } // namespace
@@ -87,8 +195,6 @@ std::vector<float> Resampler::Process(std::int64_t inputCount, const Reader& rea
         return output;
     }
     std::vector<float> output(static_cast<std::size_t>(inputCount * toRate_ / fromRate_));
-    // A stretch small enough to stay in cache between being read and being filtered.
-    constexpr std::int64_t kStretch = 1 << 14;
     std::vector<float> stretch(static_cast<std::size_t>(std::max<std::int64_t>(kStretch, 2 * halfWidth_)));
     std::int64_t stretchStart = 0, stretchEnd = 0;
     Run(inputCount, output, [&](std::int64_t from, std::int64_t to) {
@@ -114,14 +220,29 @@ void Resampler::Run(std::int64_t inputCount, std::span<float> output, Window&& w
     const std::int64_t remainderStep = fromRate_ % toRate_;
     std::int64_t whole = 0;
     std::int64_t remainder = 0;
-    for (std::int64_t n = 0; n < outputCount; ++n, whole += wholeStep, remainder += remainderStep) {
-        if (remainder >= toRate_) {
-            remainder -= toRate_;
-            ++whole;
+    // Outputs of a whole ratio go through FilterWhole, as many as the input of one stretch feeds.
+    const std::int64_t wholeBlock = phases_ == 1
+        ? std::max<std::int64_t>(0, (kStretch - taps) / wholeStep + 1) / kBlockLanes * kBlockLanes
+        : 0;
+    WholeScratch scratch;
+    for (std::int64_t n = 0; n < outputCount;) {
+        const std::int64_t first = whole - halfWidth_ + 1;
+        if (wholeBlock > 0 && first >= 0 && first + taps <= inputCount) {
+            // Whole blocks of outputs whose taps all lie inside the input, a stretch at a time.
+            const std::int64_t inside = (inputCount - taps - first) / wholeStep + 1;
+            const std::int64_t count
+                = std::min(wholeBlock, std::min(outputCount - n, inside) / kBlockLanes * kBlockLanes);
+            if (count > 0) {
+                const std::int64_t span = (count - 1) * wholeStep + taps;
+                FilterWhole(window(first, first + span), count, output.data() + n, kernel_.data(), taps,
+                    static_cast<int>(wholeStep), scratch);
+                n += count;
+                whole += count * wholeStep;
+                continue;
+            }
         }
         const auto phase = phases_ == 1 ? 0 : static_cast<int>(remainder * phases_ / toRate_);
         const float* row = kernel_.data() + static_cast<std::ptrdiff_t>(phase) * taps;
-        const std::int64_t first = whole - halfWidth_ + 1;
         float sum = 0.0f;
         if (first >= 0 && first + taps <= inputCount) {
             sum = Dot(row, window(first, first + taps), taps);
@@ -136,6 +257,13 @@ void Resampler::Run(std::int64_t inputCount, std::span<float> output, Window&& w
             }
         }
         output[static_cast<std::size_t>(n)] = sum;
+        ++n;
+        whole += wholeStep;
+        remainder += remainderStep;
+        if (remainder >= toRate_) {
+            remainder -= toRate_;
+            ++whole;
+        }
     }
 }
 

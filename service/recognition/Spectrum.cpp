@@ -6,19 +6,15 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <numbers>
 #include <stdexcept>
 
 namespace service::recognition {
 namespace {
-
-// FFTW's planner is not thread-safe; executing a plan is.
-std::mutex& PlannerMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
 
 // Keeps the logarithm finite on digital silence; far below any 16-bit signal.
 constexpr float kPowerFloor = 1e-12f;
@@ -34,6 +30,40 @@ float FastLog2(float value)
     return exponent + m * (1.4425449f + m * (-0.7181452f + m * 0.2757002f));
 }
 
+// The plan and the Hann window of one frame size, made once per process: planning and the
+// window's cosines cost a short query as much as its transforms. Executing a plan on other
+// arrays of the same alignment is thread-safe and runs the same codelets, so every thread's
+// spectra come out as they would from a plan of its own.
+struct Shared {
+    fftwf_plan plan { nullptr };
+    std::vector<float> window;
+};
+
+const Shared& SharedFor(int frameSize)
+{
+    static std::mutex mutex; // also for FFTW's planner, which is not thread-safe
+    static std::map<int, std::unique_ptr<Shared>> shared;
+    std::lock_guard lock(mutex);
+    auto& entry = shared[frameSize];
+    if (!entry) {
+        auto made = std::make_unique<Shared>();
+        made->window.resize(static_cast<std::size_t>(frameSize));
+        for (int i = 0; i < frameSize; ++i)
+            made->window[static_cast<std::size_t>(i)]
+                = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / frameSize));
+        float* input = fftwf_alloc_real(static_cast<std::size_t>(frameSize));
+        fftwf_complex* output = fftwf_alloc_complex(static_cast<std::size_t>(frameSize / 2 + 1));
+        made->plan = fftwf_plan_dft_r2c_1d(frameSize, input, output, FFTW_ESTIMATE);
+        fftwf_free(output);
+        fftwf_free(input);
+        if (!made->plan)
+            throw std::runtime_error(
+                "FFTW could not plan a transform of " + std::to_string(frameSize) + " samples");
+        entry = std::move(made);
+    }
+    return *entry;
+}
+
 } // namespace
 
 Spectrum::Spectrum(const RecognitionConfig& config)
@@ -44,24 +74,21 @@ Spectrum::Spectrum(const RecognitionConfig& config)
     firstBin_ = std::max(1, static_cast<int>(std::ceil(config.minFrequencyHz / binHz)));
     const int lastBin = std::min(frameSize_ / 2, static_cast<int>(std::floor(config.maxFrequencyHz / binHz)));
     binCount_ = lastBin - firstBin_ + 1;
-    window_.resize(static_cast<std::size_t>(frameSize_));
-    for (int i = 0; i < frameSize_; ++i)
-        window_[static_cast<std::size_t>(i)]
-            = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / frameSize_));
-
-    std::lock_guard lock(PlannerMutex());
+    const Shared& shared = SharedFor(frameSize_);
+    window_ = shared.window.data();
+    plan_ = shared.plan;
+    // fftwf_malloc aligns as the planner's arrays were: the plan may use aligned codelets.
     input_ = fftwf_alloc_real(static_cast<std::size_t>(frameSize_));
     output_ = fftwf_alloc_complex(static_cast<std::size_t>(frameSize_ / 2 + 1));
-    plan_ = fftwf_plan_dft_r2c_1d(frameSize_, input_, static_cast<fftwf_complex*>(output_), FFTW_ESTIMATE);
-    if (!plan_)
-        throw std::runtime_error(
-            "FFTW could not plan a transform of " + std::to_string(frameSize_) + " samples");
+    if (!input_ || !output_) {
+        fftwf_free(output_);
+        fftwf_free(input_);
+        throw std::bad_alloc();
+    }
 }
 
 Spectrum::~Spectrum()
 {
-    std::lock_guard lock(PlannerMutex());
-    fftwf_destroy_plan(plan_);
     fftwf_free(output_);
     fftwf_free(input_);
 }
@@ -98,8 +125,8 @@ void Spectrum::Compute(
     for (int row = 0; row < frameCount; ++row) {
         const float* frame = samples.data() + static_cast<std::ptrdiff_t>(firstFrame + row) * hopSize_;
         for (int i = 0; i < frameSize_; ++i)
-            input_[i] = frame[i] * window_[static_cast<std::size_t>(i)];
-        fftwf_execute(plan_);
+            input_[i] = frame[i] * window_[i];
+        fftwf_execute_dft_r2c(plan_, input_, static_cast<fftwf_complex*>(output_));
         float* levels = spectrogram.levels.data() + static_cast<std::ptrdiff_t>(row) * binCount_;
         for (int bin = 0; bin < binCount_; ++bin) {
             const float re = spectrum[firstBin_ + bin][0];

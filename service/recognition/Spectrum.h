@@ -31,10 +31,10 @@ private:
     int hopSize_ { 0 };
     int firstBin_ { 0 };
     int binCount_ { 0 };
-    std::vector<float> window_;
+    const float* window_ { nullptr }; // shared by every instance of this frame size
     float* input_ { nullptr };
     void* output_ { nullptr }; // fftwf_complex[frameSize / 2 + 1]
-    fftwf_plan plan_ { nullptr };
+    fftwf_plan plan_ { nullptr }; // likewise shared, never destroyed
 };
 
 } // namespace service::recognition
