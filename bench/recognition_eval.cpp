@@ -15,6 +15,7 @@
 //   recognition_eval --export DIR                     also writes the synthetic queries as WAV
 //   recognition_eval --audio-dir DIR --explain        why each query missed: its votes per look
 //   recognition_eval --hours 100 --keep DIR           the index kept in DIR for the next run
+//   recognition_eval --hours 100 --costs              where the 5 s queries spend their time, look by look
 #include "bench/support/Degradations.h"
 #include "bench/support/Speech.h"
 #include "service/demo/DemoCatalogue.h"
@@ -23,6 +24,7 @@
 #include "service/recognition/Index.h"
 #include "service/recognition/Job.h"
 #include "service/recognition/Landmarks.h"
+#include "service/recognition/MatchCosts.h"
 #include "service/recognition/Matcher.h"
 #include "service/recognition/PeakPicker.h"
 #include "service/recognition/Recognizer.h"
@@ -69,6 +71,7 @@ struct Options {
                                  // of their usual lengths
     bool synthetic { true };
     bool explain { false }; // a line on every query missed, with the votes at its true place
+    bool costs { false }; // the time of the 5 s queries per look and stage
     std::optional<fs::path> audioDir;
     std::optional<fs::path> exportDir;
     // Where the index databases stay between runs: a run on the same set loads it instead of
@@ -242,6 +245,7 @@ struct Outcome {
     std::string notExact; // with --explain, why an identified query is not exact
     double timeError { 0.0 };
     double totalMs { 0.0 };
+    recognition::MatchCosts costs; // with --costs
 };
 
 [[noreturn]] void Usage(int code)
@@ -249,7 +253,7 @@ struct Outcome {
     std::cerr
         << "usage: recognition_eval [--quick] [--audio-dir DIR] [--no-synthetic] [--hours H] [--queries N]"
            " [--foreign N] [--threads T] [--media-minutes M] [--seed S] [--only NAME,NAME]\n"
-           "       [--set SETTING=VALUE] [--export DIR] [--explain] [--keep DIR]\n";
+           "       [--set SETTING=VALUE] [--export DIR] [--explain] [--costs] [--keep DIR]\n";
     std::exit(code);
 }
 
@@ -362,6 +366,8 @@ Options Parse(int argc, char** argv)
             options.synthetic = false;
         else if (arg == "--explain")
             options.explain = true;
+        else if (arg == "--costs")
+            options.costs = true;
         else if (arg == "--set")
             Set(options.config, value());
         else if (arg == "--only") {
@@ -841,8 +847,8 @@ recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId, 
 }
 
 Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav,
-    const Media& truth, double from, double heardMedia, const Explainer* explainer = nullptr,
-    const char* condition = "", double length = 0.0)
+    const Media& truth, double from, double heardMedia, bool recordCosts,
+    const Explainer* explainer = nullptr, const char* condition = "", double length = 0.0)
 {
     const double expectedTime = from + heardMedia;
     const double elsewhere
@@ -850,10 +856,15 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
     const bool ambiguous = elsewhere >= kRepeatLikeness;
     const std::vector<float> clean = truth.source(from, heardMedia);
     const bool quiet = 10.0 * std::log10(eval::Power(clean) + 1e-30) < kQuietDbfs;
+    Outcome outcome;
+    std::optional<recognition::MatchCostRecorder> recorder;
+    if (recordCosts)
+        recorder.emplace();
     const auto start = std::chrono::steady_clock::now();
     const recognition::JobReport report = RunJob(recognizer, jobId, wav);
-    Outcome outcome;
     outcome.totalMs = Seconds(std::chrono::steady_clock::now() - start).count() * 1000.0;
+    if (recorder)
+        outcome.costs = recorder->costs();
     outcome.ambiguous = ambiguous;
     outcome.quiet = quiet;
     if (report.status > 0 && !report.results.empty()) {
@@ -1008,6 +1019,40 @@ Rates Summarise(const std::vector<Outcome>& outcomes)
     return rates;
 }
 
+// Where queries spent their time: for each look, how many of the queries took it and, over
+// those, the mean milliseconds of each stage and the mean postings and offsets.
+void PrintCosts(const std::string& title, const std::vector<Outcome>& outcomes)
+{
+    if (outcomes.empty())
+        return;
+    const auto n = static_cast<double>(outcomes.size());
+    double totalMs = 0.0, fingerprintMs = 0.0;
+    for (const Outcome& outcome : outcomes) {
+        totalMs += outcome.totalMs;
+        fingerprintMs += outcome.costs.fingerprintMs;
+    }
+    std::printf("\n%s: %zu queries, %.2f ms a query, fingerprint %.2f ms\n", title.c_str(), outcomes.size(),
+        totalMs / n, fingerprintMs / n);
+    std::printf("  %-12s %6s %6s %8s %7s %7s %7s %7s %7s %7s %9s %9s\n", "look", "taken", "runs", "ms/query",
+        "pairing", "lookup", "gather", "count", "rank", "decide", "postings", "offsets");
+    for (std::size_t look = 0; look < recognition::kLookCount; ++look) {
+        recognition::LookCosts sum;
+        int taken = 0;
+        for (const Outcome& outcome : outcomes)
+            if (outcome.costs.looks[look].looks > 0) {
+                sum += outcome.costs.looks[look];
+                ++taken;
+            }
+        if (taken == 0)
+            continue;
+        const double t = taken;
+        std::printf("  %-12s %6d %6.1f %8.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %9.0f %9.0f\n",
+            recognition::LookName(static_cast<recognition::Look>(look)), taken, sum.looks / t, sum.Ms() / t,
+            sum.queryMs / t, sum.lookupMs / t, sum.gatherMs / t, sum.countMs / t, sum.rankMs / t,
+            sum.decideMs / t, static_cast<double>(sum.postings) / t, static_cast<double>(sum.offsets) / t);
+    }
+}
+
 std::string DirectoryName(const fs::path& dir)
 {
     return (dir.has_filename() ? dir : dir.parent_path()).filename().string();
@@ -1063,7 +1108,7 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
                              << "\",1\n";
                 }
                 cell.outcomes.push_back(Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media,
-                    from, heardMedia, explainer.get(), condition.name, length));
+                    from, heardMedia, options.costs, explainer.get(), condition.name, length));
             }
             cells.push_back(std::move(cell));
         }
@@ -1180,6 +1225,17 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
     const Rates five = Summarise(fiveSeconds);
     std::printf("5 s queries, every condition: latency median %.2f ms, p95 %.2f ms\n", Percentile(five.latencies, 0.5),
         Percentile(five.latencies, 0.95));
+    if (options.costs) {
+        for (const Cell& cell : cells)
+            if (cell.seconds == 5.0)
+                PrintCosts(std::string("5 s ") + kConditions[cell.condition].name, cell.outcomes);
+        // The p95's own queries: those at or above it.
+        const double p95 = Percentile(five.latencies, 0.95);
+        std::vector<Outcome> slowest;
+        std::copy_if(fiveSeconds.begin(), fiveSeconds.end(), std::back_inserter(slowest),
+            [&](const Outcome& outcome) { return outcome.totalMs >= p95; });
+        PrintCosts("5 s, the slowest 5 % (every condition)", slowest);
+    }
     std::printf("foreign audio: %d queries (3/5/10 s through every condition, every tenth pink noise alone): "
                 "%d false "
                 "exact on recordings, %d on noise, %d with candidates (status > 0); %d exact where an "

@@ -1,5 +1,7 @@
 #include "service/recognition/Matcher.h"
 
+#include "service/recognition/MatchCosts.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -107,9 +109,11 @@ std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const In
         low = static_cast<std::int64_t>(restriction->firstFrame) - distinctFrames_;
         high = static_cast<std::int64_t>(restriction->firstFrame) + restriction->frameCount;
     }
+    StageClock clock(CostedLookNow());
     const std::vector<Landmark> spread = frameSpread > 0 ? Spread(query, frameSpread) : std::vector<Landmark> {};
     if (frameSpread > 0)
         query = spread;
+    clock.Lap(&LookCosts::queryMs);
     // Each hash is looked up once. A landmark with no postings adds nothing, and one with more
     // than the whole budget is never read, as every landmark read before it leaves less.
     // Lookups wait on memory, one after another unless asked for ahead: the directory slot
@@ -163,6 +167,8 @@ std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const In
         }
     }
 
+    clock.Lap(&LookCosts::lookupMs);
+
     std::vector<std::uint32_t> offsets;
     offsets.reserve(std::min(postingsBudget, read + cut * atCut));
     constexpr std::size_t postingsAhead = 8;
@@ -184,7 +190,16 @@ std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const In
                 offsets.push_back(static_cast<std::uint32_t>(offset));
         }
     }
-    return CountOffsets(offsets);
+    clock.Lap(&LookCosts::gatherMs);
+    if (LookCosts* costs = clock.costs()) {
+        costs->landmarks += query.size();
+        costs->postings += offsets.size();
+    }
+    std::vector<OffsetVotes> votes = CountOffsets(offsets);
+    clock.Lap(&LookCosts::countMs);
+    if (LookCosts* costs = clock.costs())
+        costs->offsets += votes.size();
+    return votes;
 }
 
 std::vector<int> Matcher::Scores(std::span<const OffsetVotes> votes) const
@@ -205,6 +220,7 @@ std::vector<int> Matcher::Scores(std::span<const OffsetVotes> votes) const
 
 int Matcher::TopVotes(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const
 {
+    StageClock clock(CostedLookNow());
     const std::vector<int> scores = Scores(votes);
     // Only an offset that would raise the best needs its owner: a few of the thousands.
     int top = 0;
@@ -215,10 +231,19 @@ int Matcher::TopVotes(std::span<const OffsetVotes> votes, const IndexedMedia* re
         if (owner && (!restriction || owner == restriction))
             top = scores[i];
     }
+    clock.Lap(&LookCosts::rankMs);
     return top >= minVotes_ ? top : 0;
 }
 
 Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const
+{
+    StageClock clock(CostedLookNow());
+    Ranking ranking = RankAlignments(votes, restriction);
+    clock.Lap(&LookCosts::rankMs);
+    return ranking;
+}
+
+Ranking Matcher::RankAlignments(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const
 {
     const std::vector<int> scores = Scores(votes);
 
@@ -327,6 +352,7 @@ Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* re
 std::vector<Split> Matcher::SplitBetween(std::span<const Landmark> query, std::int64_t best,
     std::span<const std::int64_t> others, int frameSpread) const
 {
+    StageClock clock(CostedLookNow());
     const std::vector<Landmark> spread
         = frameSpread > 0 ? Spread(query, frameSpread) : std::vector<Landmark> {};
     if (frameSpread > 0)
@@ -351,6 +377,7 @@ std::vector<Split> Matcher::SplitBetween(std::span<const Landmark> query, std::i
             splits[i].second += atOther && !atBest;
         }
     }
+    clock.Lap(&LookCosts::decideMs);
     return splits;
 }
 

@@ -152,6 +152,7 @@ private:
     int minFrames_ { 0 };
     int maxFrames_ { 0 };
 
+    Ranking RankAlignments(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
     // For each offset, the votes within the alignment tolerance of it.
     std::vector<int> Scores(std::span<const OffsetVotes> votes) const;
     // The query's landmarks with every frame difference within ± frameSpread of their own.

@@ -5,6 +5,7 @@
 #include "service/recognition/Index.h"
 #include "service/recognition/Job.h"
 #include "service/recognition/Landmarks.h"
+#include "service/recognition/MatchCosts.h"
 #include "service/recognition/Matcher.h"
 #include "service/recognition/PeakPicker.h"
 #include "service/recognition/PostgresFingerprintStore.h"
@@ -215,6 +216,7 @@ struct Recognizer::State {
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
         const Matcher matcher(index, config);
+        CostedLook costed(Look::First);
         const double budget = config.postingsPerQuerySecond * job.HeardSeconds();
         const std::vector<Landmark> firstQuery = job.CombinedQuery();
         Ranking first = matcher.Rank(
@@ -222,6 +224,7 @@ struct Recognizer::State {
         int firstStatus = job.Status(first);
         if (firstStatus >= Job::kExactMatch && !first.playedAgain)
             return first;
+        costed.To(Look::Close);
         const std::vector<Landmark> closeQuery = job.CombinedCloseQuery();
         Ranking close = matcher.Rank(
             matcher.Vote(closeQuery, restriction, static_cast<std::size_t>(budget), config.queryFrameSpread),
@@ -269,7 +272,10 @@ struct Recognizer::State {
         RecognitionConfig denseConfig = config;
         denseConfig.ownEvidenceMinZ *= config.denseLookOwnEvidenceZFactor;
         const Matcher matcher(index, denseConfig);
+        const CostedLook costed(Look::Dense);
+        StageClock clock(costed.costs());
         const std::vector<Landmark> denseQuery = job.CombinedDenseQuery();
+        clock.Lap(&LookCosts::queryMs);
         Ranking dense = matcher.Rank(
             matcher.Vote(denseQuery, restriction,
                 static_cast<std::size_t>(config.denseLookPostingsPerQuerySecond * job.HeardSeconds()),
@@ -307,9 +313,13 @@ struct Recognizer::State {
     Ranking CloseLookAt(const Job& job, const IndexedMedia* restriction, double speed, double budget) const
     {
         const Matcher matcher(index, config);
+        const CostedLook costed(Look::SpeedClose);
+        StageClock clock(costed.costs());
+        const std::vector<Landmark> query = job.CombinedCloseQuery(speed);
+        clock.Lap(&LookCosts::queryMs);
         Ranking trial = matcher.Rank(
-            matcher.Vote(job.CombinedCloseQuery(speed), restriction,
-                static_cast<std::size_t>(budget * config.speedPostingsShare), config.queryFrameSpread),
+            matcher.Vote(query, restriction, static_cast<std::size_t>(budget * config.speedPostingsShare),
+                config.queryFrameSpread),
             restriction);
         trial.speed = speed;
         return trial;
@@ -337,12 +347,18 @@ struct Recognizer::State {
         const int scanFanOut = ScanFanOut(job.HeardSeconds(), config);
         std::vector<int> scans(static_cast<std::size_t>(2 * steps + 1), 0);
         auto scanAt = [&](int step) -> int& { return scans[static_cast<std::size_t>(step + steps)]; };
-        for (int step = -steps; step <= steps; ++step)
-            if (step != 0)
+        {
+            const CostedLook costed(Look::SpeedScan);
+            for (int step = -steps; step <= steps; ++step) {
+                if (step == 0)
+                    continue;
+                StageClock clock(costed.costs());
+                const std::vector<Landmark> query = job.CombinedCloseQuery(speedOf(step), scanFanOut);
+                clock.Lap(&LookCosts::queryMs);
                 scanAt(step)
-                    = scanMatcher.TopVotes(scanMatcher.Vote(job.CombinedCloseQuery(speedOf(step), scanFanOut),
-                                               restriction, scanBudget),
-                        restriction);
+                    = scanMatcher.TopVotes(scanMatcher.Vote(query, restriction, scanBudget), restriction);
+            }
+        }
 
         // A trial is the answer only where its scan stands out from the speeds far from it. Where
         // no trial to be looked at does, no close look can change that nothing is found: so ends
@@ -515,6 +531,7 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
     ChunkEvidence evidence;
     evidence.arrival = now;
     {
+        const auto fingerprintStart = std::chrono::steady_clock::now();
         Fingerprint fingerprint = state_->queryFingerprinter.Make(
             static_cast<std::int64_t>(pcm.frameCount()), pcm.sampleRate, MonoReader(pcm), true);
         evidence.seconds = fingerprint.seconds;
@@ -523,6 +540,10 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
         evidence.closeLandmarks = std::move(fingerprint.landmarks);
         evidence.peaks = std::move(fingerprint.peaks);
         evidence.densePeaks = std::move(fingerprint.densePeaks);
+        if (MatchCosts* costs = RecordedCosts())
+            costs->fingerprintMs += std::chrono::duration<double, std::milli>(
+                std::chrono::steady_clock::now() - fingerprintStart)
+                                        .count();
     }
 
     if (state_->shared) {

@@ -2,6 +2,7 @@
 #include "bench/support/Degradations.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Errors.h"
+#include "service/recognition/MatchCosts.h"
 #include "service/recognition/Wav.h"
 
 #include "support/TempFolder.h"
@@ -169,6 +170,64 @@ TEST_F(RecognizerTest, EvidenceAccumulatesOverChunksToAnExactMatch)
     const JobReport report = recognizer().Report(job, At(30.0));
     EXPECT_EQ(report.results[0].mediaGuid, "episode-c");
     EXPECT_NEAR(report.results[0].time, 30.0, 0.15);
+}
+
+// The cost breakdown names the looks a query took and what each read: a clean clip ends at the
+// first look, noise goes through every look at the normal speed and scans the other speeds. A
+// recorder takes only what its thread does while it lives, and an inner one keeps its share.
+TEST_F(RecognizerTest, MatchCostsNameTheLooksAQueryTook)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> wav;
+        std::vector<Look> taken;
+    };
+    const std::vector<Case> cases {
+        { "a clean clip", ClipWav("film-a", 30.0, 5.0), { Look::First } },
+        { "pink noise", Wav(demo::PinkNoise(kMicrophoneRate * 5, 0.2, 3)),
+            { Look::First, Look::Close, Look::Dense, Look::SpeedScan } },
+    };
+    const int trialSpeeds = 2
+        * static_cast<int>(std::floor(
+            recognizer().config().speedSearchRange / recognizer().config().speedSearchStep + 1e-9));
+    for (const Case& c : cases) {
+        MatchCostRecorder outer;
+        MatchCosts inner;
+        {
+            const MatchCostRecorder recorder;
+            const std::string job = NewJob();
+            recognizer().AddChunk(job, 0, c.wav, std::nullopt, At(5));
+            recognizer().Report(job, At(5));
+            inner = recorder.costs();
+        }
+        EXPECT_GT(inner.fingerprintMs, 0.0) << c.what;
+        for (std::size_t look = 0; look < kLookCount; ++look) {
+            const LookCosts& costs = inner.looks[look];
+            const bool taken
+                = std::find(c.taken.begin(), c.taken.end(), static_cast<Look>(look)) != c.taken.end();
+            const char* name = LookName(static_cast<Look>(look));
+            if (static_cast<Look>(look) == Look::SpeedClose) {
+                EXPECT_TRUE(costs.looks == 0 || !taken) << c.what;
+                continue;
+            }
+            if (!taken) {
+                EXPECT_EQ(costs.looks, 0) << c.what << ", " << name;
+                EXPECT_EQ(costs.landmarks, 0u) << c.what << ", " << name;
+                continue;
+            }
+            EXPECT_EQ(costs.looks, 1) << c.what << ", " << name;
+            EXPECT_GT(costs.landmarks, 0u) << c.what << ", " << name;
+            EXPECT_GE(costs.postings, costs.offsets) << c.what << ", " << name;
+            EXPECT_GT(costs.Ms(), 0.0) << c.what << ", " << name;
+        }
+        if (c.taken.back() == Look::SpeedScan) {
+            EXPECT_GT(inner[Look::SpeedScan].landmarks, static_cast<std::size_t>(trialSpeeds))
+                << "every trial speed looks its landmarks up";
+        }
+        EXPECT_EQ(outer.costs().fingerprintMs, 0.0) << c.what;
+        EXPECT_EQ(outer.costs().MatchMs(), 0.0) << c.what;
+    }
+    EXPECT_EQ(RecordedCosts(), nullptr);
 }
 
 TEST_F(RecognizerTest, ChunksOutOfOrderOrRepeatedGiveTheSameAnswer)

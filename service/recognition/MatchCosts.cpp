@@ -1,0 +1,102 @@
+#include "service/recognition/MatchCosts.h"
+
+namespace service::recognition {
+namespace {
+
+thread_local MatchCostRecorder* tRecorder = nullptr;
+thread_local MatchCosts* tCosts = nullptr;
+thread_local LookCosts* tLook = nullptr;
+
+} // namespace
+
+const char* LookName(Look look)
+{
+    switch (look) {
+    case Look::First:
+        return "first";
+    case Look::Close:
+        return "close";
+    case Look::Dense:
+        return "dense";
+    case Look::SpeedScan:
+        return "speed scan";
+    case Look::SpeedClose:
+        return "speed close";
+    }
+    return "?";
+}
+
+LookCosts& LookCosts::operator+=(const LookCosts& other)
+{
+    looks += other.looks;
+    queryMs += other.queryMs;
+    lookupMs += other.lookupMs;
+    gatherMs += other.gatherMs;
+    countMs += other.countMs;
+    rankMs += other.rankMs;
+    decideMs += other.decideMs;
+    landmarks += other.landmarks;
+    postings += other.postings;
+    offsets += other.offsets;
+    return *this;
+}
+
+double MatchCosts::MatchMs() const
+{
+    double ms = 0.0;
+    for (const LookCosts& look : looks)
+        ms += look.Ms();
+    return ms;
+}
+
+MatchCosts& MatchCosts::operator+=(const MatchCosts& other)
+{
+    fingerprintMs += other.fingerprintMs;
+    for (std::size_t i = 0; i < kLookCount; ++i)
+        looks[i] += other.looks[i];
+    return *this;
+}
+
+MatchCostRecorder::MatchCostRecorder()
+    : outer_(tRecorder)
+{
+    tRecorder = this;
+    tCosts = &costs_;
+}
+
+MatchCostRecorder::~MatchCostRecorder()
+{
+    tRecorder = outer_;
+    tCosts = outer_ ? &outer_->costs_ : nullptr;
+}
+
+MatchCosts* RecordedCosts()
+{
+    return tCosts;
+}
+
+LookCosts* CostedLookNow()
+{
+    return tLook;
+}
+
+CostedLook::CostedLook(Look look)
+    : outer_(tLook)
+{
+    To(look);
+}
+
+void CostedLook::To(Look look)
+{
+    costs_ = tCosts ? &(*tCosts)[look] : nullptr;
+    if (costs_)
+        ++costs_->looks;
+    tLook = costs_;
+}
+
+CostedLook::~CostedLook()
+{
+    tLook = outer_;
+}
+
+} // namespace service::recognition
