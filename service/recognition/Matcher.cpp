@@ -50,13 +50,15 @@ std::vector<Landmark> Matcher::Spread(std::span<const Landmark> query, int frame
 namespace {
 
 // LSD radix sort: offsets are plain 32-bit numbers and there are thousands per look, where a
-// comparison sort would take most of the match's time. Over the bits the offsets use, a byte a
-// pass for the few thousand of a speed scan (three passes for a timeline of 100 h, counts in the
-// first-level cache); the tens of thousands of a look at the normal speed go in passes of up to
-// 12 bits, two instead of three at 100 h, which took a quarter off their sort.
+// comparison sort would take most of the match's time. Over the bits the offsets use, in passes
+// of up to 12 bits from a thousand offsets on (two for a timeline of 100 h, where bytes take
+// three), which took a quarter off the tens of thousands of a look at the normal speed, a fifth
+// off the two thousand of a speed scan's trial and two fifths off the ten thousand of a speed's
+// close look (bench_matching); a byte a pass below that, where 4 096 counts would outweigh the
+// offsets.
 void RadixSort(std::vector<std::uint32_t>& values)
 {
-    constexpr std::size_t manyValues = 16384;
+    constexpr std::size_t manyValues = 1024;
     std::uint32_t used = 0;
     for (std::uint32_t value : values)
         used |= value;
@@ -100,6 +102,18 @@ std::vector<OffsetVotes> Matcher::CountOffsets(std::vector<std::uint32_t>& offse
 }
 
 std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const IndexedMedia* restriction,
+    std::size_t postingsBudget, int frameSpread) const
+{
+    std::vector<std::uint32_t> offsets = Offsets(query, restriction, postingsBudget, frameSpread);
+    StageClock clock(CostedLookNow());
+    std::vector<OffsetVotes> votes = CountOffsets(offsets);
+    clock.Lap(&LookCosts::countMs);
+    if (LookCosts* costs = clock.costs())
+        costs->offsets += votes.size();
+    return votes;
+}
+
+std::vector<std::uint32_t> Matcher::Offsets(std::span<const Landmark> query, const IndexedMedia* restriction,
     std::size_t postingsBudget, int frameSpread) const
 {
     std::int64_t low = 0;
@@ -195,11 +209,7 @@ std::vector<OffsetVotes> Matcher::Vote(std::span<const Landmark> query, const In
         costs->landmarks += query.size();
         costs->postings += offsets.size();
     }
-    std::vector<OffsetVotes> votes = CountOffsets(offsets);
-    clock.Lap(&LookCosts::countMs);
-    if (LookCosts* costs = clock.costs())
-        costs->offsets += votes.size();
-    return votes;
+    return offsets;
 }
 
 std::vector<int> Matcher::Scores(std::span<const OffsetVotes> votes) const
@@ -232,6 +242,40 @@ int Matcher::TopVotes(std::span<const OffsetVotes> votes, const IndexedMedia* re
             top = scores[i];
     }
     clock.Lap(&LookCosts::rankMs);
+    return top >= minVotes_ ? top : 0;
+}
+
+int Matcher::TopVotesOf(std::vector<std::uint32_t> offsets, const IndexedMedia* restriction) const
+{
+    StageClock clock(CostedLookNow());
+    RadixSort(offsets);
+    clock.Lap(&LookCosts::countMs);
+    // The votes within the tolerance of a distinct offset are the offsets within it, found by two
+    // pointers over the sorted offsets; only an offset that would raise the best needs its owner.
+    int top = 0;
+    std::size_t low = 0, high = 0, distinct = 0;
+    for (std::size_t i = 0; i < offsets.size();) {
+        const std::int64_t offset = offsets[i];
+        std::size_t end = i + 1;
+        while (end < offsets.size() && offsets[end] == offsets[i])
+            ++end;
+        ++distinct;
+        high = std::max(high, end);
+        while (high < offsets.size() && offsets[high] <= offset + tolerance_)
+            ++high;
+        while (offsets[low] < offset - tolerance_)
+            ++low;
+        const auto score = static_cast<int>(high - low);
+        if (score > top) {
+            const IndexedMedia* owner = index_.Owner(offset);
+            if (owner && (!restriction || owner == restriction))
+                top = score;
+        }
+        i = end;
+    }
+    clock.Lap(&LookCosts::rankMs);
+    if (LookCosts* costs = clock.costs())
+        costs->offsets += distinct;
     return top >= minVotes_ ? top : 0;
 }
 

@@ -107,12 +107,19 @@ public:
     std::vector<OffsetVotes> Vote(std::span<const Landmark> query, const IndexedMedia* restriction,
         std::size_t postingsBudget, int frameSpread = 0) const;
 
+    // The offsets that Vote counts, one per posting read, in no order.
+    std::vector<std::uint32_t> Offsets(std::span<const Landmark> query, const IndexedMedia* restriction,
+        std::size_t postingsBudget, int frameSpread = 0) const;
+
     // Scores alignments of votes (in offset order, offsets distinct) and ranks the media.
     Ranking Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
 
     // The votes of the best candidate Rank would list (0 for none), without ranking the rest:
     // all that a scan of many trials compares.
     int TopVotes(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
+    // TopVotes of the votes these offsets make, without counting them first: a speed scan's
+    // fifty trials each read a few thousand.
+    int TopVotesOf(std::vector<std::uint32_t> offsets, const IndexedMedia* restriction) const;
 
     // Each landmark (with the frame spread) looked up at timeline offset `best` and at each of
     // `others`, within the alignment tolerance: one split per other offset.

@@ -355,8 +355,8 @@ struct Recognizer::State {
                 StageClock clock(costed.costs());
                 const std::vector<Landmark> query = job.CombinedCloseQuery(speedOf(step), scanFanOut);
                 clock.Lap(&LookCosts::queryMs);
-                scanAt(step)
-                    = scanMatcher.TopVotes(scanMatcher.Vote(query, restriction, scanBudget), restriction);
+                scanAt(step) = scanMatcher.TopVotesOf(
+                    scanMatcher.Offsets(query, restriction, scanBudget), restriction);
             }
         }
 

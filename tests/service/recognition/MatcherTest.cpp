@@ -170,7 +170,9 @@ TEST(MatcherRunnerUp, ALeadOverAPassagePlayedAgainNeedsTheOtherLookAtTheSamePlac
 // Offsets are counted in offset order whatever their number and spread: the few thousand of a
 // speed scan and the tens of thousands of a look at the normal speed, a true alignment's votes
 // crowding a few offsets among chance ones across the timeline, all within one media's stretch,
-// at the top of the 32-bit range, or just a few.
+// at the top of the 32-bit range, or just a few; ties and neighbours on either side of a radix
+// digit's edge, most of them in one digit, both ends of the range, and either side of the count
+// from which the sort takes 12 bits a pass instead of 8.
 TEST(MatcherVote, CountsOffsetsInOffsetOrder)
 {
     std::mt19937 random(7);
@@ -188,6 +190,18 @@ TEST(MatcherVote, CountsOffsetsInOffsetOrder)
         return values;
     };
     constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
+    // Edges of 1 024 frames, each with the offsets just below and above it, twice or three times.
+    std::vector<std::uint32_t> edges;
+    for (std::uint32_t edge = 1024; edges.size() + 8 <= 1024; edge += 1024 * 37)
+        for (std::uint32_t offset : { edge - 1, edge, edge, edge + 1, edge - 1, edge + 1, edge, edge - 2 })
+            edges.push_back(offset);
+    while (edges.size() < 1024)
+        edges.push_back((1u << 20) - 1);
+    std::shuffle(edges.begin(), edges.end(), random);
+    std::vector<std::uint32_t> ends = spread(500, 0, 100);
+    for (std::uint32_t offset : spread(500, top - 100, top))
+        ends.push_back(offset);
+    std::shuffle(ends.begin(), ends.end(), random);
     const std::vector<std::pair<const char*, std::vector<std::uint32_t>>> cases {
         { "none", {} },
         { "one", { 42 } },
@@ -198,6 +212,15 @@ TEST(MatcherVote, CountsOffsetsInOffsetOrder)
             withAlignment(spread(40000, 16384, 10'000'000), 5'000'000, 400) },
         { "one media's stretch", withAlignment(spread(20000, 700'000, 760'000), 730'000, 90) },
         { "at the top of the range", withAlignment(spread(30000, top - 5000, top), top - 2, 50) },
+        { "ties and neighbours at digits' edges", edges },
+        { "most in one digit", withAlignment(spread(600, 0, 1u << 20), 5000, 900) },
+        { "a speed trial's at the top of the range",
+            withAlignment(spread(2000, top - 5000, top), top - 2, 50) },
+        { "both ends of the range", ends },
+        { "a byte a pass, the most", withAlignment(spread(973, 16384, 10'000'000), 77'777, 50) },
+        { "12 bits a pass, the fewest", withAlignment(spread(974, 16384, 10'000'000), 77'777, 50) },
+        { "a speed's close look", withAlignment(spread(10000, 16384, 10'000'000), 4'321'000, 200) },
+        { "many of one offset", std::vector<std::uint32_t>(5000, 123456) },
     };
     for (const auto& [what, values] : cases) {
         std::vector<std::uint32_t> sorted = values;
@@ -337,6 +360,77 @@ TEST(MatcherVote, TopVotesIsRanksFirstCandidate)
         const Ranking ranking = matcher.Rank(votes, restriction);
         const int top = ranking.candidates.empty() ? 0 : ranking.candidates.front().votes;
         EXPECT_EQ(matcher.TopVotes(votes, restriction), top) << c.what;
+        EXPECT_EQ(
+            matcher.TopVotesOf(
+                matcher.Offsets(c.query, restriction, std::numeric_limits<std::size_t>::max()), restriction),
+            top)
+            << c.what;
+    }
+}
+
+// TopVotesOf, which never counts the offsets, says what TopVotes says of their counts: windows
+// that overlap, ties between media, offsets stacked on one frame, a best window whose offsets
+// lie in no media, and at the ends of the timeline.
+TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
+{
+    const RecognitionConfig config;
+    Index index(config);
+    for (const std::string media : { "a", "b", "c" }) {
+        Fingerprint fingerprint;
+        fingerprint.frameCount = kMediaFrames;
+        fingerprint.seconds = kMediaFrames * 0.05;
+        fingerprint.landmarks.push_back({ 7, 0 });
+        index.Add(media, fingerprint);
+    }
+    index.Freeze();
+    const std::uint32_t a = index.Find("a")->firstFrame;
+    const std::uint32_t b = index.Find("b")->firstFrame;
+    const std::uint32_t c = index.Find("c")->firstFrame;
+    std::mt19937 random(5);
+    auto chance = [&](std::size_t count) {
+        std::uniform_int_distribution<std::uint32_t> pick(a, c + kMediaFrames);
+        std::vector<std::uint32_t> values(count);
+        for (std::uint32_t& value : values)
+            value = pick(random);
+        return values;
+    };
+    auto with = [](std::vector<std::uint32_t> values, std::initializer_list<std::uint32_t> more) {
+        values.insert(values.end(), more.begin(), more.end());
+        return values;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> offsets;
+        const char* restriction;
+    };
+    const std::vector<Case> cases {
+        { "none", {}, nullptr },
+        { "chance alone", chance(3000), nullptr },
+        { "overlapping windows", with(chance(2000), { a + 10, a + 11, a + 12, a + 13, a + 12, a + 14 }),
+            nullptr },
+        { "a tie between media", with(chance(500), { a + 50, a + 51, a + 52, b + 50, b + 51, b + 52 }),
+            nullptr },
+        { "a tie, restricted to the later",
+            with(chance(500), { a + 50, a + 51, a + 52, b + 50, b + 51, b + 52 }), "b" },
+        { "stacked on one frame", with(chance(1000), { c + 9, c + 9, c + 9, c + 9, c + 10 }), nullptr },
+        { "the best in no media", with(chance(400), { 1, 1, 1, 2, 2, 3 }), nullptr },
+        { "the best in no media, restricted", with(chance(400), { 1, 1, 1, 2, 2, 3 }), "a" },
+        { "at the timeline's start", { 0, 0, 1, 1, 2 }, nullptr },
+        { "restricted, the best elsewhere", with(chance(5000), { b + 70, b + 70, b + 71, b + 72, b + 72 }),
+            "c" },
+    };
+    for (const int minVotes : { 1, 3 }) {
+        RecognitionConfig caseConfig = config;
+        caseConfig.candidateMinVotes = minVotes;
+        const Matcher matcher(index, caseConfig);
+        for (const Case& testCase : cases) {
+            const IndexedMedia* restriction
+                = testCase.restriction ? index.Find(testCase.restriction) : nullptr;
+            std::vector<std::uint32_t> offsets = testCase.offsets;
+            const int expected = matcher.TopVotes(Matcher::CountOffsets(offsets), restriction);
+            EXPECT_EQ(matcher.TopVotesOf(testCase.offsets, restriction), expected)
+                << testCase.what << ", at least " << minVotes;
+        }
     }
 }
 
