@@ -242,6 +242,7 @@ struct Outcome {
     // Not identified, but the right media at a place that sounds the same as the truth.
     bool repeat { false };
     bool otherMedia { false }; // a candidate, on another media
+    double likeness { 0.0 }; // of the passage to where a wrong answer puts it (another media: if exact)
     std::string notExact; // with --explain, why an identified query is not exact
     double timeError { 0.0 };
     double totalMs { 0.0 };
@@ -416,6 +417,34 @@ Source SoundtrackSource(std::uint64_t seed)
     return [seed](double from, double seconds) {
         return demo::Soundtrack(seed).Render(from, seconds, kQueryRate);
     };
+}
+
+const Media* Find(const std::vector<Media>& media, const std::string& guid)
+{
+    const auto found = std::find_if(media.begin(), media.end(), [&](const Media& m) { return m.guid == guid; });
+    return found == media.end() ? nullptr : &*found;
+}
+
+// How alike two stretches of `seconds` sound, from `aFrom` in `a` and `bFrom` in `b` (over the
+// part of both that lies inside its media): from the recordings' envelopes where both have one,
+// else from the two stretches rendered. Synthetic soundtracks share a generator's keys, modes and
+// chords, so a foreign one can play what an indexed one plays.
+double StretchLikeness(const Media& a, double aFrom, const Media& b, double bFrom, double seconds)
+{
+    const double before = std::max({ 0.0, -aFrom, -bFrom });
+    aFrom += before;
+    bFrom += before;
+    seconds = std::min({ seconds - before, a.seconds - aFrom, b.seconds - bFrom });
+    if (seconds <= 0.0)
+        return 0.0;
+    if (a.envelope && b.envelope) {
+        const double fps = a.envelope->framesPerSecond;
+        return a.envelope->Likeness(static_cast<int>(std::lround(aFrom * fps)), *b.envelope,
+            static_cast<int>(std::lround(bFrom * fps)), static_cast<int>(std::lround(seconds * fps)));
+    }
+    const Envelope first = Envelope::Of(a.source(aFrom, seconds), kQueryRate);
+    const Envelope second = Envelope::Of(b.source(bFrom, seconds), kQueryRate);
+    return first.Likeness(0, second, 0, std::min(first.frames, second.frames));
 }
 
 // The demo catalogue's soundtracks, then synthetic films and episodes up to the hours asked for.
@@ -848,7 +877,8 @@ recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId, 
 
 Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav,
     const Media& truth, double from, double heardMedia, bool recordCosts,
-    const Explainer* explainer = nullptr, const char* condition = "", double length = 0.0)
+    const Explainer* explainer = nullptr, const char* condition = "", double length = 0.0,
+    const std::vector<Media>* indexed = nullptr)
 {
     const double expectedTime = from + heardMedia;
     const double elsewhere
@@ -875,18 +905,18 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
         outcome.identified = right;
         outcome.exact = right && report.status == 11;
         outcome.otherMedia = !sameMedia;
-        const double fps = truth.envelope ? truth.envelope->framesPerSecond : 0.0;
-        const double likeness = sameMedia && !right && truth.envelope
-            ? truth.envelope->Likeness(static_cast<int>(std::lround(from * fps)),
-                static_cast<int>(std::lround((best.time - heardMedia) * fps)),
-                static_cast<int>(std::lround(heardMedia * fps)))
-            : 0.0;
-        outcome.repeat = likeness >= kRepeatLikeness;
         outcome.falseExact = !right && report.status == 11;
+        // Where a wrong answer puts the passage, how alike it sounds there: in its own media a
+        // literal repeat is no false exact; in another, only the line printed says so.
+        const Media* answered = sameMedia ? &truth : indexed ? Find(*indexed, best.mediaGuid) : nullptr;
+        if (!right && answered && (sameMedia ? truth.envelope != nullptr : outcome.falseExact))
+            outcome.likeness = StretchLikeness(truth, from, *answered, best.time - heardMedia, heardMedia);
+        outcome.repeat = sameMedia && outcome.likeness >= kRepeatLikeness;
         if (outcome.falseExact)
             std::cerr << "false exact match: " << truth.guid << " at " << expectedTime << " s answered as "
                       << best.mediaGuid << " at " << best.time << " s"
-                      << (outcome.repeat ? " (a literal repeat)" : "") << ", likeness " << likeness << "\n";
+                      << (outcome.repeat ? " (a literal repeat)" : "") << ", likeness " << outcome.likeness
+                      << "\n";
     }
     if (explainer && !outcome.identified && !outcome.ambiguous && !outcome.quiet) {
         const bool wrongPlace = report.status > 0 && !report.results.empty() && !outcome.otherMedia;
@@ -896,7 +926,8 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
     if (explainer && report.status > 0 && !outcome.identified && !outcome.ambiguous && !outcome.quiet) {
         std::ostringstream what;
         what << std::fixed << std::setprecision(1) << "wrong place " << condition << ", " << length << " s, "
-             << truth.guid << " at " << from << " s, status " << report.status;
+             << truth.guid << " at " << from << " s, status " << report.status << std::setprecision(2)
+             << ", likeness " << outcome.likeness;
         explainer->WhyNotExact(what.str().c_str(), wav,
             std::pair(report.results.front().mediaGuid, report.results.front().time - heardMedia));
     }
@@ -1108,7 +1139,7 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
                              << "\",1\n";
                 }
                 cell.outcomes.push_back(Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media,
-                    from, heardMedia, options.costs, explainer.get(), condition.name, length));
+                    from, heardMedia, options.costs, explainer.get(), condition.name, length, &set.indexed));
             }
             cells.push_back(std::move(cell));
         }
@@ -1147,21 +1178,15 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
         if (report.status == 11) {
             const recognition::MediaMatch& best = report.results.front();
             const double heard = length * condition.speed;
-            const auto answered = std::find_if(set.indexed.begin(), set.indexed.end(),
-                [&](const Media& m) { return m.guid == best.mediaGuid; });
-            const bool same = media && media->envelope && answered != set.indexed.end() && answered->envelope
-                && media->envelope->Likeness(
-                       static_cast<int>(std::lround(from * media->envelope->framesPerSecond)),
-                       *answered->envelope,
-                       static_cast<int>(
-                           std::lround((best.time - heard) * answered->envelope->framesPerSecond)),
-                       static_cast<int>(std::lround(heard * media->envelope->framesPerSecond)))
-                    >= kRepeatLikeness;
+            const Media* answered = Find(set.indexed, best.mediaGuid);
+            const double likeness
+                = media && answered ? StretchLikeness(*media, from, *answered, best.time - heard, heard) : 0.0;
+            const bool same = likeness >= kRepeatLikeness;
             (same ? foreignSame : q % 10 == 9 ? noiseExact : foreignExact)++;
             std::cerr << "exact match on foreign audio (" << length << " s, "
                       << (media ? condition.name : "pink noise")
                       << (media ? ", " + media->guid + " at " + std::to_string(from) + " s" : std::string())
-                      << "): " << best.mediaGuid << " at " << best.time << " s"
+                      << "): " << best.mediaGuid << " at " << best.time << " s, likeness " << likeness
                       << (same ? ", which sounds the same" : "") << "\n";
         }
         if (report.status > 0)
