@@ -293,6 +293,8 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
             [&](double v) { config.denseLookNeighbourhoodFrames = static_cast<int>(v); } },
         { "denseLookPostingsPerQuerySecond", [&](double v) { config.denseLookPostingsPerQuerySecond = v; } },
         { "denseLookExactVotesFactor", [&](double v) { config.denseLookExactVotesFactor = v; } },
+        { "denseLookExactVotesPerSecond", [&](double v) { config.denseLookExactVotesPerSecond = v; } },
+        { "denseLookClearLeadRatio", [&](double v) { config.denseLookClearLeadRatio = v; } },
         { "denseLookOwnEvidenceZFactor", [&](double v) { config.denseLookOwnEvidenceZFactor = v; } },
         { "denseLookMinCloseVotes", [&](double v) { config.denseLookMinCloseVotes = static_cast<int>(v); } },
         { "postingsPerQuerySecond", [&](double v) { config.postingsPerQuerySecond = v; } },
@@ -421,7 +423,8 @@ Source SoundtrackSource(std::uint64_t seed)
 
 const Media* Find(const std::vector<Media>& media, const std::string& guid)
 {
-    const auto found = std::find_if(media.begin(), media.end(), [&](const Media& m) { return m.guid == guid; });
+    const auto found
+        = std::find_if(media.begin(), media.end(), [&](const Media& m) { return m.guid == guid; });
     return found == media.end() ? nullptr : &*found;
 }
 
@@ -1179,8 +1182,9 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
             const recognition::MediaMatch& best = report.results.front();
             const double heard = length * condition.speed;
             const Media* answered = Find(set.indexed, best.mediaGuid);
-            const double likeness
-                = media && answered ? StretchLikeness(*media, from, *answered, best.time - heard, heard) : 0.0;
+            const double likeness = media && answered
+                ? StretchLikeness(*media, from, *answered, best.time - heard, heard)
+                : 0.0;
             const bool same = likeness >= kRepeatLikeness;
             (same ? foreignSame : q % 10 == 9 ? noiseExact : foreignExact)++;
             std::cerr << "exact match on foreign audio (" << length << " s, "

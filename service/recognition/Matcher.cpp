@@ -469,6 +469,30 @@ bool CloseLookAnswers(
     return closeStatus > firstStatus || (closeStatus > 0 && !SamePlace(first, close, distinctFrames));
 }
 
+void DecideDenseLook(
+    Ranking& dense, const Ranking& close, double heardSeconds, const RecognitionConfig& config)
+{
+    if (dense.candidates.empty())
+        return;
+    const int votes = dense.candidates.front().votes;
+    const double ratio = static_cast<double>(votes) / std::max(1, dense.runnerUpVotes);
+    // A lead that high over every other alignment, where the close look's best is at the same
+    // place, stands in for the first look's agreement.
+    if (!dense.restricted && ratio >= config.denseLookClearLeadRatio
+        && SamePlace(dense, close, config.distinctPeakFrames))
+        dense.agreed = true;
+    // Four times the close look's landmarks give chance four times the lookups: an exact match
+    // by either rule asks for more votes.
+    const double factor = config.denseLookExactVotesFactor;
+    const bool byCount = votes >= factor * config.exactMinVotes && ratio >= config.exactMinRatio;
+    const bool byAgreement
+        = dense.agreed && votes >= factor * config.agreedMinVotes && ratio >= config.agreedMinRatio;
+    if (!byCount && !byAgreement)
+        dense.mayBeExact = false;
+    if (votes < config.denseLookExactVotesPerSecond * heardSeconds)
+        dense.mayBeExact = false;
+}
+
 void DoubtByNormalSpeed(
     Ranking& trial, const Ranking& normal, int distinctFrames, double sameMediaWeight, double minRatio)
 {

@@ -90,6 +90,14 @@ bool CloseLookAnswers(
 void DoubtByNormalSpeed(
     Ranking& trial, const Ranking& normal, int distinctFrames, double sameMediaWeight, double minRatio);
 
+// Decides whether the dense look's best may be an exact match: by the close look's rules with
+// denseLookExactVotesFactor times their votes, and with denseLookExactVotesPerSecond for every
+// second heard. A lead of denseLookClearLeadRatio counts as the first look's agreement where
+// `close`, the close look, puts its best at the same place (not for a search restricted to one
+// media, as agreement is not).
+void DecideDenseLook(
+    Ranking& dense, const Ranking& close, double heardSeconds, const RecognitionConfig& config);
+
 // Matching by aligned offsets: every query landmark found in the index votes for
 // "index frame - query frame"; a true match piles its votes on one offset, chance spreads them.
 class Matcher {

@@ -86,6 +86,18 @@ struct RecognitionConfig {
     // look's counts, a 3 s foreign phone-path query was exact at 24 votes, a lead of 2.7 (1 in
     // 1 000 on supertux-data); the true dense exact matches this factor stops had 24-35.
     double denseLookExactVotesFactor { 1.5 }; // x exactMinVotes and x agreedMinVotes
+    // And at least this many votes a second of audio heard, which only queries longer than 7 s
+    // feel: a true match's votes grow with what is heard, chance's best hardly does. A 10 s
+    // foreign phone-path query of synthetic audio was exact at 19 votes (1.9 a second), agreed by
+    // a first look of 11 against 2; the true dense exact matches of the three sets had 3.3 a
+    // second or more.
+    double denseLookExactVotesPerSecond { 2.5 };
+    // A lead this high over every other alignment counts as the first look's agreement, so 18
+    // votes are exact by it too. In 6 000 foreign queries (three sets, two draws) the dense look's
+    // best stood at most 3.2 times above its runner-up with 16 votes or more (2.7 on real
+    // music); 47 identified queries of three real 300-query runs stood 4 to 7 times above, none at
+    // a wrong place.
+    double denseLookClearLeadRatio { 4.0 };
     // The lean that tells a loop's passes apart, in standard deviations, grows with the root of
     // the landmarks split: four times as many ask for twice the lean. At 1, an orchestral theme
     // that comes back in another scoring was exact at its other pass.

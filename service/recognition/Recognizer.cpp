@@ -285,14 +285,6 @@ struct Recognizer::State {
         matcher.TellRivalsApart(dense, denseQuery, config.queryFrameSpread, first, firstQuery, 0);
         ConfirmByOtherLook(
             dense, first, config.distinctPeakFrames, config.candidateMinVotes, config.agreedOtherLookLead);
-        // Four times the close look's landmarks give chance four times the lookups: an exact
-        // match by either rule asks for more votes.
-        const int votes = TopVotes(dense);
-        const double factor = config.denseLookExactVotesFactor;
-        const double ratio = static_cast<double>(votes) / std::max(1, dense.runnerUpVotes);
-        const bool byCount = votes >= factor * config.exactMinVotes && ratio >= config.exactMinRatio;
-        const bool byAgreement
-            = dense.agreed && votes >= factor * config.agreedMinVotes && ratio >= config.agreedMinRatio;
         // Where the first or the close look puts its best at this look's rival in the same media,
         // the looks disagree on which pass of the passage plays, and this one says nothing: an
         // orchestral theme that comes back in another scoring drew more of the dense look's
@@ -304,8 +296,7 @@ struct Recognizer::State {
         };
         if (bestAtRival(first) || bestAtRival(close))
             return std::nullopt;
-        if (!byCount && !byAgreement)
-            dense.mayBeExact = false;
+        DecideDenseLook(dense, close, job.HeardSeconds(), config);
         return dense;
     }
 

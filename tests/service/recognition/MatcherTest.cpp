@@ -577,3 +577,52 @@ TEST(MatcherLooks, TheNormalSpeedLookElsewhereDoubtsAnExactTrial)
         ExpectAtTheTruePlace(Judge(trial), c.exact, c.what);
     }
 }
+
+// The dense look reads four times the close look's landmarks, so its exact match asks for more
+// votes by either rule, and for a share of them every second heard: a long query's chance
+// alignment gathers votes that its true place would far exceed. A lead of 4 over every other
+// alignment counts as the first look's agreement where the close look's best is at the place.
+TEST(MatcherLooks, TheDenseLookAsksMoreVotesAndMoreForALongerQuery)
+{
+    struct Case {
+        const char* what;
+        std::vector<Placement> dense;
+        bool agreed; // the first look puts its best at the same place by a clear lead
+        double heardSeconds;
+        bool exact;
+        bool restrictToA { false };
+        std::vector<Placement> close { { "a", 501, 12 } };
+    };
+    const std::vector<Case> cases {
+        { "36 votes, a lead of 3.6", { { "a", 500, 36 }, { "b", 900, 10 } }, false, 5.0, true },
+        { "30 votes, a lead of 3", { { "a", 500, 30 }, { "b", 900, 10 } }, false, 5.0, false },
+        { "40 votes, a lead of 2", { { "a", 500, 40 }, { "b", 900, 20 } }, false, 5.0, false },
+        { "agreed, 19 votes, a lead of 3.2", { { "a", 500, 19 }, { "b", 900, 6 } }, true, 5.0, true },
+        { "agreed, 17 votes, a lead of 3.4", { { "a", 500, 17 }, { "b", 900, 5 } }, true, 5.0, false },
+        { "18 votes, a lead of 4.5", { { "a", 500, 18 }, { "b", 900, 4 } }, false, 5.0, true },
+        { "18 votes, a lead of 3.6", { { "a", 500, 18 }, { "b", 900, 5 } }, false, 5.0, false },
+        { "17 votes, a lead of 5.7", { { "a", 500, 17 }, { "b", 900, 3 } }, false, 5.0, false },
+        { "18 votes, a lead of 4.5, the close look elsewhere", { { "a", 500, 18 }, { "b", 900, 4 } }, false,
+            5.0, false, false, { { "b", 900, 12 } } },
+        { "18 votes, a lead of 4.5, the close look finds nothing", { { "a", 500, 18 }, { "b", 900, 4 } },
+            false, 5.0, false, false, {} },
+        { "agreed, 19 votes in 10 s", { { "a", 500, 19 }, { "b", 900, 6 } }, true, 10.0, false },
+        { "agreed, 26 votes in 10 s", { { "a", 500, 26 }, { "b", 900, 6 } }, true, 10.0, true },
+        { "36 votes in 20 s", { { "a", 500, 36 }, { "b", 900, 10 } }, false, 20.0, false },
+        { "60 votes in 20 s", { { "a", 500, 60 }, { "b", 900, 10 } }, false, 20.0, true },
+        { "restricted, 18 votes, a lead of 4.5", { { "a", 500, 18 }, { "a", 2500, 4 } }, false, 5.0, false,
+            true },
+        { "nothing found", {}, false, 5.0, false },
+    };
+    const RecognitionConfig config;
+    for (const Case& c : cases) {
+        Ranking dense = Rank(c.dense, c.restrictToA);
+        dense.agreed = c.agreed;
+        DecideDenseLook(dense, Rank(c.close, c.restrictToA), c.heardSeconds, config);
+        if (c.dense.empty()) {
+            EXPECT_EQ(Judge(dense).status, 0) << c.what;
+            continue;
+        }
+        ExpectAtTheTruePlace(Judge(dense), c.exact, c.what);
+    }
+}
