@@ -92,11 +92,12 @@ struct RecognitionConfig {
     // a first look of 11 against 2; the true dense exact matches of the three sets had 3.3 a
     // second or more.
     double denseLookExactVotesPerSecond { 2.5 };
-    // A lead this high over every other alignment counts as the first look's agreement, so 18
-    // votes are exact by it too. In 6 000 foreign queries (three sets, two draws) the dense look's
-    // best stood at most 3.2 times above its runner-up with 16 votes or more (2.7 on real
-    // music); 47 identified queries of three real 300-query runs stood 4 to 7 times above, none at
-    // a wrong place.
+    // A lead this high over every other alignment counts as the first look's agreement (18 votes
+    // are then exact) where the close look's best is at the same place. In 5 000 foreign queries
+    // (three sets) no dense look of 16 votes or more stood above 3.2 times its runner-up (2.7 on
+    // real music); 41 identified queries of three real 300-query runs stood 4 to 8.7 times above.
+    // Without the close look's place, a speed -2 % query was exact on another media before the
+    // speed look, which had the truth, could answer.
     double denseLookClearLeadRatio { 4.0 };
     // The lean that tells a loop's passes apart, in standard deviations, grows with the root of
     // the landmarks split: four times as many ask for twice the lean. At 1, an orchestral theme
