@@ -299,14 +299,25 @@ Ranking Matcher::RankAlignments(std::span<const OffsetVotes> votes, const Indexe
         std::size_t at { 0 };
     };
     std::vector<Best> bestPerMedia;
-    std::vector<const IndexedMedia*> owners(votes.size());
+    // The runs of offsets with one owner (or none), each with its highest score: the runner-up in
+    // other media is read from them, not from every offset again.
+    struct Run {
+        const IndexedMedia* media { nullptr };
+        std::size_t begin { 0 }, end { 0 };
+        int top { 0 };
+    };
+    std::vector<Run> runs;
     std::size_t bestAt = votes.size();
+    const IndexedMedia* bestOwner = nullptr;
     const IndexedMedia* owner = nullptr;
     for (std::size_t i = 0; i < votes.size(); ++i) {
         if (!owner || votes[i].offset >= static_cast<std::int64_t>(owner->firstFrame) + owner->frameCount
             || votes[i].offset < static_cast<std::int64_t>(owner->firstFrame) - distinctFrames_)
             owner = index_.Owner(votes[i].offset);
-        owners[i] = owner;
+        if (runs.empty() || runs.back().media != owner)
+            runs.push_back({ owner, i, i, 0 });
+        runs.back().end = i + 1;
+        runs.back().top = std::max(runs.back().top, scores[i]);
         if (!owner || (restriction && owner != restriction))
             continue;
         if (bestPerMedia.empty() || bestPerMedia.back().media != owner)
@@ -314,8 +325,10 @@ Ranking Matcher::RankAlignments(std::span<const OffsetVotes> votes, const Indexe
         Best& best = bestPerMedia.back();
         if (scores[i] > best.votes)
             best = { owner, scores[i], i };
-        if (bestAt == votes.size() || scores[i] > scores[bestAt])
+        if (bestAt == votes.size() || scores[i] > scores[bestAt]) {
             bestAt = i;
+            bestOwner = owner;
+        }
     }
 
     Ranking ranking;
@@ -324,22 +337,32 @@ Ranking Matcher::RankAlignments(std::span<const OffsetVotes> votes, const Indexe
     // The runner-up in the best alignment's own media weighs less than one in another media:
     // music repeats itself (a chorus, a loop, a drum pattern under another melody), so a second
     // alignment in the same media is expected of the right answer, where one elsewhere is not.
-    const IndexedMedia* bestOwner = owners[bestAt];
     int sameMedia = 0, otherMedia = 0;
     const bool mayBeExact = scores[bestAt] >= exactMinVotes_;
     std::vector<std::size_t> rivals; // same-media offsets that alone would deny an exact match
-    for (std::size_t i = 0; i < votes.size(); ++i) {
-        const std::int64_t distance = votes[i].offset - votes[bestAt].offset;
-        if (std::abs(distance) <= distinctFrames_)
-            continue;
-        if (owners[i] == bestOwner) {
-            if (scores[i] > sameMedia)
-                ranking.sameMediaRunnerUpOffset = votes[i].offset;
-            sameMedia = std::max(sameMedia, scores[i]);
-            if (mayBeExact && scores[i] * exactMinRatio_ >= scores[bestAt])
-                rivals.push_back(i);
-        } else if (!restriction && owners[i])
-            otherMedia = std::max(otherMedia, scores[i]);
+    const std::int64_t bestOffset = votes[bestAt].offset;
+    auto apart = [&](std::size_t i) { return std::abs(votes[i].offset - bestOffset) > distinctFrames_; };
+    for (const Run& run : runs) {
+        if (run.media == bestOwner) {
+            for (std::size_t i = run.begin; i < run.end; ++i) {
+                if (!apart(i))
+                    continue;
+                if (scores[i] > sameMedia)
+                    ranking.sameMediaRunnerUpOffset = votes[i].offset;
+                sameMedia = std::max(sameMedia, scores[i]);
+                if (mayBeExact && scores[i] * exactMinRatio_ >= scores[bestAt])
+                    rivals.push_back(i);
+            }
+        } else if (!restriction && run.media && run.top > otherMedia) {
+            // Only a run that reaches near the best holds offsets that do not count.
+            if (apart(run.begin) && apart(run.end - 1)
+                && (votes[run.begin].offset > bestOffset) == (votes[run.end - 1].offset > bestOffset))
+                otherMedia = run.top;
+            else
+                for (std::size_t i = run.begin; i < run.end; ++i)
+                    if (apart(i))
+                        otherMedia = std::max(otherMedia, scores[i]);
+        }
     }
     const bool playedAgain = !restriction && scores[bestAt] >= repeatMinVotes_
         && sameMedia >= repeatLeadRatio_ * std::max(1, otherMedia);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <span>
@@ -431,6 +432,110 @@ TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
             EXPECT_EQ(matcher.TopVotesOf(testCase.offsets, restriction), expected)
                 << testCase.what << ", at least " << minVotes;
         }
+    }
+}
+
+// The runners-up Rank reads from each media's run of offsets are what every offset says: the
+// strongest same-media alignment apart from the best (the first of equals), the strongest in
+// another media, never one within distinctPeakFrames of the best, which the gap between two
+// media puts in the other one when the best lies at the gap's middle; restricted, none elsewhere.
+TEST(MatcherRunnerUp, RankReadsTheRunnersUpEveryOffsetGives)
+{
+    const RecognitionConfig config;
+    Index index(config);
+    for (const std::string media : { "a", "b", "c" }) {
+        Fingerprint fingerprint;
+        fingerprint.frameCount = kMediaFrames;
+        fingerprint.seconds = kMediaFrames * 0.05;
+        fingerprint.landmarks.push_back({ 7, 0 });
+        index.Add(media, fingerprint);
+    }
+    index.Freeze();
+    const IndexedMedia& a = *index.Find("a");
+    const IndexedMedia& b = *index.Find("b");
+    const std::int64_t middle = a.firstFrame + a.frameCount + config.mediaGapFrames / 2; // b owns it
+    std::mt19937 random(3);
+    auto chance = [&](std::size_t count) {
+        std::uniform_int_distribution<std::int64_t> pick(
+            a.firstFrame, index.Find("c")->firstFrame + kMediaFrames);
+        std::uniform_int_distribution<std::uint32_t> votes(1, 3);
+        std::map<std::int64_t, std::uint32_t> offsets;
+        for (std::size_t i = 0; i < count; ++i)
+            offsets[pick(random)] += votes(random);
+        return offsets;
+    };
+    auto with = [](std::map<std::int64_t, std::uint32_t> offsets,
+                    std::initializer_list<std::pair<std::int64_t, std::uint32_t>> more) {
+        for (const auto& [offset, count] : more)
+            offsets[offset] = count;
+        return offsets;
+    };
+    struct Case {
+        const char* what;
+        std::map<std::int64_t, std::uint32_t> offsets;
+        const char* restriction;
+    };
+    const std::vector<Case> cases {
+        { "chance", chance(3000), nullptr },
+        { "a best in a, equals elsewhere in a",
+            with(chance(2000),
+                { { a.firstFrame + 900, 40 }, { a.firstFrame + 2000, 12 }, { a.firstFrame + 3000, 12 } }),
+            nullptr },
+        { "the best at the gap's middle, b's offsets just after it",
+            with(
+                chance(1000), { { middle - 2, 50 }, { middle, 30 }, { middle + 6, 30 }, { middle + 40, 9 } }),
+            nullptr },
+        { "the best at the gap's middle, b's offsets on both sides",
+            with(chance(1000),
+                { { middle - 30, 8 }, { middle - 1, 50 }, { middle + 3, 45 }, { middle + 60, 7 } }),
+            nullptr },
+        { "restricted to b", with(chance(2000), { { b.firstFrame + 100, 30 }, { a.firstFrame + 100, 60 } }),
+            "b" },
+    };
+    const Matcher matcher(index, config);
+    for (const Case& c : cases) {
+        std::vector<OffsetVotes> votes;
+        for (const auto& [offset, count] : c.offsets)
+            votes.push_back({ offset, count });
+        const IndexedMedia* restriction = c.restriction ? index.Find(c.restriction) : nullptr;
+        const Ranking ranking = matcher.Rank(votes, restriction);
+
+        // Every offset, as the runners-up are defined.
+        auto score = [&](std::int64_t at) {
+            int sum = 0;
+            for (const OffsetVotes& vote : votes)
+                if (std::abs(vote.offset - at) <= config.alignmentToleranceFrames)
+                    sum += static_cast<int>(vote.count);
+            return sum;
+        };
+        auto counts = [&](const OffsetVotes& vote) {
+            const IndexedMedia* owner = index.Owner(vote.offset);
+            return owner && (!restriction || owner == restriction);
+        };
+        std::int64_t best = 0;
+        int bestScore = 0;
+        for (const OffsetVotes& vote : votes)
+            if (counts(vote) && score(vote.offset) > bestScore) {
+                bestScore = score(vote.offset);
+                best = vote.offset;
+            }
+        int same = 0, other = 0;
+        std::int64_t sameAt = 0;
+        for (const OffsetVotes& vote : votes) {
+            const IndexedMedia* owner = index.Owner(vote.offset);
+            if (!owner || std::abs(vote.offset - best) <= config.distinctPeakFrames)
+                continue;
+            if (owner == index.Owner(best)) {
+                if (score(vote.offset) > same)
+                    sameAt = vote.offset;
+                same = std::max(same, score(vote.offset));
+            } else if (!restriction)
+                other = std::max(other, score(vote.offset));
+        }
+        EXPECT_EQ(ranking.bestOffset, best) << c.what;
+        EXPECT_EQ(ranking.sameMediaRunnerUpVotes, same) << c.what;
+        EXPECT_EQ(ranking.sameMediaRunnerUpOffset, sameAt) << c.what;
+        EXPECT_EQ(ranking.otherMediaRunnerUpVotes, other) << c.what;
     }
 }
 
