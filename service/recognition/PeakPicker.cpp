@@ -110,12 +110,29 @@ private:
 void RunningSums(const float* row, int bins, double* sums)
 {
     sums[0] = 0.0;
+    // The smallest and largest size of a level; a level of exactly 0 (rare) leaves the sums to the
+    // plain order.
     float smallest = std::numeric_limits<float>::infinity(), largest = 0.0f;
-    for (int index = 0; index < bins; ++index) {
-        const float size = std::abs(row[index]);
-        largest = std::max(largest, size);
-        if (size != 0.0f)
-            smallest = std::min(smallest, size);
+    int index = 0;
+#if defined(__SSE2__)
+    const __m128 sizeBits = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 low = _mm_set1_ps(smallest), high = _mm_setzero_ps();
+    for (; index + 4 <= bins; index += 4) {
+        const __m128 size = _mm_and_ps(_mm_loadu_ps(row + index), sizeBits);
+        low = _mm_min_ps(low, size);
+        high = _mm_max_ps(high, size);
+    }
+    float lows[4], highs[4];
+    _mm_storeu_ps(lows, low);
+    _mm_storeu_ps(highs, high);
+    for (int lane = 0; lane < 4; ++lane) {
+        smallest = std::min(smallest, lows[lane]);
+        largest = std::max(largest, highs[lane]);
+    }
+#endif
+    for (; index < bins; ++index) {
+        smallest = std::min(smallest, std::abs(row[index]));
+        largest = std::max(largest, std::abs(row[index]));
     }
     // Levels are multiples of 2^(e - 23) for the smallest's exponent e, and a double holds any
     // multiple up to 2^(e + 30); 2^e > smallest / 2. Subnormals are left to the plain order.
@@ -123,7 +140,7 @@ void RunningSums(const float* row, int bins, double* sums)
     const bool exact = smallest >= std::numeric_limits<float>::min()
         && static_cast<double>(bins) * largest <= std::ldexp(static_cast<double>(smallest), 29);
     if (!exact || bins < 4 * kStretches) {
-        for (int index = 0; index < bins; ++index)
+        for (index = 0; index < bins; ++index)
             sums[index + 1] = sums[index] + row[index];
         return;
     }
@@ -142,7 +159,7 @@ void RunningSums(const float* row, int bins, double* sums)
                 partSums[i] += before;
         before += total[part];
     }
-    for (int index = kStretches * stretch; index < bins; ++index)
+    for (index = kStretches * stretch; index < bins; ++index)
         sums[index + 1] = sums[index] + row[index];
 }
 

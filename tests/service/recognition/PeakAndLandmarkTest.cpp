@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace service::recognition;
@@ -135,6 +136,114 @@ TEST(PeakPicker, PeaksPickedAlongsideANarrowerPickerAreEachPickersOwn)
         EXPECT_TRUE(same(widePeaks, wide.Pick(spectrogram, 0, frames)))
             << c.bins << " bins, " << c.frames << " frames";
         EXPECT_TRUE(same(narrowPeaks, ownNarrow)) << c.bins << " bins, " << c.frames << " frames";
+    }
+}
+
+namespace {
+
+// The picker's rules read plainly, point by point: a point is a peak if it reaches the level
+// floor, tops every point within ± bins and ± frames (on a plateau the earliest wins: points
+// before it, in frame then bin order, must be strictly lower), and rises above the mean of its
+// frame's ± floorHalfBins by the prominence; each rate window keeps its most prominent.
+std::vector<Peak> ReferencePeaks(const Spectrogram& s, int fromFrame, int toFrame, const RecognitionConfig& c)
+{
+    const int bins = s.binCount;
+    const int last = std::min(toFrame, s.firstFrame + s.frameCount);
+    const int perWindow = PeakPicker(c).PeaksPerWindow();
+    std::vector<Peak> peaks;
+    for (int windowStart = fromFrame; windowStart < last; windowStart += c.peakRateWindowFrames) {
+        std::vector<Peak> window;
+        for (int frame = windowStart; frame < std::min(last, windowStart + c.peakRateWindowFrames); ++frame)
+            for (int bin = 0; bin < bins; ++bin) {
+                const float level = s.Row(frame)[bin];
+                bool top = level >= c.peakMinLevelDb;
+                for (int other = std::max(s.firstFrame, frame - c.peakNeighbourhoodFrames); top
+                     && other <= std::min(s.firstFrame + s.frameCount - 1, frame + c.peakNeighbourhoodFrames);
+                     ++other)
+                    for (int near = std::max(0, bin - c.peakNeighbourhoodBins);
+                         top && near <= std::min(bins - 1, bin + c.peakNeighbourhoodBins); ++near) {
+                        const bool earlier = other < frame || (other == frame && near < bin);
+                        const float level2 = s.Row(other)[near];
+                        top = earlier ? level2 < level : level2 <= level;
+                    }
+                if (!top)
+                    continue;
+                double sum = 0.0;
+                const int low = std::max(0, bin - c.floorHalfBins),
+                          high = std::min(bins, bin + c.floorHalfBins + 1);
+                for (int near = low; near < high; ++near)
+                    sum += s.Row(frame)[near];
+                const float prominence = level - static_cast<float>(sum / (high - low));
+                if (prominence >= c.peakMinProminenceDb)
+                    window.push_back({ frame, s.firstBin + bin, prominence, 0.0f });
+            }
+        std::sort(window.begin(), window.end(),
+            [](const Peak& a, const Peak& b) { return a.prominence > b.prominence; });
+        window.resize(std::min(window.size(), static_cast<std::size_t>(perWindow)));
+        std::sort(window.begin(), window.end(), [](const Peak& a, const Peak& b) {
+            return a.frame != b.frame ? a.frame < b.frame : a.bin < b.bin;
+        });
+        peaks.insert(peaks.end(), window.begin(), window.end());
+    }
+    return peaks;
+}
+
+void ExpectSamePeaks(
+    const std::vector<Peak>& picked, const std::vector<Peak>& reference, const std::string& what)
+{
+    ASSERT_EQ(picked.size(), reference.size()) << what;
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        ASSERT_EQ(picked[i].frame, reference[i].frame) << what << ", peak " << i;
+        ASSERT_EQ(picked[i].bin, reference[i].bin) << what << ", peak " << i;
+        // The picker takes the mean from running sums: the same within rounding.
+        ASSERT_NEAR(picked[i].prominence, reference[i].prominence, 1e-3) << what << ", peak " << i;
+    }
+}
+
+} // namespace
+
+// Real sound, sound with levels of exactly 0 dB and of every size (where the local level is summed
+// in the plain order), a band whose width is no multiple of four, and a stretch picked from the
+// middle of a spectrogram that starts late: the peaks are the rules' own.
+TEST(PeakPicker, PeaksAreThoseOfAPlainReadingOfTheRules)
+{
+    const RecognitionConfig config;
+    Spectrum spectrum(config);
+    auto audio = service::demo::Soundtrack(11).Render(30.0, 6.0, config.analysisRate);
+    std::mt19937 random(5);
+    std::normal_distribution<float> noise(0.0f, 0.02f);
+    for (float& sample : audio)
+        sample += noise(random);
+    const int frames = Spectrum::FrameCount(audio.size(), config);
+    const Spectrogram music = spectrum.Compute(audio, 0, frames);
+    const Spectrogram late = spectrum.Compute(audio, 20, frames - 40);
+
+    Spectrogram odd; // 1013 bins of levels from -60 to +30 dB, some exactly 0, some tiny
+    odd.firstFrame = 0;
+    odd.frameCount = 60;
+    odd.firstBin = 40;
+    odd.binCount = 1013;
+    std::uniform_real_distribution<float> level(-60.0f, 30.0f);
+    for (int i = 0; i < odd.frameCount * odd.binCount; ++i)
+        odd.levels.push_back(i % 97 == 0 ? 0.0f : i % 89 == 0 ? 1e-30f : level(random));
+
+    const RecognitionConfig dense = Fingerprinter::DenseLookConfig(config);
+    struct Case {
+        std::string what;
+        const Spectrogram& spectrogram;
+        int fromFrame, toFrame;
+    };
+    for (const Case& c : std::vector<Case> { { "music", music, 0, frames }, { "late start", late, 22, 77 },
+             { "odd band", odd, 0, odd.frameCount } }) {
+        std::vector<float> scratch;
+        std::vector<Peak> densePeaks;
+        const auto peaks = PeakPicker(config).PickAlongside(
+            c.spectrogram, c.fromFrame, c.toFrame, scratch, PeakPicker(dense), densePeaks);
+        const auto reference = ReferencePeaks(c.spectrogram, c.fromFrame, c.toFrame, config);
+        ASSERT_GT(reference.size(), 20u) << c.what;
+        ExpectSamePeaks(peaks, reference, c.what);
+        ExpectSamePeaks(
+            densePeaks, ReferencePeaks(c.spectrogram, c.fromFrame, c.toFrame, dense), c.what + ", dense");
     }
 }
 
