@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,23 +26,25 @@ PeakPicker::PeakPicker(const RecognitionConfig& config)
 
 namespace {
 
-// Each level of a frame replaced by the largest within ± halfWidth bins of it, for the frames
-// around the one a picker looks at: rows are made in frame order as they are first needed and
-// kept in a ring of 2 x halfFrames + 1, all that the time neighbourhood reaches, so they stay
-// in cache. The maximum over a width is taken by doubling: after k passes each position holds the
-// largest of the 2^k from it, and two such spans that overlap cover any width. Each pass is an
-// element-wise maximum of a row and itself shifted, which the compiler does four bins at a time;
-// a maximum is exact, so the order it is taken in does not change the result.
+// Each level of a frame replaced by the largest within ± halfWidth bins of it, and optionally
+// within ± a narrower half width as well, for the frames around the one a picker looks at: rows
+// are made in frame order as they are first needed and kept in a ring of 2 x halfFrames + 1, all
+// that the time neighbourhood reaches, so they stay in cache. The maximum over a width is taken
+// by doubling: after k passes each position holds the largest of the 2^k from it, and two such
+// spans that overlap cover any width; the narrower width is read off on the way to the wider.
+// Each pass is an element-wise maximum of a row and itself shifted, which the compiler does four
+// bins at a time; a maximum is exact, so the order it is taken in does not change the result.
 class RowMaxima {
 public:
-    RowMaxima(const Spectrogram& spectrogram, int halfWidth, int halfFrames, float* ring)
+    RowMaxima(const Spectrogram& spectrogram, int halfWidth, int halfFrames, float* ring,
+        int narrowHalfWidth = -1, float* narrowRing = nullptr)
         : spectrogram_(spectrogram)
         , halfWidth_(halfWidth)
-        , width_(2 * halfWidth + 1)
-        , span_(static_cast<int>(std::bit_floor(static_cast<unsigned>(width_))))
+        , narrowHalfWidth_(narrowHalfWidth)
         , padded_(spectrogram.binCount + 2 * halfWidth)
         , rows_(2 * halfFrames + 1)
         , ring_(ring)
+        , narrowRing_(narrowRing)
         , made_(spectrogram.firstFrame - 1)
         , row_(static_cast<std::size_t>(padded_), -std::numeric_limits<float>::infinity())
         , even_(static_cast<std::size_t>(padded_))
@@ -62,19 +63,26 @@ public:
     {
         while (made_ < frame)
             Make(++made_);
-        return Slot(frame);
+        return Slot(ring_, frame);
+    }
+    // The same over the narrower half width.
+    const float* NarrowRow(int frame)
+    {
+        while (made_ < frame)
+            Make(++made_);
+        return Slot(narrowRing_, frame);
     }
 
 private:
     const Spectrogram& spectrogram_;
-    int halfWidth_, width_, span_, padded_, rows_;
-    float* ring_;
+    int halfWidth_, narrowHalfWidth_, padded_, rows_;
+    float *ring_, *narrowRing_;
     int made_;
     std::vector<float> row_, even_, odd_;
 
-    float* Slot(int frame) const
+    float* Slot(float* ring, int frame) const
     {
-        return ring_
+        return ring
             + static_cast<std::ptrdiff_t>((frame - spectrogram_.firstFrame) % rows_) * spectrogram_.binCount;
     }
 
@@ -84,22 +92,36 @@ private:
             to[i] = std::max(from[i], from[i + shift]);
     }
 
+    // The maxima over ± half bins from the spans of `length` at padded positions (position p
+    // holds bin p - halfWidth_; bin b covers positions b + halfWidth_ - half onwards).
+    void Read(const float* spans, int length, int half, float* out) const
+    {
+        Widen(spans + halfWidth_ - half, out, spectrogram_.binCount, 2 * half + 1 - length);
+    }
+
     void Make(int frame)
     {
         const int bins = spectrogram_.binCount;
         const float* in = spectrogram_.Row(frame);
         std::copy(in, in + bins, row_.begin() + halfWidth_);
-        // Padded position p holds bin p - halfWidth; bin b covers positions b .. b + width - 1.
+        const int span = static_cast<int>(std::bit_floor(static_cast<unsigned>(2 * halfWidth_ + 1)));
+        const int narrowSpan = narrowRing_
+            ? static_cast<int>(std::bit_floor(static_cast<unsigned>(2 * narrowHalfWidth_ + 1)))
+            : 0;
         const float* spans = row_.data();
         int valid = padded_;
         float* next = even_.data();
-        for (int length = 1; length < span_; length *= 2) {
+        for (int length = 1;; length *= 2) {
+            if (length == narrowSpan)
+                Read(spans, length, narrowHalfWidth_, Slot(narrowRing_, frame));
+            if (length == span)
+                break;
             valid -= length;
             Widen(spans, next, valid, length);
             spans = next;
             next = next == even_.data() ? odd_.data() : even_.data();
         }
-        Widen(spans, Slot(frame), bins, width_ - span_);
+        Read(spans, span, halfWidth_, Slot(ring_, frame));
     }
 };
 
@@ -252,12 +274,12 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
     if (fromFrame >= toFrame)
         return {};
     const int narrowFrames = narrower ? narrower->neighbourhoodFrames_ : 0;
-    const std::size_t wideRing = RowMaxima::RingSize(spectrogram, neighbourhoodFrames_);
-    scratch.resize(wideRing + (narrower ? RowMaxima::RingSize(spectrogram, narrowFrames) : 0));
-    RowMaxima wide(spectrogram, neighbourhoodBins_, neighbourhoodFrames_, scratch.data());
-    std::optional<RowMaxima> narrow;
-    if (narrower)
-        narrow.emplace(spectrogram, narrower->neighbourhoodBins_, narrowFrames, scratch.data() + wideRing);
+    // One pass of maxima serves both pickers: the narrower's rows come out on the way to the
+    // wider's, kept as long as the wider time neighbourhood needs.
+    const std::size_t ring = RowMaxima::RingSize(spectrogram, neighbourhoodFrames_);
+    scratch.resize(narrower ? 2 * ring : ring);
+    RowMaxima maxima(spectrogram, neighbourhoodBins_, neighbourhoodFrames_, scratch.data(),
+        narrower ? narrower->neighbourhoodBins_ : -1, narrower ? scratch.data() + ring : nullptr);
     // The local level a peak must rise above: the mean over ± floorHalfBins, from running sums.
     std::vector<double> sums(static_cast<std::size_t>(bins) + 1);
     std::vector<int> candidates(static_cast<std::size_t>(bins));
@@ -272,12 +294,12 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
         std::vector<const float*> rows;
         int self { 0 };
     };
-    auto around = [&](RowMaxima& maxima, int halfFrames, int frame, Around& out) {
+    auto around = [&](bool narrowRows, int halfFrames, int frame, Around& out) {
         const int earliest = std::max(spectrogram.firstFrame, frame - halfFrames);
         const int latest = std::min(specEnd - 1, frame + halfFrames);
         out.rows.clear();
         for (int other = earliest; other <= latest; ++other)
-            out.rows.push_back(maxima.Row(other));
+            out.rows.push_back(narrowRows ? maxima.NarrowRow(other) : maxima.Row(other));
         out.self = frame - earliest;
     };
     // On a plateau the first point wins: earlier neighbours must be strictly lower.
@@ -315,13 +337,13 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
         for (int frame = windowStart; frame < windowEnd; ++frame) {
             const float* row = spectrogram.Row(frame);
             RunningSums(row, bins, sums.data());
-            around(wide, neighbourhoodFrames_, frame, wideAround);
-            if (narrow)
-                around(*narrow, narrowFrames, frame, narrowAround);
+            around(false, neighbourhoodFrames_, frame, wideAround);
+            if (narrower)
+                around(true, narrowFrames, frame, narrowAround);
             const float* wideMax = wideAround.rows[static_cast<std::size_t>(wideAround.self)];
             // A candidate must top the narrowest neighbourhood picked for.
             const float* candidateMax
-                = narrow ? narrowAround.rows[static_cast<std::size_t>(narrowAround.self)] : wideMax;
+                = narrower ? narrowAround.rows[static_cast<std::size_t>(narrowAround.self)] : wideMax;
             const int candidateCount = Candidates(row, candidateMax, bins, minLevel_, candidates.data());
             for (int candidate = 0; candidate < candidateCount; ++candidate) {
                 const int index = candidates[static_cast<std::size_t>(candidate)];
@@ -330,7 +352,7 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
                 if (prominence < minProminence_)
                     continue;
                 const bool inNarrower
-                    = narrow && dominates(narrowAround, narrower->neighbourhoodBins_, row, index, level);
+                    = narrower && dominates(narrowAround, narrower->neighbourhoodBins_, row, index, level);
                 const bool inWider
                     = level == wideMax[index] && dominates(wideAround, neighbourhoodBins_, row, index, level);
                 if (!inNarrower && !inWider)

@@ -77,34 +77,35 @@ void Split(const float* in, std::int64_t span, std::int64_t stride, float* strea
         streams[(at % ratio) * stride + at / ratio] = in[at];
 }
 
-// Blocks of kBlockLanes outputs from the split input. With a ratio that divides kDotLanes (2, 4
-// or 8, known when compiling), lane l of every kDotLanes taps reads stream l % ratio a fixed step
-// further on: the addresses are a base and one running index. Otherwise (0) each tap's place
-// comes from `offset`.
-template <int kRatio>
-void FilterBlocks(const float* streams, std::int64_t stride, const Lanes* kernel, const int* offset, int taps,
-    std::int64_t count, float* out)
+// kBlocks blocks of kBlockLanes outputs from the split input, from output `first` of the split
+// on. A lane of every kDotLanes taps at a time, across all the blocks: each tap's multiplier is
+// read once for them all, and each output's lane still adds its products in Dot's order.
+template <int kBlocks>
+void FilterBlocks(
+    const float* streams, const Lanes* kernel, const int* offset, int taps, std::int64_t first, float* out)
 {
     const int whole = taps / kDotLanes * kDotLanes;
-    for (std::int64_t block = 0; block < count; block += kBlockLanes) {
-        Lanes partial[kDotLanes] = {};
-        if constexpr (kRatio > 0) {
-            constexpr int kStep = kDotLanes / kRatio;
-            const float* at = streams + block;
-            for (int tap = 0; tap < whole; tap += kDotLanes, at += kStep)
-                for (int lane = 0; lane < kDotLanes; ++lane)
-                    partial[lane] += kernel[tap + lane] * Load(at + (lane % kRatio) * stride + lane / kRatio);
-        } else {
-            for (int tap = 0; tap < whole; tap += kDotLanes)
-                for (int lane = 0; lane < kDotLanes; ++lane)
-                    partial[lane] += kernel[tap + lane] * Load(streams + offset[tap + lane] + block);
+    Lanes partial[kDotLanes][kBlocks];
+    for (int lane = 0; lane < kDotLanes; ++lane) {
+        Lanes sum[kBlocks] = {};
+        for (int tap = lane; tap < whole; tap += kDotLanes) {
+            const Lanes multiplier = kernel[tap];
+            const float* at = streams + offset[tap] + first;
+            for (int block = 0; block < kBlocks; ++block)
+                sum[block] += multiplier * Load(at + block * kBlockLanes);
         }
+        for (int block = 0; block < kBlocks; ++block)
+            partial[lane][block] = sum[block];
+    }
+    for (int block = 0; block < kBlocks; ++block) {
+        // Folded in halves as Dot folds.
+        Lanes folded[kDotLanes / 2];
         for (int lane = 0; lane < kDotLanes / 2; ++lane)
-            partial[lane] += partial[lane + kDotLanes / 2];
-        Lanes sum = (partial[0] + partial[2]) + (partial[1] + partial[3]);
+            folded[lane] = partial[lane][block] + partial[lane + kDotLanes / 2][block];
+        Lanes sum = (folded[0] + folded[2]) + (folded[1] + folded[3]);
         for (int t = whole; t < taps; ++t)
-            sum += kernel[t] * Load(streams + offset[t] + block);
-        std::memcpy(out + block, &sum, sizeof sum);
+            sum += kernel[t] * Load(streams + offset[t] + first + block * kBlockLanes);
+        std::memcpy(out + first + block * kBlockLanes, &sum, sizeof sum);
     }
 }
 
@@ -133,20 +134,23 @@ void FilterWhole(const float* in, std::int64_t count, float* out, const float* k
     switch (ratio) {
     case 2:
         Split<2>(in, span, stride, streams);
-        FilterBlocks<2>(streams, stride, lanes, offset, taps, count, out);
         break;
     case 4:
         Split<4>(in, span, stride, streams);
-        FilterBlocks<4>(streams, stride, lanes, offset, taps, count, out);
         break;
     case 8:
         Split<8>(in, span, stride, streams);
-        FilterBlocks<8>(streams, stride, lanes, offset, taps, count, out);
         break;
     default:
         Split<0>(in, span, stride, streams, ratio);
-        FilterBlocks<0>(streams, stride, lanes, offset, taps, count, out);
     }
+    // As many outputs side by side as registers hold sums for.
+    constexpr int kBlocks = 12;
+    std::int64_t first = 0;
+    for (; first + kBlocks * kBlockLanes <= count; first += kBlocks * kBlockLanes)
+        FilterBlocks<kBlocks>(streams, lanes, offset, taps, first, out);
+    for (; first < count; first += kBlockLanes)
+        FilterBlocks<1>(streams, lanes, offset, taps, first, out);
 }
 
 } // namespace
