@@ -7,6 +7,7 @@
 
 #include "service/recognition/RecognitionConfig.h"
 #include "service/recognition/Resampler.h"
+#include "service/recognition/Spectrum.h"
 
 #include <fftw3.h>
 
@@ -171,7 +172,7 @@ inline std::vector<float> Convolve(std::span<const float> audio, std::span<const
     std::copy(audio.begin(), audio.end(), a.begin());
     std::copy(impulse.begin(), impulse.end(), b.begin());
     std::vector<std::complex<float>> fa(bins), fb(bins);
-    static std::mutex planner; // FFTW's planner is not thread-safe
+    std::mutex& planner = service::recognition::FftwPlannerMutex();
     auto forward = [&](std::vector<float>& in, std::vector<std::complex<float>>& out) {
         fftwf_plan plan;
         {

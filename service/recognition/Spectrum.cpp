@@ -41,9 +41,8 @@ struct Shared {
 
 const Shared& SharedFor(int frameSize)
 {
-    static std::mutex mutex; // also for FFTW's planner, which is not thread-safe
     static std::map<int, std::unique_ptr<Shared>> shared;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(FftwPlannerMutex());
     auto& entry = shared[frameSize];
     if (!entry) {
         auto made = std::make_unique<Shared>();
@@ -65,6 +64,12 @@ const Shared& SharedFor(int frameSize)
 }
 
 } // namespace
+
+std::mutex& FftwPlannerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 Spectrum::Spectrum(const RecognitionConfig& config)
     : frameSize_(config.frameSize)

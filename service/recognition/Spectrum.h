@@ -3,12 +3,17 @@
 #include "service/recognition/RecognitionConfig.h"
 #include "service/recognition/Spectrogram.h"
 
+#include <mutex>
 #include <span>
 #include <vector>
 
 typedef struct fftwf_plan_s* fftwf_plan;
 
 namespace service::recognition {
+
+// FFTW's planner is not thread-safe, whoever plans: every plan made or destroyed in the process,
+// here or elsewhere, holds this lock.
+std::mutex& FftwPlannerMutex();
 
 // Short-time spectrum: Hann-windowed frames of frameSize samples every hopSize samples, as levels
 // in dB. Frame f starts at sample f * hopSize. One instance per thread: it owns its FFT buffers.
