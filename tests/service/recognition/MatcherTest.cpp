@@ -33,6 +33,16 @@ std::vector<Landmark> Query(int landmarks)
     return query;
 }
 
+// A media of kMediaFrames frames made of `landmarks`.
+Fingerprint MediaOf(std::vector<Landmark> landmarks = {})
+{
+    Fingerprint fingerprint;
+    fingerprint.frameCount = kMediaFrames;
+    fingerprint.seconds = kMediaFrames * 0.05;
+    fingerprint.landmarks = std::move(landmarks);
+    return fingerprint;
+}
+
 struct Placement {
     std::string media;
     std::uint32_t at; // frame of the media where the query's frame 0 falls
@@ -56,9 +66,7 @@ Ranking Rank(const std::vector<Placement>& placements, bool restrictToA = false,
     const std::vector<Landmark> query = Query(150);
     Index index(config);
     for (const std::string media : { "a", "b" }) {
-        Fingerprint fingerprint;
-        fingerprint.frameCount = kMediaFrames;
-        fingerprint.seconds = kMediaFrames * 0.05;
+        Fingerprint fingerprint = MediaOf();
         for (const Placement& placement : placements)
             if (placement.media == media)
                 for (int i = placement.from; i < placement.from + placement.votes; ++i)
@@ -286,9 +294,7 @@ TEST(MatcherVote, ReadsTheRarestHashesFirstWithinTheBudget)
     const RecognitionConfig config;
     for (const Set& set : sets) {
         Index index(config);
-        Fingerprint fingerprint;
-        fingerprint.frameCount = kMediaFrames;
-        fingerprint.seconds = kMediaFrames * 0.05;
+        Fingerprint fingerprint = MediaOf();
         for (const auto& [hash, copies] : set.copiesOfHash)
             for (int copy = 0; copy < copies; ++copy)
                 fingerprint.landmarks.push_back({ hash, static_cast<std::uint32_t>(12 * copy + hash) });
@@ -322,9 +328,7 @@ TEST(MatcherVote, TopVotesIsRanksFirstCandidate)
     for (const auto& [media, placements] :
         std::vector<std::pair<std::string, std::vector<std::pair<std::uint32_t, int>>>> {
             { "a", { { 500, 60 }, { 2500, 12 } } }, { "b", { { 900, 45 } } }, { "c", { { 100, 3 } } } }) {
-        Fingerprint fingerprint;
-        fingerprint.frameCount = kMediaFrames;
-        fingerprint.seconds = kMediaFrames * 0.05;
+        Fingerprint fingerprint = MediaOf();
         for (const auto& [at, votes] : placements)
             for (int i = 0; i < votes; ++i)
                 fingerprint.landmarks.push_back({ query[static_cast<std::size_t>(i)].hash,
@@ -376,13 +380,8 @@ TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
 {
     const RecognitionConfig config;
     Index index(config);
-    for (const std::string media : { "a", "b", "c" }) {
-        Fingerprint fingerprint;
-        fingerprint.frameCount = kMediaFrames;
-        fingerprint.seconds = kMediaFrames * 0.05;
-        fingerprint.landmarks.push_back({ 7, 0 });
-        index.Add(media, fingerprint);
-    }
+    for (const std::string media : { "a", "b", "c" })
+        index.Add(media, MediaOf({ { 7, 0 } }));
     index.Freeze();
     const std::uint32_t a = index.Find("a")->firstFrame;
     const std::uint32_t b = index.Find("b")->firstFrame;
@@ -443,13 +442,8 @@ TEST(MatcherRunnerUp, RankReadsTheRunnersUpEveryOffsetGives)
 {
     const RecognitionConfig config;
     Index index(config);
-    for (const std::string media : { "a", "b", "c" }) {
-        Fingerprint fingerprint;
-        fingerprint.frameCount = kMediaFrames;
-        fingerprint.seconds = kMediaFrames * 0.05;
-        fingerprint.landmarks.push_back({ 7, 0 });
-        index.Add(media, fingerprint);
-    }
+    for (const std::string media : { "a", "b", "c" })
+        index.Add(media, MediaOf({ { 7, 0 } }));
     index.Freeze();
     const IndexedMedia& a = *index.Find("a");
     const IndexedMedia& b = *index.Find("b");
