@@ -24,6 +24,7 @@
 #include "service/recognition/Index.h"
 #include "service/recognition/Job.h"
 #include "service/recognition/Landmarks.h"
+#include "service/recognition/LookTrace.h"
 #include "service/recognition/MatchCosts.h"
 #include "service/recognition/Matcher.h"
 #include "service/recognition/PeakPicker.h"
@@ -870,12 +871,61 @@ private:
     }
 };
 
-recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav)
+// Every look the recogniser took at a query, in order, as it left each, and the one that answered.
+std::string LooksTaken(const recognition::LookTrace& trace)
+{
+    std::ostringstream out;
+    out << std::fixed;
+    for (std::size_t i = 0; i < trace.looks.size(); ++i) {
+        const recognition::TracedLook& look = trace.looks[i];
+        out << "    " << recognition::LookName(look.look) << " look";
+        if (look.look == recognition::Look::SpeedScan) {
+            out << ", trial speeds and their scan votes:";
+            for (std::size_t s = 0; s < look.scans.size(); ++s)
+                out << (s ? ", " : " ") << std::setprecision(3) << look.scans[s].first << "x "
+                    << look.scans[s].second;
+            if (look.scans.empty())
+                out << " none";
+        } else {
+            if (look.look == recognition::Look::SpeedClose)
+                out << std::setprecision(3) << " at " << look.speed << "x";
+            out << std::setprecision(1) << ": "
+                << (look.mediaGuid.empty() ? std::string("nothing") : look.mediaGuid) << " " << look.votes
+                << " at " << look.seconds << " s vs " << look.runnerUpVotes << " (same "
+                << look.sameMediaRunnerUpVotes << " at " << look.sameMediaRunnerUpSeconds << " s, other "
+                << look.otherMediaRunnerUpVotes << ") status " << look.status;
+            if (look.playedAgain)
+                out << ", played again";
+            if (look.agreed)
+                out << ", agreed";
+            if (!look.mayBeExact)
+                out << ", never exact";
+            if (look.setAside)
+                out << ", set aside";
+        }
+        if (trace.answer == i)
+            out << " <- answered";
+        out << "\n";
+    }
+    if (!trace.answer)
+        out << "    no look answered\n";
+    return out.str();
+}
+
+// With `looks`, what the recogniser's looks at the query were.
+recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId,
+    const std::vector<std::uint8_t>& wav, recognition::LookTrace* looks = nullptr)
 {
     const auto now = recognition::Clock::now();
     recognizer.CreateJob(jobId, now);
     recognizer.AddChunk(jobId, 0, wav, std::nullopt, now);
-    return recognizer.Report(jobId, now);
+    std::optional<recognition::LookTraceRecorder> recorder;
+    if (looks)
+        recorder.emplace();
+    recognition::JobReport report = recognizer.Report(jobId, now);
+    if (looks)
+        *looks = recorder->trace();
+    return report;
 }
 
 Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav,
@@ -893,8 +943,9 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
     std::optional<recognition::MatchCostRecorder> recorder;
     if (recordCosts)
         recorder.emplace();
+    recognition::LookTrace looks;
     const auto start = std::chrono::steady_clock::now();
-    const recognition::JobReport report = RunJob(recognizer, jobId, wav);
+    const recognition::JobReport report = RunJob(recognizer, jobId, wav, explainer ? &looks : nullptr);
     outcome.totalMs = Seconds(std::chrono::steady_clock::now() - start).count() * 1000.0;
     if (recorder)
         outcome.costs = recorder->costs();
@@ -921,6 +972,7 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
                       << (outcome.repeat ? " (a literal repeat)" : "") << ", likeness " << outcome.likeness
                       << "\n";
     }
+    const bool explained = explainer && !outcome.ambiguous && !outcome.quiet && !outcome.exact;
     if (explainer && !outcome.identified && !outcome.ambiguous && !outcome.quiet) {
         const bool wrongPlace = report.status > 0 && !report.results.empty() && !outcome.otherMedia;
         explainer->Explain(condition, length, wav, truth, from, report,
@@ -940,6 +992,8 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
              << truth.guid << " at " << from << " s, status " << report.status;
         outcome.notExact = explainer->WhyNotExact(what.str().c_str(), wav);
     }
+    if (explained)
+        std::cerr << LooksTaken(looks);
     return outcome;
 }
 
@@ -1170,13 +1224,16 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
             audio = Degrade(*media, from, length, condition, foreignScene, random);
         }
         const auto wav = recognition::EncodeWav(audio, kQueryRate);
-        const auto report = RunJob(recognizer, "foreign-job-" + std::to_string(q), wav);
+        recognition::LookTrace looks;
+        const auto report
+            = RunJob(recognizer, "foreign-job-" + std::to_string(q), wav, explainer ? &looks : nullptr);
         if (explainer && report.status > 0) {
             std::ostringstream what;
             what << std::fixed << std::setprecision(1) << "foreign " << length << " s, "
                  << (media ? condition.name : "pink noise") << (media ? ", " + media->guid : std::string())
                  << ", status " << report.status;
             explainer->WhyNotExact(what.str().c_str(), wav);
+            std::cerr << LooksTaken(looks);
         }
         if (report.status == 11) {
             const recognition::MediaMatch& best = report.results.front();

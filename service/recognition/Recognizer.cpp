@@ -5,6 +5,7 @@
 #include "service/recognition/Index.h"
 #include "service/recognition/Job.h"
 #include "service/recognition/Landmarks.h"
+#include "service/recognition/LookTrace.h"
 #include "service/recognition/MatchCosts.h"
 #include "service/recognition/Matcher.h"
 #include "service/recognition/PeakPicker.h"
@@ -215,6 +216,15 @@ struct Recognizer::State {
     // the first.
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
+        LookTrace* trace = TracedLooks();
+        if (trace)
+            *trace = {};
+        // The answer, as the trace's last word on the look that gave it.
+        auto answer = [&](Look look, Ranking ranking) {
+            if (trace)
+                TraceAnswer(*trace, look, ranking, job.Status(ranking), FramesPerSecond());
+            return ranking;
+        };
         const Matcher matcher(index, config);
         CostedLook costed(Look::First);
         const double budget = config.postingsPerQuerySecond * job.HeardSeconds();
@@ -222,8 +232,11 @@ struct Recognizer::State {
         Ranking first = matcher.Rank(
             matcher.Vote(firstQuery, restriction, static_cast<std::size_t>(budget)), restriction);
         int firstStatus = job.Status(first);
-        if (firstStatus >= Job::kExactMatch && !first.playedAgain)
-            return first;
+        if (firstStatus >= Job::kExactMatch && !first.playedAgain) {
+            if (trace)
+                TraceLook(*trace, Look::First, first, firstStatus, FramesPerSecond());
+            return answer(Look::First, std::move(first));
+        }
         costed.To(Look::Close);
         const std::vector<Landmark> closeQuery = job.CombinedCloseQuery();
         Ranking close = matcher.Rank(
@@ -234,29 +247,36 @@ struct Recognizer::State {
         ConfirmPlayedAgain(first, close, config.distinctPeakFrames, config.repeatConfirmLead);
         ConfirmPlayedAgain(close, firstAsIs, config.distinctPeakFrames, config.repeatConfirmLead);
         firstStatus = job.Status(first);
+        if (trace)
+            TraceLook(*trace, Look::First, first, firstStatus, FramesPerSecond());
         if (firstStatus >= Job::kExactMatch)
-            return first;
+            return answer(Look::First, std::move(first));
         matcher.TellRivalsApart(close, closeQuery, config.queryFrameSpread, first, firstQuery, 0);
         ConfirmByOtherLook(
             close, first, config.distinctPeakFrames, config.candidateMinVotes, config.agreedOtherLookLead);
         const int closeStatus = job.Status(close);
+        if (trace)
+            TraceLook(*trace, Look::Close, close, closeStatus, FramesPerSecond());
         if (closeStatus >= Job::kExactMatch)
-            return close;
+            return answer(Look::Close, std::move(close));
         std::optional<Ranking> dense = DenseLook(job, restriction, first, firstAsIs, firstQuery, close);
         const int denseStatus = dense ? job.Status(*dense) : 0;
         if (denseStatus >= Job::kExactMatch)
-            return std::move(*dense);
+            return answer(Look::Dense, std::move(*dense));
         if (std::optional<Ranking> trial = OtherSpeed(job, restriction, budget)) {
             DoubtByNormalSpeed(*trial, close, config.distinctPeakFrames, config.sameMediaRunnerUpWeight,
                 config.exactMinRatio);
             if (trial->mayBeExact || TopVotes(*trial) > TopVotes(close))
-                return std::move(*trial);
+                return answer(Look::SpeedClose, std::move(*trial));
         }
         if (denseStatus > std::max(closeStatus, firstStatus))
-            return std::move(*dense);
-        return CloseLookAnswers(first, firstStatus, close, closeStatus, config.distinctPeakFrames) ? close
-                                                                                                   : first;
+            return answer(Look::Dense, std::move(*dense));
+        if (CloseLookAnswers(first, firstStatus, close, closeStatus, config.distinctPeakFrames))
+            return answer(Look::Close, std::move(close));
+        return answer(Look::First, std::move(first));
     }
+
+    double FramesPerSecond() const { return static_cast<double>(config.analysisRate) / config.hopSize; }
 
     // The dense look, decided as the close look is: against the first look for a passage played
     // again, a loop's other pass and an agreed place. Nothing when the config has no such look,
@@ -294,9 +314,16 @@ struct Recognizer::State {
                 && other.candidates.front().mediaGuid == dense.candidates.front().mediaGuid
                 && std::abs(other.bestOffset - dense.sameMediaRunnerUpOffset) <= config.distinctPeakFrames;
         };
-        if (bestAtRival(first) || bestAtRival(close))
+        if (bestAtRival(first) || bestAtRival(close)) {
+            if (LookTrace* trace = TracedLooks()) {
+                TraceLook(*trace, Look::Dense, dense, job.Status(dense), FramesPerSecond());
+                trace->looks.back().setAside = true;
+            }
             return std::nullopt;
+        }
         DecideDenseLook(dense, close, job.HeardSeconds(), config);
+        if (LookTrace* trace = TracedLooks())
+            TraceLook(*trace, Look::Dense, dense, job.Status(dense), FramesPerSecond());
         return dense;
     }
 
@@ -313,6 +340,8 @@ struct Recognizer::State {
                 config.queryFrameSpread),
             restriction);
         trial.speed = speed;
+        if (LookTrace* trace = TracedLooks())
+            TraceLook(*trace, Look::SpeedClose, trial, job.Status(trial), FramesPerSecond());
         return trial;
     }
 
@@ -359,6 +388,12 @@ struct Recognizer::State {
             = [&](int step) { return ScanContrast(scans, step + steps, config.speedContrastSteps); };
         const std::vector<int> looked
             = StepsToLookAt(scans, config.speedClosePeaks, config.speedContrastSteps);
+        if (LookTrace* trace = TracedLooks()) {
+            TracedLook& scan = trace->looks.emplace_back();
+            scan.look = Look::SpeedScan;
+            for (int step : looked)
+                scan.scans.emplace_back(speedOf(step), scanAt(step));
+        }
         const double leastContrast = std::min(config.speedExactMinContrast, config.speedMinContrast);
         if (std::none_of(
                 looked.begin(), looked.end(), [&](int step) { return contrastAt(step) >= leastContrast; }))

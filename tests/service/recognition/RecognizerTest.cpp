@@ -2,6 +2,7 @@
 #include "bench/support/Degradations.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Errors.h"
+#include "service/recognition/LookTrace.h"
 #include "service/recognition/MatchCosts.h"
 #include "service/recognition/Wav.h"
 
@@ -663,4 +664,78 @@ TEST(RecognizerLimits, AJobHoldsNoMoreAudioThanItsCap)
     recognizer.AddChunk("job", 0, ClipWav("film-a", 0.0, 3.0), std::nullopt, At(3));
     EXPECT_THROW(recognizer.AddChunk("job", 1, ClipWav("film-a", 3.0, 3.0), std::nullopt, At(6)), BadAudio);
     EXPECT_NO_THROW(recognizer.AddChunk("job", 1, ClipWav("film-a", 3.0, 2.0), std::nullopt, At(5)));
+}
+
+// The trace names every look a query took, in order, with the best candidate each left and the
+// look whose answer was returned: a clean clip ends at the first look, a short noisy one needs
+// the close look, noise goes on to the dense look and the scan of other speeds. A trace is kept
+// only on the thread of a recorder that lives, and keeping one never changes the answer.
+TEST_F(RecognizerTest, LookTraceNamesTheLooksAQueryTookAndTheOneThatAnswered)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> wav;
+        std::vector<Look> taken;
+        Look answered;
+        std::string media; // what the answering look finds, empty for nothing
+        double from;
+    };
+    const std::vector<Case> cases {
+        { "a clean clip", ClipWav("film-a", 30.0, 5.0), { Look::First }, Look::First, "film-a", 30.0 },
+        { "1.5 s at 0 dB", ClipWav("film-b", 20.0, 1.5, 0.0), { Look::First, Look::Close }, Look::Close,
+            "film-b", 20.0 },
+        { "pink noise", Wav(demo::PinkNoise(kMicrophoneRate * 5, 0.2, 3)),
+            { Look::First, Look::Close, Look::Dense, Look::SpeedScan }, Look::First, "", 0.0 },
+    };
+    for (const Case& c : cases) {
+        const std::string untraced = NewJob();
+        recognizer().AddChunk(untraced, 0, c.wav, std::nullopt, At(5));
+        const JobReport plain = recognizer().Report(untraced, At(5));
+        EXPECT_EQ(TracedLooks(), nullptr) << c.what;
+
+        const LookTraceRecorder outer;
+        LookTrace trace;
+        JobReport report;
+        {
+            const LookTraceRecorder recorder;
+            const std::string job = NewJob();
+            recognizer().AddChunk(job, 0, c.wav, std::nullopt, At(5));
+            report = recognizer().Report(job, At(5));
+            trace = recorder.trace();
+        }
+        EXPECT_TRUE(outer.trace().looks.empty()) << c.what << ": an inner recorder keeps its query";
+
+        EXPECT_EQ(report.status, plain.status) << c.what;
+        ASSERT_EQ(report.results.size(), plain.results.size()) << c.what;
+        for (std::size_t i = 0; i < report.results.size(); ++i) {
+            EXPECT_EQ(report.results[i].mediaGuid, plain.results[i].mediaGuid) << c.what;
+            EXPECT_DOUBLE_EQ(report.results[i].time, plain.results[i].time) << c.what;
+        }
+
+        std::vector<Look> taken;
+        for (const TracedLook& look : trace.looks)
+            taken.push_back(look.look);
+        EXPECT_EQ(taken, c.taken) << c.what;
+        ASSERT_TRUE(trace.answer.has_value()) << c.what;
+        ASSERT_LT(*trace.answer, trace.looks.size()) << c.what;
+        const TracedLook& answer = trace.looks[*trace.answer];
+        EXPECT_EQ(answer.look, c.answered) << c.what;
+        EXPECT_EQ(answer.status, report.status) << c.what << ": the answer's status as reported";
+        EXPECT_EQ(answer.mediaGuid, c.media) << c.what;
+        if (!c.media.empty()) {
+            EXPECT_NEAR(answer.seconds, c.from, 0.15) << c.what;
+            EXPECT_GT(answer.votes, answer.runnerUpVotes) << c.what;
+        }
+        for (std::size_t i = 0; i + 1 < trace.looks.size(); ++i)
+            EXPECT_LT(trace.looks[i].status, 11) << c.what << ": a look went on from an exact match";
+        if (taken.back() == Look::SpeedScan) {
+            EXPECT_TRUE(trace.looks.back().mediaGuid.empty()) << c.what;
+            for (const auto& [speed, votes] : trace.looks.back().scans) {
+                EXPECT_NE(speed, 1.0) << c.what;
+                EXPECT_LE(std::abs(speed - 1.0), recognizer().config().speedSearchRange + 1e-9) << c.what;
+                EXPECT_GE(votes, 0) << c.what;
+            }
+        }
+    }
+    EXPECT_EQ(TracedLooks(), nullptr);
 }
