@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace service::recognition {
@@ -27,7 +28,7 @@ struct TracedLook {
     bool agreed { false };
     bool mayBeExact { true };
     bool setAside { false }; // the dense look, where it disagreed with the others on the pass
-    // The speed scan only: the trial speeds it went on to look at closer, with their scan votes.
+    // The speed scan only: the trial speeds it picked to look at closer, with their scan votes.
     std::vector<std::pair<double, int>> scans;
 };
 
@@ -36,7 +37,7 @@ struct TracedLook {
 // LookTraceRecorder lives on the calling thread.
 struct LookTrace {
     std::vector<TracedLook> looks;
-    std::optional<std::size_t> answer; // into looks; none when the answer is an empty ranking
+    std::optional<std::size_t> answer; // into looks; none when no look was taken
 };
 
 // While one lives, the matches made on its thread write their looks to it; each match starts
