@@ -706,13 +706,14 @@ public:
 
         auto describe = [&](const char* name, const recognition::Ranking& ranking, int status) {
             std::ostringstream out;
-            out << name << " " << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes)
-                << " at "
+            out << std::fixed << std::setprecision(1) << name << " "
+                << (ranking.candidates.empty() ? 0 : ranking.candidates.front().votes) << " at "
                 << (ranking.candidates.empty() ? 0.0
                                                : ranking.candidates.front().framesIntoMedia / framesPerSecond)
                 << " s vs " << ranking.runnerUpVotes << " (same " << ranking.sameMediaRunnerUpVotes << " at "
-                << (ranking.sameMediaRunnerUpOffset - ranking.bestOffset) / framesPerSecond << " s, other "
-                << ranking.otherMediaRunnerUpVotes << ") status " << status;
+                << std::showpos << (ranking.sameMediaRunnerUpOffset - ranking.bestOffset) / framesPerSecond
+                << std::noshowpos << " s from it, other " << ranking.otherMediaRunnerUpVotes << ") status "
+                << status;
             return out.str();
         };
         std::ostringstream line;
@@ -892,8 +893,9 @@ std::string LooksTaken(const recognition::LookTrace& trace)
             out << std::setprecision(1) << ": "
                 << (look.mediaGuid.empty() ? std::string("nothing") : look.mediaGuid) << " " << look.votes
                 << " at " << look.seconds << " s vs " << look.runnerUpVotes << " (same "
-                << look.sameMediaRunnerUpVotes << " at " << look.sameMediaRunnerUpSeconds << " s, other "
-                << look.otherMediaRunnerUpVotes << ") status " << look.status;
+                << look.sameMediaRunnerUpVotes << " at " << std::showpos << look.sameMediaRunnerUpSeconds
+                << std::noshowpos << " s from it, other " << look.otherMediaRunnerUpVotes << ") status "
+                << look.status;
             if (look.playedAgain)
                 out << ", played again";
             if (look.agreed)
