@@ -3,30 +3,6 @@
 #include "service/recognition/Matcher.h"
 
 namespace service::recognition {
-namespace {
-
-thread_local LookTraceRecorder* tTraceRecorder = nullptr;
-thread_local LookTrace* tTrace = nullptr;
-
-} // namespace
-
-LookTraceRecorder::LookTraceRecorder()
-    : outer_(tTraceRecorder)
-{
-    tTraceRecorder = this;
-    tTrace = &trace_;
-}
-
-LookTraceRecorder::~LookTraceRecorder()
-{
-    tTraceRecorder = outer_;
-    tTrace = outer_ ? &outer_->trace_ : nullptr;
-}
-
-LookTrace* TracedLooks()
-{
-    return tTrace;
-}
 
 void TraceLook(LookTrace& trace, Look look, const Ranking& ranking, int status, double framesPerSecond)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/recognition/MatchCosts.h"
+#include "service/recognition/ThreadRecorder.h"
 
 #include <cstddef>
 #include <optional>
@@ -42,22 +43,16 @@ struct LookTrace {
 
 // While one lives, the matches made on its thread write their looks to it; each match starts
 // the trace afresh, so it holds the last query's looks.
-class LookTraceRecorder {
+class LookTraceRecorder : public ThreadRecorder<LookTrace> {
 public:
-    LookTraceRecorder();
-    ~LookTraceRecorder();
-    LookTraceRecorder(const LookTraceRecorder&) = delete;
-    LookTraceRecorder& operator=(const LookTraceRecorder&) = delete;
-
-    const LookTrace& trace() const { return trace_; }
-
-private:
-    LookTrace trace_;
-    LookTraceRecorder* outer_ { nullptr };
+    const LookTrace& trace() const { return recorded(); }
 };
 
 // The trace this thread writes to, or none.
-LookTrace* TracedLooks();
+inline LookTrace* TracedLooks()
+{
+    return ThreadRecorder<LookTrace>::Current();
+}
 
 // Adds `ranking` as `look`'s outcome to `trace`.
 void TraceLook(LookTrace& trace, Look look, const Ranking& ranking, int status, double framesPerSecond);

@@ -3,8 +3,6 @@
 namespace service::recognition {
 namespace {
 
-thread_local MatchCostRecorder* tRecorder = nullptr;
-thread_local MatchCosts* tCosts = nullptr;
 thread_local LookCosts* tLook = nullptr;
 
 } // namespace
@@ -57,24 +55,6 @@ MatchCosts& MatchCosts::operator+=(const MatchCosts& other)
     return *this;
 }
 
-MatchCostRecorder::MatchCostRecorder()
-    : outer_(tRecorder)
-{
-    tRecorder = this;
-    tCosts = &costs_;
-}
-
-MatchCostRecorder::~MatchCostRecorder()
-{
-    tRecorder = outer_;
-    tCosts = outer_ ? &outer_->costs_ : nullptr;
-}
-
-MatchCosts* RecordedCosts()
-{
-    return tCosts;
-}
-
 LookCosts* CostedLookNow()
 {
     return tLook;
@@ -88,7 +68,8 @@ CostedLook::CostedLook(Look look)
 
 void CostedLook::To(Look look)
 {
-    costs_ = tCosts ? &(*tCosts)[look] : nullptr;
+    MatchCosts* recorded = RecordedCosts();
+    costs_ = recorded ? &(*recorded)[look] : nullptr;
     if (costs_)
         ++costs_->looks;
     tLook = costs_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/recognition/ThreadRecorder.h"
+
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -40,22 +42,16 @@ struct MatchCosts {
 };
 
 // While one lives, the matches and fingerprints made on its thread add their costs to it.
-class MatchCostRecorder {
+class MatchCostRecorder : public ThreadRecorder<MatchCosts> {
 public:
-    MatchCostRecorder();
-    ~MatchCostRecorder();
-    MatchCostRecorder(const MatchCostRecorder&) = delete;
-    MatchCostRecorder& operator=(const MatchCostRecorder&) = delete;
-
-    const MatchCosts& costs() const { return costs_; }
-
-private:
-    MatchCosts costs_;
-    MatchCostRecorder* outer_ { nullptr };
+    const MatchCosts& costs() const { return recorded(); }
 };
 
 // The costs this thread records into, or none.
-MatchCosts* RecordedCosts();
+inline MatchCosts* RecordedCosts()
+{
+    return ThreadRecorder<MatchCosts>::Current();
+}
 
 // The look whose stages this thread is timing, or none: set by a CostedLook for its scope.
 LookCosts* CostedLookNow();

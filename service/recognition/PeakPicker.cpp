@@ -228,6 +228,21 @@ int Candidates(const float* row, const float* rowMax, int bins, float minLevel, 
     return count;
 }
 
+// Adds to `into` the `perWindow` most prominent of a window's peaks, which come and go in frame
+// and bin order.
+void KeepMostProminent(std::vector<Peak>& window, int perWindow, std::vector<Peak>& into)
+{
+    if (static_cast<int>(window.size()) > perWindow) {
+        std::nth_element(window.begin(), window.begin() + perWindow, window.end(),
+            [](const Peak& a, const Peak& b) { return a.prominence > b.prominence; });
+        window.resize(static_cast<std::size_t>(perWindow));
+        std::sort(window.begin(), window.end(), [](const Peak& a, const Peak& b) {
+            return a.frame != b.frame ? a.frame < b.frame : a.bin < b.bin;
+        });
+    }
+    into.insert(into.end(), window.begin(), window.end());
+}
+
 } // namespace
 
 std::vector<Peak> PeakPicker::Pick(const Spectrogram& spectrogram, int fromFrame, int toFrame) const
@@ -315,17 +330,6 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
                 return false;
         return true;
     };
-    auto keepMostProminent = [](std::vector<Peak>& window, int perWindow, std::vector<Peak>& into) {
-        if (static_cast<int>(window.size()) > perWindow) {
-            std::nth_element(window.begin(), window.begin() + perWindow, window.end(),
-                [](const Peak& a, const Peak& b) { return a.prominence > b.prominence; });
-            window.resize(static_cast<std::size_t>(perWindow));
-        }
-        std::sort(window.begin(), window.end(), [](const Peak& a, const Peak& b) {
-            return a.frame != b.frame ? a.frame < b.frame : a.bin < b.bin;
-        });
-        into.insert(into.end(), window.begin(), window.end());
-    };
 
     std::vector<Peak> peaks;
     std::vector<Peak> window, narrowerWindow;
@@ -365,9 +369,9 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
                     window.push_back(peak);
             }
         }
-        keepMostProminent(window, peaksPerWindow_, peaks);
+        KeepMostProminent(window, peaksPerWindow_, peaks);
         if (narrower)
-            keepMostProminent(narrowerWindow, narrower->peaksPerWindow_, *narrowerPeaks);
+            KeepMostProminent(narrowerWindow, narrower->peaksPerWindow_, *narrowerPeaks);
     }
     return peaks;
 }
@@ -377,15 +381,7 @@ std::vector<Peak> PeakPicker::Thin(std::span<const Peak> peaks) const
     std::vector<Peak> kept;
     std::vector<Peak> window;
     auto flush = [&] {
-        if (static_cast<int>(window.size()) > peaksPerWindow_) {
-            std::nth_element(window.begin(), window.begin() + peaksPerWindow_, window.end(),
-                [](const Peak& a, const Peak& b) { return a.prominence > b.prominence; });
-            window.resize(static_cast<std::size_t>(peaksPerWindow_));
-            std::sort(window.begin(), window.end(), [](const Peak& a, const Peak& b) {
-                return a.frame != b.frame ? a.frame < b.frame : a.bin < b.bin;
-            });
-        }
-        kept.insert(kept.end(), window.begin(), window.end());
+        KeepMostProminent(window, peaksPerWindow_, kept);
         window.clear();
     };
     for (const Peak& peak : peaks) {
