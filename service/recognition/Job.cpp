@@ -54,19 +54,34 @@ std::vector<Landmark> Job::CombinedQuery() const
 
 std::vector<Landmark> Job::CombinedCloseQuery(double speed, int fanOut) const
 {
+    std::vector<Landmark> query;
+    if (speed == 1.0) {
+        for (const auto& [order, chunk] : chunks_) {
+            const std::uint32_t shift = FramesBefore(order);
+            for (const Landmark& landmark : chunk.closeLandmarks)
+                query.push_back({ landmark.hash, landmark.frame + shift });
+        }
+        return query;
+    }
     RecognitionConfig pairingConfig = config_;
     if (fanOut > 0)
         pairingConfig.fanOut = fanOut;
     const Landmarks pairing(pairingConfig);
-    std::vector<Landmark> query;
-    for (const auto& [order, chunk] : chunks_) {
-        const std::uint32_t shift = FramesBefore(order, speed);
-        const std::vector<Landmark> moved
-            = speed == 1.0 ? std::vector<Landmark> {} : pairing.PairAtSpeed(chunk.peaks, speed);
-        for (const Landmark& landmark : speed == 1.0 ? chunk.closeLandmarks : moved)
-            query.push_back({ landmark.hash, landmark.frame + shift });
-    }
+    for (const auto& [order, chunk] : chunks_)
+        pairing.PairAtSpeed(chunk.peaks, speed, FramesBefore(order, speed), query);
     return query;
+}
+
+std::vector<std::vector<Landmark>> Job::CombinedCloseQueries(std::span<const double> speeds, int fanOut) const
+{
+    RecognitionConfig pairingConfig = config_;
+    pairingConfig.fanOut = fanOut;
+    const Landmarks pairing(pairingConfig);
+    std::vector<std::vector<Landmark>> queries(speeds.size());
+    for (std::size_t i = 0; i < speeds.size(); ++i)
+        for (const auto& [order, chunk] : chunks_)
+            pairing.PairAtSpeed(chunk.peaks, speeds[i], FramesBefore(order, speeds[i]), queries[i]);
+    return queries;
 }
 
 std::vector<Landmark> Job::CombinedDenseQuery() const

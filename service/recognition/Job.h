@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     // have had at its original speed, had it been played `speed` times as fast, with frames on
     // the original's grid; with a fan-out, at most that many pairs per anchor.
     std::vector<Landmark> CombinedCloseQuery(double speed = 1.0, int fanOut = 0) const;
+    // CombinedCloseQuery(speed, fanOut) at each of `speeds`, none the normal one.
+    std::vector<std::vector<Landmark>> CombinedCloseQueries(std::span<const double> speeds, int fanOut) const;
     // Every chunk's dense-look peaks, paired at the dense look's fan-out, frames as above.
     std::vector<Landmark> CombinedDenseQuery() const;
     // The audio the job has heard, from the start of chunk 0 to the end of the last chunk; a chunk

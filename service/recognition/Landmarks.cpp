@@ -67,17 +67,26 @@ std::vector<Landmark> Landmarks::Pair(std::span<const Peak> peaks, int fromFrame
 
 std::vector<Landmark> Landmarks::PairAtSpeed(std::span<const Peak> peaks, double speed) const
 {
+    std::vector<Landmark> landmarks;
+    PairAtSpeed(peaks, speed, 0, landmarks);
+    return landmarks;
+}
+
+void Landmarks::PairAtSpeed(
+    std::span<const Peak> peaks, double speed, std::uint32_t shift, std::vector<Landmark>& landmarks) const
+{
     struct Moved {
         double frame;
         int bin;
     };
-    std::vector<Moved> moved;
-    moved.reserve(peaks.size());
+    // Kept between calls: a speed scan pairs the peaks at fifty speeds.
+    thread_local std::vector<Moved> movedPeaks;
+    std::vector<Moved>& moved = movedPeaks;
+    moved.clear();
     for (const Peak& peak : peaks)
         moved.push_back({ peak.frame * speed, static_cast<int>(Round((peak.bin + peak.binOffset) / speed)) });
     const int highestBin = (1 << anchorBits_) - 1;
-    std::vector<Landmark> landmarks;
-    landmarks.reserve(peaks.size() * static_cast<std::size_t>(fanOut_));
+    landmarks.reserve(landmarks.size() + peaks.size() * static_cast<std::size_t>(fanOut_));
     for (std::size_t anchor = 0; anchor < moved.size(); ++anchor) {
         const Moved& a = moved[anchor];
         if (a.bin < 0 || a.bin > highestBin)
@@ -90,11 +99,11 @@ std::vector<Landmark> Landmarks::PairAtSpeed(std::span<const Peak> peaks, double
                 break;
             if (frames < minFrames_ || std::abs(b.bin - a.bin) > maxBins_)
                 continue;
-            landmarks.push_back({ Hash(a.bin, b.bin, frames), static_cast<std::uint32_t>(Round(a.frame)) });
+            landmarks.push_back(
+                { Hash(a.bin, b.bin, frames), static_cast<std::uint32_t>(Round(a.frame)) + shift });
             ++paired;
         }
     }
-    return landmarks;
 }
 
 } // namespace service::recognition

@@ -24,6 +24,9 @@ public:
     // `speed` times as fast: every peak moved back (frames times speed, bins over it) and paired
     // anew. Frames are on the original's grid, counted from the peaks' frame 0.
     std::vector<Landmark> PairAtSpeed(std::span<const Peak> peaks, double speed) const;
+    // The same, appended to `landmarks` with `shift` added to every frame.
+    void PairAtSpeed(std::span<const Peak> peaks, double speed, std::uint32_t shift,
+        std::vector<Landmark>& landmarks) const;
 
     std::uint32_t Hash(int anchorBin, int targetBin, int frameDelta) const;
     int HashBits() const { return anchorBits_ + deltaBits_ + timeBits_; }

@@ -369,15 +369,19 @@ struct Recognizer::State {
         auto scanAt = [&](int step) -> int& { return scans[static_cast<std::size_t>(step + steps)]; };
         {
             const CostedLook costed(Look::SpeedScan);
-            for (int step = -steps; step <= steps; ++step) {
-                if (step == 0)
-                    continue;
-                StageClock clock(costed.costs());
-                const std::vector<Landmark> query = job.CombinedCloseQuery(speedOf(step), scanFanOut);
-                clock.Lap(&LookCosts::queryMs);
-                scanAt(step) = scanMatcher.TopVotesOf(
-                    scanMatcher.Offsets(query, restriction, scanBudget), restriction);
-            }
+            StageClock clock(costed.costs());
+            std::vector<double> speeds;
+            for (int step = -steps; step <= steps; ++step)
+                if (step != 0)
+                    speeds.push_back(speedOf(step));
+            const std::vector<std::vector<Landmark>> queries = job.CombinedCloseQueries(speeds, scanFanOut);
+            clock.Lap(&LookCosts::queryMs);
+            for (int step = -steps, trial = 0; step <= steps; ++step)
+                if (step != 0)
+                    scanAt(step) = scanMatcher.TopVotesOf(
+                        scanMatcher.Offsets(
+                            queries[static_cast<std::size_t>(trial++)], restriction, scanBudget),
+                        restriction);
         }
 
         // A trial is the answer only where its scan stands out from the speeds far from it. Where

@@ -375,7 +375,9 @@ TEST(MatcherVote, TopVotesIsRanksFirstCandidate)
 
 // TopVotesOf, which never counts the offsets, says what TopVotes says of their counts: windows
 // that overlap, ties between media, offsets stacked on one frame, a best window whose offsets
-// lie in no media, and at the ends of the timeline.
+// lie in no media, and at the ends of the timeline; and for the offsets it sorts as those with
+// company, offsets alone that share their low bits with others, a window across the wrap of
+// the low bits, more with company than a small sort takes, at every tolerance.
 TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
 {
     const RecognitionConfig config;
@@ -398,6 +400,9 @@ TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
         values.insert(values.end(), more.begin(), more.end());
         return values;
     };
+    std::vector<std::uint32_t> crowd = chance(1000);
+    for (std::uint32_t i = 0; i < 300; ++i)
+        crowd.push_back(b + 100 + (i * 7) % 23);
     struct Case {
         const char* what;
         std::vector<std::uint32_t> offsets;
@@ -418,20 +423,28 @@ TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
         { "at the timeline's start", { 0, 0, 1, 1, 2 }, nullptr },
         { "restricted, the best elsewhere", with(chance(5000), { b + 70, b + 70, b + 71, b + 72, b + 72 }),
             "c" },
+        // Four offsets look at 256 positions of low bits: these share theirs, or neighbour one.
+        { "alone, sharing low bits", { a + 5, a + 5 + 512, a + 5 + 1024, a + 6 + 2048 }, nullptr },
+        // Two offsets look at 128 positions: the last and the first.
+        { "a window across the low bits' wrap", { (a / 128 + 2) * 128 - 1, (a / 128 + 2) * 128 }, nullptr },
+        { "more with company than a small sort takes", crowd, nullptr },
+        { "at the top of the offsets", { 0xFFFFFFFFu, 0xFFFFFFFEu, 0, a + 1 }, nullptr },
     };
-    for (const int minVotes : { 1, 3 }) {
-        RecognitionConfig caseConfig = config;
-        caseConfig.candidateMinVotes = minVotes;
-        const Matcher matcher(index, caseConfig);
-        for (const Case& testCase : cases) {
-            const IndexedMedia* restriction
-                = testCase.restriction ? index.Find(testCase.restriction) : nullptr;
-            std::vector<std::uint32_t> offsets = testCase.offsets;
-            const int expected = matcher.TopVotes(Matcher::CountOffsets(offsets), restriction);
-            EXPECT_EQ(matcher.TopVotesOf(testCase.offsets, restriction), expected)
-                << testCase.what << ", at least " << minVotes;
+    for (const int tolerance : { 0, 1, 2, 3 })
+        for (const int minVotes : { 1, 3 }) {
+            RecognitionConfig caseConfig = config;
+            caseConfig.candidateMinVotes = minVotes;
+            caseConfig.alignmentToleranceFrames = tolerance;
+            const Matcher matcher(index, caseConfig);
+            for (const Case& testCase : cases) {
+                const IndexedMedia* restriction
+                    = testCase.restriction ? index.Find(testCase.restriction) : nullptr;
+                std::vector<std::uint32_t> offsets = testCase.offsets;
+                const int expected = matcher.TopVotes(Matcher::CountOffsets(offsets), restriction);
+                EXPECT_EQ(matcher.TopVotesOf(testCase.offsets, restriction), expected)
+                    << testCase.what << ", at least " << minVotes << ", tolerance " << tolerance;
+            }
         }
-    }
 }
 
 // The runners-up Rank reads from each media's run of offsets are what every offset says: the

@@ -1,7 +1,12 @@
 #include "service/recognition/SpeedTrial.h"
+#include "service/recognition/Job.h"
+#include "service/recognition/Landmarks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -95,4 +100,61 @@ TEST(SpeedTrial, TheScanOfALongerQueryPairsFewerTargetsPerAnchor)
         { 5.0, 2 }, { 10.0, 1 }, { 60.0, 1 }, { 0.0, 4 } };
     for (const auto& [seconds, fanOut] : cases)
         EXPECT_EQ(ScanFanOut(seconds, config), fanOut) << seconds << " s";
+}
+
+// The scan's queries, paired at every trial speed by one pairing, are the close looks' queries
+// at those speeds: each chunk's peaks moved and paired anew at the scan's fan-out, frames moved
+// on by the audio before the chunk at that speed, a missing chunk counted as long as the next.
+TEST(SpeedTrial, TheScansQueriesAreTheCloseQueriesAtEachSpeed)
+{
+    const RecognitionConfig config;
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> bin(5, 2040);
+    std::uniform_real_distribution<float> binOffset(-0.5f, 0.5f);
+    struct Chunk {
+        int order;
+        double seconds;
+        double secondsBefore; // chunk 2 is missing, and counts as long as chunk 3
+        std::vector<Peak> peaks;
+    };
+    std::vector<Chunk> chunks { { 0, 2.0, 0.0, {} }, { 1, 1.5, 2.0, {} }, { 3, 2.5, 6.0, {} } };
+    Job job(config, TimePoint {});
+    for (Chunk& chunk : chunks) {
+        const auto frames = static_cast<int>(chunk.seconds * config.analysisRate / config.hopSize);
+        for (int frame = 0; frame < frames; ++frame)
+            for (int peak = static_cast<int>(random() % 4); peak > 0; --peak)
+                chunk.peaks.push_back({ frame, bin(random), 10.0f, binOffset(random) });
+        ChunkEvidence evidence;
+        evidence.seconds = chunk.seconds;
+        evidence.peaks = chunk.peaks;
+        job.AddChunk(chunk.order, std::move(evidence));
+    }
+    const double framesPerSecond = static_cast<double>(config.analysisRate) / config.hopSize;
+    const std::vector<double> speeds { 0.95, 0.998, 1.002, 1.042, 1.05 };
+    for (const int fanOut : { 1, 2, 4 }) {
+        RecognitionConfig pairingConfig = config;
+        pairingConfig.fanOut = fanOut;
+        const Landmarks pairing(pairingConfig);
+        const std::vector<std::vector<Landmark>> scanned = job.CombinedCloseQueries(speeds, fanOut);
+        ASSERT_EQ(scanned.size(), speeds.size());
+        for (std::size_t i = 0; i < speeds.size(); ++i) {
+            std::vector<Landmark> expected;
+            for (const Chunk& chunk : chunks) {
+                const auto shift = static_cast<std::uint32_t>(
+                    std::llround(chunk.secondsBefore * framesPerSecond * speeds[i]));
+                for (const Landmark& landmark : pairing.PairAtSpeed(chunk.peaks, speeds[i]))
+                    expected.push_back({ landmark.hash, landmark.frame + shift });
+            }
+            ASSERT_GT(expected.size(), 100u);
+            auto same = [](const std::vector<Landmark>& x, const std::vector<Landmark>& y) {
+                return std::equal(
+                    x.begin(), x.end(), y.begin(), y.end(), [](const Landmark& p, const Landmark& q) {
+                        return p.hash == q.hash && p.frame == q.frame;
+                    });
+            };
+            EXPECT_TRUE(same(scanned[i], expected)) << "speed " << speeds[i] << ", fan-out " << fanOut;
+            EXPECT_TRUE(same(job.CombinedCloseQuery(speeds[i], fanOut), expected))
+                << "speed " << speeds[i] << ", fan-out " << fanOut;
+        }
+    }
 }
