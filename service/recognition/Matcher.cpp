@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace service::recognition {
@@ -72,15 +73,28 @@ void RadixSort(std::vector<std::uint32_t>& values)
     // Kept between calls: a speed look sorts some fifty times.
     thread_local std::vector<std::uint32_t> scratch, counts;
     scratch.resize(values.size());
-    for (int shift = 0; shift < bits; shift += bitsPerPass) {
-        counts.assign(std::size_t { mask } + 1, 0);
+    // Every pass's counts in one read of the offsets: a look's tens of thousands fill more than
+    // the core's own cache together with their copy, so each read costs.
+    const std::size_t digits = std::size_t { mask } + 1;
+    counts.assign(digits * static_cast<std::size_t>(passes), 0);
+    if (passes == 2) {
+        for (std::uint32_t value : values) {
+            ++counts[value & mask];
+            ++counts[digits + ((value >> bitsPerPass) & mask)];
+        }
+    } else {
         for (std::uint32_t value : values)
-            ++counts[(value >> shift) & mask];
+            for (int pass = 0; pass < passes; ++pass)
+                ++counts[digits * static_cast<std::size_t>(pass) + ((value >> (pass * bitsPerPass)) & mask)];
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        const std::span<std::uint32_t> starts(counts.data() + digits * static_cast<std::size_t>(pass), digits);
         std::uint32_t total = 0;
-        for (std::uint32_t& count : counts)
+        for (std::uint32_t& count : starts)
             total += std::exchange(count, total);
+        const int shift = pass * bitsPerPass;
         for (std::uint32_t value : values)
-            scratch[counts[(value >> shift) & mask]++] = value;
+            scratch[starts[(value >> shift) & mask]++] = value;
         values.swap(scratch);
     }
 }
