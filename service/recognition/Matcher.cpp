@@ -88,7 +88,8 @@ void RadixSort(std::vector<std::uint32_t>& values)
                 ++counts[digits * static_cast<std::size_t>(pass) + ((value >> (pass * bitsPerPass)) & mask)];
     }
     for (int pass = 0; pass < passes; ++pass) {
-        const std::span<std::uint32_t> starts(counts.data() + digits * static_cast<std::size_t>(pass), digits);
+        const std::span<std::uint32_t> starts(
+            counts.data() + digits * static_cast<std::size_t>(pass), digits);
         std::uint32_t total = 0;
         for (std::uint32_t& count : starts)
             total += std::exchange(count, total);
@@ -228,16 +229,20 @@ std::vector<std::uint32_t> Matcher::Offsets(std::span<const Landmark> query, con
 
 std::vector<int> Matcher::Scores(std::span<const OffsetVotes> votes) const
 {
-    // Window sums: the votes within ± tolerance of each offset, by two pointers over the sorted list.
+    // Window sums: the votes within ± tolerance of each offset. The offsets are distinct and in
+    // order, so those within it are among its `tolerance` neighbours on either side, and each
+    // pair of neighbours near enough adds its votes to both, without a branch: two pointers
+    // stopped on a branch the crowded offsets of a look made unpredictable (a fifth of a look's
+    // offsets lie in the best's own media, which is like itself), and cost twice as much.
     std::vector<int> scores(votes.size());
-    std::size_t low = 0, high = 0;
-    std::int64_t sum = 0;
-    for (std::size_t i = 0; i < votes.size(); ++i) {
-        while (high < votes.size() && votes[high].offset <= votes[i].offset + tolerance_)
-            sum += votes[high++].count;
-        while (votes[low].offset < votes[i].offset - tolerance_)
-            sum -= votes[low++].count;
-        scores[i] = static_cast<int>(sum);
+    for (std::size_t i = 0; i < votes.size(); ++i)
+        scores[i] = static_cast<int>(votes[i].count);
+    for (std::size_t apart = 1; apart <= static_cast<std::size_t>(tolerance_); ++apart) {
+        for (std::size_t i = apart; i < votes.size(); ++i) {
+            const bool near = votes[i].offset - votes[i - apart].offset <= tolerance_;
+            scores[i] += near ? static_cast<int>(votes[i - apart].count) : 0;
+            scores[i - apart] += near ? static_cast<int>(votes[i].count) : 0;
+        }
     }
     return scores;
 }

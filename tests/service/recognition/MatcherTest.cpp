@@ -450,7 +450,8 @@ TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
 // The runners-up Rank reads from each media's run of offsets are what every offset says: the
 // strongest same-media alignment apart from the best (the first of equals), the strongest in
 // another media, never one within distinctPeakFrames of the best, which the gap between two
-// media puts in the other one when the best lies at the gap's middle; restricted, none elsewhere.
+// media puts in the other one when the best lies at the gap's middle; restricted, none elsewhere;
+// with windows of one distinct offset either side or of several.
 TEST(MatcherRunnerUp, RankReadsTheRunnersUpEveryOffsetGives)
 {
     const RecognitionConfig config;
@@ -499,50 +500,55 @@ TEST(MatcherRunnerUp, RankReadsTheRunnersUpEveryOffsetGives)
         { "restricted to b", with(chance(2000), { { b.firstFrame + 100, 30 }, { a.firstFrame + 100, 60 } }),
             "b" },
     };
-    const Matcher matcher(index, config);
-    for (const Case& c : cases) {
-        std::vector<OffsetVotes> votes;
-        for (const auto& [offset, count] : c.offsets)
-            votes.push_back({ offset, count });
-        const IndexedMedia* restriction = c.restriction ? index.Find(c.restriction) : nullptr;
-        const Ranking ranking = matcher.Rank(votes, restriction);
+    // Wider tolerances put several distinct offsets in one window.
+    for (const int tolerance : { 1, 3 }) {
+        RecognitionConfig caseConfig = config;
+        caseConfig.alignmentToleranceFrames = tolerance;
+        const Matcher matcher(index, caseConfig);
+        for (const Case& c : cases) {
+            std::vector<OffsetVotes> votes;
+            for (const auto& [offset, count] : c.offsets)
+                votes.push_back({ offset, count });
+            const IndexedMedia* restriction = c.restriction ? index.Find(c.restriction) : nullptr;
+            const Ranking ranking = matcher.Rank(votes, restriction);
 
-        // Every offset, as the runners-up are defined.
-        auto score = [&](std::int64_t at) {
-            int sum = 0;
+            // Every offset, as the runners-up are defined.
+            auto score = [&](std::int64_t at) {
+                int sum = 0;
+                for (const OffsetVotes& vote : votes)
+                    if (std::abs(vote.offset - at) <= tolerance)
+                        sum += static_cast<int>(vote.count);
+                return sum;
+            };
+            auto counts = [&](const OffsetVotes& vote) {
+                const IndexedMedia* owner = index.Owner(vote.offset);
+                return owner && (!restriction || owner == restriction);
+            };
+            std::int64_t best = 0;
+            int bestScore = 0;
             for (const OffsetVotes& vote : votes)
-                if (std::abs(vote.offset - at) <= config.alignmentToleranceFrames)
-                    sum += static_cast<int>(vote.count);
-            return sum;
-        };
-        auto counts = [&](const OffsetVotes& vote) {
-            const IndexedMedia* owner = index.Owner(vote.offset);
-            return owner && (!restriction || owner == restriction);
-        };
-        std::int64_t best = 0;
-        int bestScore = 0;
-        for (const OffsetVotes& vote : votes)
-            if (counts(vote) && score(vote.offset) > bestScore) {
-                bestScore = score(vote.offset);
-                best = vote.offset;
+                if (counts(vote) && score(vote.offset) > bestScore) {
+                    bestScore = score(vote.offset);
+                    best = vote.offset;
+                }
+            int same = 0, other = 0;
+            std::int64_t sameAt = 0;
+            for (const OffsetVotes& vote : votes) {
+                const IndexedMedia* owner = index.Owner(vote.offset);
+                if (!owner || std::abs(vote.offset - best) <= config.distinctPeakFrames)
+                    continue;
+                if (owner == index.Owner(best)) {
+                    if (score(vote.offset) > same)
+                        sameAt = vote.offset;
+                    same = std::max(same, score(vote.offset));
+                } else if (!restriction)
+                    other = std::max(other, score(vote.offset));
             }
-        int same = 0, other = 0;
-        std::int64_t sameAt = 0;
-        for (const OffsetVotes& vote : votes) {
-            const IndexedMedia* owner = index.Owner(vote.offset);
-            if (!owner || std::abs(vote.offset - best) <= config.distinctPeakFrames)
-                continue;
-            if (owner == index.Owner(best)) {
-                if (score(vote.offset) > same)
-                    sameAt = vote.offset;
-                same = std::max(same, score(vote.offset));
-            } else if (!restriction)
-                other = std::max(other, score(vote.offset));
+            EXPECT_EQ(ranking.bestOffset, best) << c.what << ", tolerance " << tolerance;
+            EXPECT_EQ(ranking.sameMediaRunnerUpVotes, same) << c.what << ", tolerance " << tolerance;
+            EXPECT_EQ(ranking.sameMediaRunnerUpOffset, sameAt) << c.what << ", tolerance " << tolerance;
+            EXPECT_EQ(ranking.otherMediaRunnerUpVotes, other) << c.what << ", tolerance " << tolerance;
         }
-        EXPECT_EQ(ranking.bestOffset, best) << c.what;
-        EXPECT_EQ(ranking.sameMediaRunnerUpVotes, same) << c.what;
-        EXPECT_EQ(ranking.sameMediaRunnerUpOffset, sameAt) << c.what;
-        EXPECT_EQ(ranking.otherMediaRunnerUpVotes, other) << c.what;
     }
 }
 
