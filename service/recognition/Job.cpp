@@ -78,9 +78,14 @@ std::vector<std::vector<Landmark>> Job::CombinedCloseQueries(std::span<const dou
     pairingConfig.fanOut = fanOut;
     const Landmarks pairing(pairingConfig);
     std::vector<std::vector<Landmark>> queries(speeds.size());
-    for (std::size_t i = 0; i < speeds.size(); ++i)
-        for (const auto& [order, chunk] : chunks_)
-            pairing.PairAtSpeed(chunk.peaks, speeds[i], FramesBefore(order, speeds[i]), queries[i]);
+    if (speeds.empty())
+        return queries;
+    const auto [slowest, fastest] = std::minmax_element(speeds.begin(), speeds.end());
+    for (const auto& [order, chunk] : chunks_) {
+        const Landmarks::Reach reach = pairing.ReachWithin(chunk.peaks, *slowest, *fastest);
+        for (std::size_t i = 0; i < speeds.size(); ++i)
+            pairing.PairAtSpeed(chunk.peaks, reach, speeds[i], FramesBefore(order, speeds[i]), queries[i]);
+    }
     return queries;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ranges>
 #include <stdexcept>
 
 namespace service::recognition {
@@ -72,28 +73,32 @@ std::vector<Landmark> Landmarks::PairAtSpeed(std::span<const Peak> peaks, double
     return landmarks;
 }
 
-void Landmarks::PairAtSpeed(
-    std::span<const Peak> peaks, double speed, std::uint32_t shift, std::vector<Landmark>& landmarks) const
+const std::vector<Landmarks::Moved>& Landmarks::MovedBack(std::span<const Peak> peaks, double speed)
 {
-    struct Moved {
-        double frame;
-        int bin;
-    };
     // Kept between calls: a speed scan pairs the peaks at fifty speeds.
-    thread_local std::vector<Moved> movedPeaks;
-    std::vector<Moved>& moved = movedPeaks;
+    thread_local std::vector<Moved> moved;
     moved.clear();
     for (const Peak& peak : peaks)
         moved.push_back({ peak.frame * speed, static_cast<int>(Round((peak.bin + peak.binOffset) / speed)) });
+    return moved;
+}
+
+template <class Targets>
+void Landmarks::PairMoved(const std::vector<Moved>& moved, Targets targetsOf, std::uint32_t shift,
+    std::vector<Landmark>& landmarks) const
+{
     const int highestBin = (1 << anchorBits_) - 1;
-    landmarks.reserve(landmarks.size() + peaks.size() * static_cast<std::size_t>(fanOut_));
+    landmarks.reserve(landmarks.size() + moved.size() * static_cast<std::size_t>(fanOut_));
     for (std::size_t anchor = 0; anchor < moved.size(); ++anchor) {
         const Moved& a = moved[anchor];
         if (a.bin < 0 || a.bin > highestBin)
             continue;
         int paired = 0;
-        for (std::size_t target = anchor + 1; target < moved.size() && paired < fanOut_; ++target) {
+        for (const std::size_t target : targetsOf(anchor)) {
+            if (paired == fanOut_)
+                break;
             const Moved& b = moved[target];
+            // Frames only grow from one target to the next: past the zone, the rest are too.
             const auto frames = static_cast<int>(Round(b.frame - a.frame));
             if (frames > maxFrames_)
                 break;
@@ -104,6 +109,55 @@ void Landmarks::PairAtSpeed(
             ++paired;
         }
     }
+}
+
+void Landmarks::PairAtSpeed(
+    std::span<const Peak> peaks, double speed, std::uint32_t shift, std::vector<Landmark>& landmarks) const
+{
+    const auto& moved = MovedBack(peaks, speed);
+    PairMoved(
+        moved, [&](std::size_t anchor) { return std::views::iota(anchor + 1, moved.size()); }, shift,
+        landmarks);
+}
+
+Landmarks::Reach Landmarks::ReachWithin(std::span<const Peak> peaks, double slowest, double fastest) const
+{
+    // Bounds with a bin and a frame to spare, against the rounding of the moved positions.
+    Reach reach { slowest, fastest, {}, {} };
+    reach.firsts.reserve(peaks.size() + 1);
+    for (std::size_t anchor = 0; anchor < peaks.size(); ++anchor) {
+        reach.firsts.push_back(static_cast<std::uint32_t>(reach.targets.size()));
+        const Peak& a = peaks[anchor];
+        const double anchorBin = a.bin + a.binOffset;
+        for (std::size_t target = anchor + 1; target < peaks.size(); ++target) {
+            const Peak& b = peaks[target];
+            const int frames = b.frame - a.frame;
+            // Beyond the zone at the slowest speed: beyond it at every speed, as are the rest.
+            if (frames * slowest > maxFrames_ + 1.0)
+                break;
+            if (frames * fastest < minFrames_ - 1.0)
+                continue;
+            if (std::abs(b.bin + b.binOffset - anchorBin) > (maxBins_ + 2.0) * fastest)
+                continue;
+            reach.targets.push_back(static_cast<std::uint32_t>(target));
+        }
+    }
+    reach.firsts.push_back(static_cast<std::uint32_t>(reach.targets.size()));
+    return reach;
+}
+
+void Landmarks::PairAtSpeed(std::span<const Peak> peaks, const Reach& reach, double speed,
+    std::uint32_t shift, std::vector<Landmark>& landmarks) const
+{
+    if (speed < reach.slowest || speed > reach.fastest || reach.firsts.size() != peaks.size() + 1)
+        throw std::invalid_argument("Pairing at a speed outside the reach it was given");
+    PairMoved(
+        MovedBack(peaks, speed),
+        [&](std::size_t anchor) {
+            return std::span<const std::uint32_t>(
+                reach.targets.data() + reach.firsts[anchor], reach.targets.data() + reach.firsts[anchor + 1]);
+        },
+        shift, landmarks);
 }
 
 } // namespace service::recognition

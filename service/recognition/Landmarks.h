@@ -28,10 +28,36 @@ public:
     void PairAtSpeed(std::span<const Peak> peaks, double speed, std::uint32_t shift,
         std::vector<Landmark>& landmarks) const;
 
+    // For each anchor, the later peaks it may pair with at some speed of [slowest, fastest]; the
+    // others lie too close in time or too far in frequency at every one of them. A speed scan
+    // pairs the same peaks at fifty speeds, where most targets looked at were too far in
+    // frequency, a branch mispredicted for a quarter of them.
+    struct Reach {
+        double slowest { 1.0 }, fastest { 1.0 };
+        std::vector<std::uint32_t> firsts; // anchor a's targets are targets[firsts[a]..firsts[a + 1])
+        std::vector<std::uint32_t> targets;
+    };
+    Reach ReachWithin(std::span<const Peak> peaks, double slowest, double fastest) const;
+    // PairAtSpeed at a speed within the reach's, from the reach's targets only: the same landmarks.
+    void PairAtSpeed(std::span<const Peak> peaks, const Reach& reach, double speed, std::uint32_t shift,
+        std::vector<Landmark>& landmarks) const;
+
     std::uint32_t Hash(int anchorBin, int targetBin, int frameDelta) const;
     int HashBits() const { return anchorBits_ + deltaBits_ + timeBits_; }
 
 private:
+    struct Moved {
+        double frame;
+        int bin;
+    };
+    // The peaks moved back from `speed`, kept between calls.
+    static const std::vector<Moved>& MovedBack(std::span<const Peak> peaks, double speed);
+    // Pairs each anchor of `moved` with the first fanOut of targetsOf(anchor) (later peaks, in
+    // order) that lie in its target zone.
+    template <class Targets>
+    void PairMoved(const std::vector<Moved>& moved, Targets targetsOf, std::uint32_t shift,
+        std::vector<Landmark>& landmarks) const;
+
     int fanOut_ { 0 };
     int minFrames_ { 0 };
     int maxFrames_ { 0 };
