@@ -6,8 +6,13 @@
 #include <cmath>
 #include <limits>
 
+#include "service/recognition/VectorWidth.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace service::recognition {
@@ -75,6 +80,7 @@ public:
 
 private:
     const Spectrogram& spectrogram_;
+    const bool eight_ { FrontEndWidth() == VectorWidth::Eight };
     int halfWidth_, narrowHalfWidth_, padded_, rows_;
     float *ring_, *narrowRing_;
     int made_;
@@ -86,10 +92,27 @@ private:
             + static_cast<std::ptrdiff_t>((frame - spectrogram_.firstFrame) % rows_) * spectrogram_.binCount;
     }
 
-    static void Widen(const float* __restrict from, float* __restrict to, int count, int shift)
+    [[gnu::always_inline]] static inline void WidenAny(
+        const float* __restrict from, float* __restrict to, int count, int shift)
     {
         for (int i = 0; i < count; ++i)
             to[i] = std::max(from[i], from[i + shift]);
+    }
+    static void WidenFour(const float* __restrict from, float* __restrict to, int count, int shift)
+    {
+        WidenAny(from, to, count, shift);
+    }
+    QUORIN_EIGHT_LANES static void WidenEight(
+        const float* __restrict from, float* __restrict to, int count, int shift)
+    {
+        WidenAny(from, to, count, shift);
+    }
+    void Widen(const float* from, float* to, int count, int shift) const
+    {
+        if (eight_)
+            WidenEight(from, to, count, shift);
+        else
+            WidenFour(from, to, count, shift);
     }
 
     // The maxima over ± half bins from the spans of `length` at padded positions (position p
@@ -128,7 +151,7 @@ private:
 // sums[i] = row[0] + ... + row[i - 1] in double, added in that order. One after another, each
 // addition waits on the last. Where no sum can round (all levels whole multiples of the smallest
 // one's last bit, and every sum small enough to hold that bit), any order gives the same sums to
-// the bit, so four stretches of the row are summed side by side, then joined.
+// the bit, so eight stretches of the row are summed side by side, then joined.
 void RunningSums(const float* row, int bins, double* sums)
 {
     sums[0] = 0.0;
@@ -158,7 +181,7 @@ void RunningSums(const float* row, int bins, double* sums)
     }
     // Levels are multiples of 2^(e - 23) for the smallest's exponent e, and a double holds any
     // multiple up to 2^(e + 30); 2^e > smallest / 2. Subnormals are left to the plain order.
-    constexpr int kStretches = 4;
+    constexpr int kStretches = 8;
     const bool exact = smallest >= std::numeric_limits<float>::min()
         && static_cast<double>(bins) * largest <= std::ldexp(static_cast<double>(smallest), 29);
     if (!exact || bins < 4 * kStretches) {
@@ -185,6 +208,36 @@ void RunningSums(const float* row, int bins, double* sums)
         sums[index + 1] = sums[index] + row[index];
 }
 
+// For each outcome of comparing `kLanes` bins at once (bit i for bin i), the bins it keeps, first
+// to last, and how many.
+template <int kLanes> struct KeptTable {
+    std::array<std::array<int, kLanes>, 1 << kLanes> bins {};
+    std::array<int, 1 << kLanes> count {};
+
+    constexpr KeptTable()
+    {
+        for (int mask = 0; mask < (1 << kLanes); ++mask) {
+            int at = 0;
+            for (int bit = 0; bit < kLanes; ++bit)
+                if (mask & (1 << bit))
+                    bins[static_cast<std::size_t>(mask)][static_cast<std::size_t>(at++)] = bit;
+            count[static_cast<std::size_t>(mask)] = at;
+        }
+    }
+};
+
+// The bins from `index` on that top their row's neighbourhood and reach `minLevel`, one at a time,
+// after `count` found; returns how many in all.
+int LastCandidates(
+    const float* row, const float* rowMax, int index, int bins, float minLevel, int* out, int count)
+{
+    for (; index < bins; ++index) {
+        out[count] = index;
+        count += (row[index] == rowMax[index]) & (row[index] >= minLevel);
+    }
+    return count;
+}
+
 // The bins whose level tops their row's neighbourhood and reaches `minLevel`, in order, into
 // `out` (room for `bins`); returns how many. Found without a branch per bin: few bins qualify,
 // at places too irregular to predict.
@@ -194,39 +247,49 @@ int Candidates(const float* row, const float* rowMax, int bins, float minLevel, 
     int index = 0;
 #if defined(__SSE2__)
     // Four bins a comparison; a table turns each of the 16 outcomes into the indices it keeps.
-    static constexpr auto kKept = [] {
-        std::array<std::array<int, 4>, 16> kept {};
-        for (int mask = 0; mask < 16; ++mask)
-            for (int bit = 0, at = 0; bit < 4; ++bit)
-                if (mask & (1 << bit))
-                    kept[static_cast<std::size_t>(mask)][static_cast<std::size_t>(at++)] = bit;
-        return kept;
-    }();
-    static constexpr auto kKeptCount = [] {
-        std::array<int, 16> count {};
-        for (int mask = 0; mask < 16; ++mask)
-            count[static_cast<std::size_t>(mask)] = std::popcount(static_cast<unsigned>(mask));
-        return count;
-    }();
+    static constexpr KeptTable<4> kKept;
     const __m128 floor = _mm_set1_ps(minLevel);
     for (; index + 4 <= bins; index += 4) {
         const __m128 level = _mm_loadu_ps(row + index);
         const __m128 keep
             = _mm_and_ps(_mm_cmpeq_ps(level, _mm_loadu_ps(rowMax + index)), _mm_cmpge_ps(level, floor));
-        const int mask = _mm_movemask_ps(keep);
-        const __m128i kept
-            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKept[static_cast<std::size_t>(mask)].data()));
+        const auto mask = static_cast<std::size_t>(_mm_movemask_ps(keep));
+        const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKept.bins[mask].data()));
         // Always four written; only the kept count. `out` has room, as index + 4 <= bins.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + count), _mm_add_epi32(kept, _mm_set1_epi32(index)));
-        count += kKeptCount[static_cast<std::size_t>(mask)];
+        count += kKept.count[mask];
     }
 #endif
-    for (; index < bins; ++index) {
-        out[count] = index;
-        count += (row[index] == rowMax[index]) & (row[index] >= minLevel);
-    }
-    return count;
+    return LastCandidates(row, rowMax, index, bins, minLevel, out, count);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same eight bins a comparison.
+QUORIN_EIGHT_LANES int CandidatesEight(
+    const float* row, const float* rowMax, int bins, float minLevel, int* out)
+{
+    static constexpr KeptTable<8> kKept;
+    const __m256 floor = _mm256_set1_ps(minLevel);
+    int count = 0;
+    int index = 0;
+    for (; index + 8 <= bins; index += 8) {
+        const __m256 level = _mm256_loadu_ps(row + index);
+        const __m256 keep = _mm256_and_ps(_mm256_cmp_ps(level, _mm256_loadu_ps(rowMax + index), _CMP_EQ_OQ),
+            _mm256_cmp_ps(level, floor, _CMP_GE_OS));
+        const auto mask = static_cast<std::size_t>(_mm256_movemask_ps(keep));
+        const __m256i kept = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kKept.bins[mask].data()));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + count), _mm256_add_epi32(kept, _mm256_set1_epi32(index)));
+        count += kKept.count[mask];
+    }
+    return LastCandidates(row, rowMax, index, bins, minLevel, out, count);
+}
+#else
+int CandidatesEight(const float* row, const float* rowMax, int bins, float minLevel, int* out)
+{
+    return Candidates(row, rowMax, bins, minLevel, out);
+}
+#endif
 
 // Adds to `into` the `perWindow` most prominent of a window's peaks, which come and go in frame
 // and bin order.
@@ -331,6 +394,7 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
         return true;
     };
 
+    const bool eight = FrontEndWidth() == VectorWidth::Eight;
     std::vector<Peak> peaks;
     std::vector<Peak> window, narrowerWindow;
     Around wideAround, narrowAround;
@@ -348,7 +412,9 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
             // A candidate must top the narrowest neighbourhood picked for.
             const float* candidateMax
                 = narrower ? narrowAround.rows[static_cast<std::size_t>(narrowAround.self)] : wideMax;
-            const int candidateCount = Candidates(row, candidateMax, bins, minLevel_, candidates.data());
+            const int candidateCount = eight
+                ? CandidatesEight(row, candidateMax, bins, minLevel_, candidates.data())
+                : Candidates(row, candidateMax, bins, minLevel_, candidates.data());
             for (int candidate = 0; candidate < candidateCount; ++candidate) {
                 const int index = candidates[static_cast<std::size_t>(candidate)];
                 const float level = row[index];

@@ -1,5 +1,7 @@
 #include "service/recognition/Resampler.h"
 
+#include "service/recognition/VectorWidth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -44,13 +46,16 @@ constexpr int kDotLanes = 8;
     return sum;
 }
 
-// Outputs computed side by side in FilterWhole: one SSE2 register of them.
+// Outputs computed side by side in FilterWhole: one register of them, four in SSE2's or eight in
+// AVX2's (see VectorWidth.h).
 constexpr int kBlockLanes = 4;
 using Lanes = float __attribute__((vector_size(kBlockLanes * sizeof(float))));
+using WideLanes = float __attribute__((vector_size(2 * kBlockLanes * sizeof(float))));
 
-inline Lanes Load(const float* at)
+// The floats from `at` on, unaligned. Its vector comes back through a reference: an eight-lane
+// vector returned by value would take another calling convention where AVX2 is not enabled.
+template <typename Vector> [[gnu::always_inline]] inline const Vector& Load(const float* at, Vector& lanes)
 {
-    Lanes lanes;
     std::memcpy(&lanes, at, sizeof lanes);
     return lanes;
 }
@@ -61,7 +66,7 @@ constexpr std::int64_t kStretch = 1 << 14;
 // Working memory of FilterWhole, kept from one stretch to the next.
 struct WholeScratch {
     std::vector<float> streams;
-    std::vector<Lanes> kernel; // each tap in every lane
+    std::vector<float> kernel; // each tap in every lane of a vector, tap after tap
     std::vector<int> offsets;
 };
 
@@ -77,36 +82,69 @@ void Split(const float* in, std::int64_t span, std::int64_t stride, float* strea
         streams[(at % ratio) * stride + at / ratio] = in[at];
 }
 
-// kBlocks blocks of kBlockLanes outputs from the split input, from output `first` of the split
-// on. A lane of every kDotLanes taps at a time, across all the blocks: each tap's multiplier is
-// read once for them all, and each output's lane still adds its products in Dot's order.
-template <int kBlocks>
-void FilterBlocks(
-    const float* streams, const Lanes* kernel, const int* offset, int taps, std::int64_t first, float* out)
+// kBlocks blocks of outputs, each a vector of them, from the split input, from output `first` of
+// the split on; tap t's multiplier in every lane from kernel[t * spread] on. A lane of every
+// kDotLanes taps at a time, across all the blocks: each tap's multiplier is read once for them
+// all, and each output's lane still adds its products in Dot's order, however many outputs a
+// vector holds.
+template <typename Vector, int kBlocks>
+[[gnu::always_inline]] inline void FilterBlocks(const float* streams, const float* kernel, int spread,
+    const int* offset, int taps, std::int64_t first, float* out)
 {
+    constexpr int kWidth = sizeof(Vector) / sizeof(float);
     const int whole = taps / kDotLanes * kDotLanes;
-    Lanes partial[kDotLanes][kBlocks];
+    Vector partial[kDotLanes][kBlocks];
+    Vector loaded, multiplier;
     for (int lane = 0; lane < kDotLanes; ++lane) {
-        Lanes sum[kBlocks] = {};
+        Vector sum[kBlocks] = {};
         for (int tap = lane; tap < whole; tap += kDotLanes) {
-            const Lanes multiplier = kernel[tap];
+            Load(kernel + tap * spread, multiplier);
             const float* at = streams + offset[tap] + first;
             for (int block = 0; block < kBlocks; ++block)
-                sum[block] += multiplier * Load(at + block * kBlockLanes);
+                sum[block] += multiplier * Load(at + block * kWidth, loaded);
         }
         for (int block = 0; block < kBlocks; ++block)
             partial[lane][block] = sum[block];
     }
     for (int block = 0; block < kBlocks; ++block) {
         // Folded in halves as Dot folds.
-        Lanes folded[kDotLanes / 2];
+        Vector folded[kDotLanes / 2];
         for (int lane = 0; lane < kDotLanes / 2; ++lane)
             folded[lane] = partial[lane][block] + partial[lane + kDotLanes / 2][block];
-        Lanes sum = (folded[0] + folded[2]) + (folded[1] + folded[3]);
+        Vector sum = (folded[0] + folded[2]) + (folded[1] + folded[3]);
         for (int t = whole; t < taps; ++t)
-            sum += kernel[t] * Load(streams + offset[t] + first + block * kBlockLanes);
-        std::memcpy(out + first + block * kBlockLanes, &sum, sizeof sum);
+            sum += Load(kernel + t * spread, multiplier)
+                * Load(streams + offset[t] + first + block * kWidth, loaded);
+        std::memcpy(out + first + block * kWidth, &sum, sizeof sum);
     }
+}
+
+// As many outputs side by side as registers hold sums for.
+constexpr int kBlocks = 12;
+
+void FilterSplit(
+    const float* streams, const float* kernel, const int* offset, int taps, std::int64_t count, float* out)
+{
+    std::int64_t first = 0;
+    for (; first + kBlocks * kBlockLanes <= count; first += kBlocks * kBlockLanes)
+        FilterBlocks<Lanes, kBlocks>(streams, kernel, kBlockLanes, offset, taps, first, out);
+    for (; first < count; first += kBlockLanes)
+        FilterBlocks<Lanes, 1>(streams, kernel, kBlockLanes, offset, taps, first, out);
+}
+
+// The same eight outputs a vector; `kernel` spreads each tap over eight lanes, four of which serve
+// a last block of four.
+QUORIN_EIGHT_LANES void FilterSplitWide(
+    const float* streams, const float* kernel, const int* offset, int taps, std::int64_t count, float* out)
+{
+    constexpr int kWide = 2 * kBlockLanes;
+    std::int64_t first = 0;
+    for (; first + kBlocks * kWide <= count; first += kBlocks * kWide)
+        FilterBlocks<WideLanes, kBlocks>(streams, kernel, kWide, offset, taps, first, out);
+    for (; first + kWide <= count; first += kWide)
+        FilterBlocks<WideLanes, 1>(streams, kernel, kWide, offset, taps, first, out);
+    for (; first < count; first += kBlockLanes)
+        FilterBlocks<Lanes, 1>(streams, kernel, kWide, offset, taps, first, out);
 }
 
 // `count` outputs (a multiple of kBlockLanes) of a whole ratio `ratio` from the input at `in`,
@@ -122,14 +160,15 @@ void FilterWhole(const float* in, std::int64_t count, float* out, const float* k
     const std::int64_t stride = (span + ratio - 1) / ratio;
     scratch.streams.resize(static_cast<std::size_t>(stride * ratio));
     float* streams = scratch.streams.data();
-    scratch.kernel.resize(static_cast<std::size_t>(taps));
+    const bool wide = FrontEndWidth() == VectorWidth::Eight;
+    const int spread = wide ? 2 * kBlockLanes : kBlockLanes;
+    scratch.kernel.resize(static_cast<std::size_t>(taps * spread));
     scratch.offsets.resize(static_cast<std::size_t>(taps));
     for (int t = 0; t < taps; ++t) {
-        scratch.kernel[static_cast<std::size_t>(t)] = Lanes {} + kernel[t];
+        std::fill_n(scratch.kernel.begin() + t * spread, spread, kernel[t]);
         // Where tap t of the block's first output is among the streams.
         scratch.offsets[static_cast<std::size_t>(t)] = static_cast<int>((t % ratio) * stride + t / ratio);
     }
-    const Lanes* lanes = scratch.kernel.data();
     const int* offset = scratch.offsets.data();
     switch (ratio) {
     case 2:
@@ -144,13 +183,10 @@ void FilterWhole(const float* in, std::int64_t count, float* out, const float* k
     default:
         Split<0>(in, span, stride, streams, ratio);
     }
-    // As many outputs side by side as registers hold sums for.
-    constexpr int kBlocks = 12;
-    std::int64_t first = 0;
-    for (; first + kBlocks * kBlockLanes <= count; first += kBlocks * kBlockLanes)
-        FilterBlocks<kBlocks>(streams, lanes, offset, taps, first, out);
-    for (; first < count; first += kBlockLanes)
-        FilterBlocks<1>(streams, lanes, offset, taps, first, out);
+    if (wide)
+        FilterSplitWide(streams, scratch.kernel.data(), offset, taps, count, out);
+    else
+        FilterSplit(streams, scratch.kernel.data(), offset, taps, count, out);
 }
 
 } // namespace

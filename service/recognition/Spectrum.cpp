@@ -1,5 +1,7 @@
 #include "service/recognition/Spectrum.h"
 
+#include "service/recognition/VectorWidth.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ constexpr float kDecibelsPerOctave = 3.0103f; // 10 log10(2)
 
 // log2 from the float's exponent and a cubic on its mantissa: within 0.05 dB, monotonic, and cheap enough
 // that the level of every bin of every frame costs little more than reading it.
-float FastLog2(float value)
+[[gnu::always_inline]] inline float FastLog2(float value)
 {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     const auto exponent = static_cast<float>(static_cast<int>((bits >> 23) & 0xFF) - 127);
@@ -61,6 +63,45 @@ const Shared& SharedFor(int frameSize)
         entry = std::move(made);
     }
     return *entry;
+}
+
+// A frame's samples through the window, and a transform's bins as levels: loops over a frame that
+// vectorise, compiled once for four lanes and once for eight (see VectorWidth.h).
+[[gnu::always_inline]] inline void WindowAny(
+    const float* __restrict frame, const float* __restrict window, int size, float* __restrict out)
+{
+    for (int i = 0; i < size; ++i)
+        out[i] = frame[i] * window[i];
+}
+
+[[gnu::always_inline]] inline void LevelsAny(
+    const float* __restrict bins, int count, float* __restrict levels)
+{
+    for (int bin = 0; bin < count; ++bin) {
+        const float re = bins[2 * bin];
+        const float im = bins[2 * bin + 1];
+        levels[bin] = kDecibelsPerOctave * FastLog2(re * re + im * im + kPowerFloor);
+    }
+}
+
+void WindowFour(const float* frame, const float* window, int size, float* out)
+{
+    WindowAny(frame, window, size, out);
+}
+
+QUORIN_EIGHT_LANES void WindowEight(const float* frame, const float* window, int size, float* out)
+{
+    WindowAny(frame, window, size, out);
+}
+
+void LevelsFour(const float* bins, int count, float* levels)
+{
+    LevelsAny(bins, count, levels);
+}
+
+QUORIN_EIGHT_LANES void LevelsEight(const float* bins, int count, float* levels)
+{
+    LevelsAny(bins, count, levels);
 }
 
 } // namespace
@@ -126,18 +167,14 @@ void Spectrum::Compute(
     spectrogram.firstBin = firstBin_;
     spectrogram.binCount = binCount_;
     spectrogram.levels.resize(static_cast<std::size_t>(frameCount) * static_cast<std::size_t>(binCount_));
+    const bool eight = FrontEndWidth() == VectorWidth::Eight;
     const auto* spectrum = static_cast<const fftwf_complex*>(output_);
     for (int row = 0; row < frameCount; ++row) {
         const float* frame = samples.data() + static_cast<std::ptrdiff_t>(firstFrame + row) * hopSize_;
-        for (int i = 0; i < frameSize_; ++i)
-            input_[i] = frame[i] * window_[i];
+        (eight ? WindowEight : WindowFour)(frame, window_, frameSize_, input_);
         fftwf_execute_dft_r2c(plan_, input_, static_cast<fftwf_complex*>(output_));
         float* levels = spectrogram.levels.data() + static_cast<std::ptrdiff_t>(row) * binCount_;
-        for (int bin = 0; bin < binCount_; ++bin) {
-            const float re = spectrum[firstBin_ + bin][0];
-            const float im = spectrum[firstBin_ + bin][1];
-            levels[bin] = kDecibelsPerOctave * FastLog2(re * re + im * im + kPowerFloor);
-        }
+        (eight ? LevelsEight : LevelsFour)(spectrum[firstBin_], binCount_, levels);
     }
 }
 
