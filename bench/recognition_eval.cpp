@@ -75,6 +75,9 @@ struct Options {
     bool costs { false }; // the time of the 5 s queries per look and stage
     std::optional<fs::path> audioDir;
     std::optional<fs::path> exportDir;
+    // One line per query with every look it took, where each put its best and which answered:
+    // to count which looks changed answers, condition by condition.
+    std::optional<fs::path> looksFile;
     // Where the index databases stay between runs: a run on the same set loads it instead of
     // ingesting again, which is most of a 100 h run's time.
     std::optional<fs::path> keepDir;
@@ -255,7 +258,7 @@ struct Outcome {
     std::cerr
         << "usage: recognition_eval [--quick] [--audio-dir DIR] [--no-synthetic] [--hours H] [--queries N]"
            " [--foreign N] [--threads T] [--media-minutes M] [--seed S] [--only NAME,NAME]\n"
-           "       [--set SETTING=VALUE] [--export DIR] [--explain] [--costs] [--keep DIR]\n";
+           "       [--set SETTING=VALUE] [--export DIR] [--explain] [--costs] [--keep DIR] [--looks FILE]\n";
     std::exit(code);
 }
 
@@ -382,6 +385,8 @@ Options Parse(int argc, char** argv)
             options.exportDir = fs::path(value());
         else if (arg == "--keep")
             options.keepDir = fs::path(value());
+        else if (arg == "--looks")
+            options.looksFile = fs::path(value());
         else
             Usage(arg == "--help" ? 0 : 2);
     }
@@ -914,6 +919,37 @@ std::string LooksTaken(const recognition::LookTrace& trace)
     return out.str();
 }
 
+// One query's line for --looks, tab-separated: the set, the condition, the length, the truth
+// ("foreign" for audio not in the index) and its start, the outcome (exact, identified, wrong,
+// missed, ambiguous, quiet), then every look as name@speed:where:media:seconds:votes/runner-up:
+// status, where is T at the truth, P elsewhere in its media, O in another media, - nowhere; '*'
+// marks the look that answered.
+void WriteLooks(std::ostream& out, const std::string& set, const char* condition, double length,
+    const Media* truth, double from, const char* outcome, const recognition::LookTrace& trace)
+{
+    out << set << '\t' << condition << '\t' << length << '\t' << (truth ? truth->guid : "foreign") << '\t'
+        << std::fixed << std::setprecision(2) << from << '\t' << outcome;
+    for (std::size_t i = 0; i < trace.looks.size(); ++i) {
+        const recognition::TracedLook& look = trace.looks[i];
+        out << '\t' << recognition::LookName(look.look) << '@' << std::setprecision(3) << look.speed << ':';
+        if (look.look == recognition::Look::SpeedScan) {
+            out << "scan";
+            for (const auto& [speed, votes] : look.scans)
+                out << ' ' << speed << '=' << votes;
+        } else {
+            const char where = look.mediaGuid.empty() ? '-'
+                : !truth || look.mediaGuid != truth->guid ? 'O'
+                : std::abs(look.seconds - from) <= kRightWithin ? 'T'
+                                                                : 'P';
+            out << where << ':' << look.mediaGuid << ':' << std::setprecision(2) << look.seconds << ':' << look.votes
+                << '/' << look.runnerUpVotes << ':' << look.status;
+        }
+        if (trace.answer == i)
+            out << '*';
+    }
+    out << std::defaultfloat << '\n';
+}
+
 // With `looks`, what the recogniser's looks at the query were.
 recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId,
     const std::vector<std::uint8_t>& wav, recognition::LookTrace* looks = nullptr)
@@ -933,7 +969,7 @@ recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId,
 Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav,
     const Media& truth, double from, double heardMedia, bool recordCosts,
     const Explainer* explainer = nullptr, const char* condition = "", double length = 0.0,
-    const std::vector<Media>* indexed = nullptr)
+    const std::vector<Media>* indexed = nullptr, std::ostream* looksOut = nullptr, const std::string& setName = "")
 {
     const double expectedTime = from + heardMedia;
     const double elsewhere
@@ -947,7 +983,8 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
         recorder.emplace();
     recognition::LookTrace looks;
     const auto start = std::chrono::steady_clock::now();
-    const recognition::JobReport report = RunJob(recognizer, jobId, wav, explainer ? &looks : nullptr);
+    const recognition::JobReport report
+        = RunJob(recognizer, jobId, wav, explainer || looksOut ? &looks : nullptr);
     outcome.totalMs = Seconds(std::chrono::steady_clock::now() - start).count() * 1000.0;
     if (recorder)
         outcome.costs = recorder->costs();
@@ -996,6 +1033,16 @@ Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<
     }
     if (explained)
         std::cerr << LooksTaken(looks);
+    if (looksOut) {
+        const char* what = outcome.ambiguous ? "ambiguous"
+            : outcome.quiet                  ? "quiet"
+            : outcome.exact                  ? "exact"
+            : outcome.identified             ? "identified"
+            : outcome.falseExact             ? "wrong-exact"
+            : report.status > 0              ? "wrong"
+                                             : "missed";
+        WriteLooks(*looksOut, setName, condition, length, &truth, from, what, looks);
+    }
     return outcome;
 }
 
@@ -1172,6 +1219,10 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
         manifest.open(*options.exportDir / "queries.csv");
         manifest << "file,media_guid,from_seconds,seconds,condition,in_index\n" << std::fixed << std::setprecision(3);
     }
+    std::ofstream looksOut;
+    if (options.looksFile)
+        looksOut.open(*options.looksFile, std::ios::app);
+    std::ostream* looksLog = options.looksFile ? &looksOut : nullptr;
     std::vector<Cell> cells;
     int jobNumber = 0;
     for (std::size_t c = 0; c < kConditions.size(); ++c) {
@@ -1198,7 +1249,7 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
                              << "\",1\n";
                 }
                 cell.outcomes.push_back(Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media,
-                    from, heardMedia, options.costs, explainer.get(), condition.name, length, &set.indexed));
+                    from, heardMedia, options.costs, explainer.get(), condition.name, length, &set.indexed, looksLog, set.name));
             }
             cells.push_back(std::move(cell));
         }
@@ -1228,7 +1279,11 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
         const auto wav = recognition::EncodeWav(audio, kQueryRate);
         recognition::LookTrace looks;
         const auto report
-            = RunJob(recognizer, "foreign-job-" + std::to_string(q), wav, explainer ? &looks : nullptr);
+            = RunJob(recognizer, "foreign-job-" + std::to_string(q), wav, explainer || looksLog ? &looks : nullptr);
+        if (looksLog)
+            WriteLooks(*looksLog, set.name, media ? condition.name : "pink noise", length, nullptr, from,
+                report.status == 11 ? "foreign-exact" : report.status > 0 ? "foreign-candidate" : "foreign-none",
+                looks);
         if (explainer && report.status > 0) {
             std::ostringstream what;
             what << std::fixed << std::setprecision(1) << "foreign " << length << " s, "
