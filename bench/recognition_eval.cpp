@@ -301,6 +301,8 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "denseLookClearLeadRatio", [&](double v) { config.denseLookClearLeadRatio = v; } },
         { "denseLookOwnEvidenceZFactor", [&](double v) { config.denseLookOwnEvidenceZFactor = v; } },
         { "denseLookMinCloseVotes", [&](double v) { config.denseLookMinCloseVotes = static_cast<int>(v); } },
+        { "speedLookBeforeDenseWherePlacedNowhere",
+            [&](double v) { config.speedLookBeforeDenseWherePlacedNowhere = v != 0.0; } },
         { "postingsPerQuerySecond", [&](double v) { config.postingsPerQuerySecond = v; } },
         { "exactMinVotes", [&](double v) { config.exactMinVotes = static_cast<int>(v); } },
         { "exactMinRatio", [&](double v) { config.exactMinRatio = v; } },
@@ -937,12 +939,12 @@ void WriteLooks(std::ostream& out, const std::string& set, const char* condition
             for (const auto& [speed, votes] : look.scans)
                 out << ' ' << speed << '=' << votes;
         } else {
-            const char where = look.mediaGuid.empty() ? '-'
-                : !truth || look.mediaGuid != truth->guid ? 'O'
+            const char where = look.mediaGuid.empty()           ? '-'
+                : !truth || look.mediaGuid != truth->guid       ? 'O'
                 : std::abs(look.seconds - from) <= kRightWithin ? 'T'
                                                                 : 'P';
-            out << where << ':' << look.mediaGuid << ':' << std::setprecision(2) << look.seconds << ':' << look.votes
-                << '/' << look.runnerUpVotes << ':' << look.status;
+            out << where << ':' << look.mediaGuid << ':' << std::setprecision(2) << look.seconds << ':'
+                << look.votes << '/' << look.runnerUpVotes << ':' << look.status;
         }
         if (trace.answer == i)
             out << '*';
@@ -969,7 +971,8 @@ recognition::JobReport RunJob(Recognizer& recognizer, const std::string& jobId,
 Outcome Run(Recognizer& recognizer, const std::string& jobId, const std::vector<std::uint8_t>& wav,
     const Media& truth, double from, double heardMedia, bool recordCosts,
     const Explainer* explainer = nullptr, const char* condition = "", double length = 0.0,
-    const std::vector<Media>* indexed = nullptr, std::ostream* looksOut = nullptr, const std::string& setName = "")
+    const std::vector<Media>* indexed = nullptr, std::ostream* looksOut = nullptr,
+    const std::string& setName = "")
 {
     const double expectedTime = from + heardMedia;
     const double elsewhere
@@ -1249,7 +1252,8 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
                              << "\",1\n";
                 }
                 cell.outcomes.push_back(Run(recognizer, "job-" + std::to_string(jobNumber++), wav, media,
-                    from, heardMedia, options.costs, explainer.get(), condition.name, length, &set.indexed, looksLog, set.name));
+                    from, heardMedia, options.costs, explainer.get(), condition.name, length, &set.indexed,
+                    looksLog, set.name));
             }
             cells.push_back(std::move(cell));
         }
@@ -1278,11 +1282,13 @@ void Measure(const EvalSet& set, const Options& options, const fs::path& work, c
         }
         const auto wav = recognition::EncodeWav(audio, kQueryRate);
         recognition::LookTrace looks;
-        const auto report
-            = RunJob(recognizer, "foreign-job-" + std::to_string(q), wav, explainer || looksLog ? &looks : nullptr);
+        const auto report = RunJob(
+            recognizer, "foreign-job-" + std::to_string(q), wav, explainer || looksLog ? &looks : nullptr);
         if (looksLog)
             WriteLooks(*looksLog, set.name, media ? condition.name : "pink noise", length, nullptr, from,
-                report.status == 11 ? "foreign-exact" : report.status > 0 ? "foreign-candidate" : "foreign-none",
+                report.status == 11     ? "foreign-exact"
+                    : report.status > 0 ? "foreign-candidate"
+                                        : "foreign-none",
                 looks);
         if (explainer && report.status > 0) {
             std::ostringstream what;

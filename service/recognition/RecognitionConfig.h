@@ -218,6 +218,11 @@ struct RecognitionConfig {
     double speedMinContrast { 3.0 }; // x the best scan more than speedContrastSteps away
     int speedContrastSteps { 3 };
 
+    // --- which looks a query takes
+    // The look at other speeds before the dense look where the first two looks name no candidate
+    // (PlacedNowhere); false: the dense look first for every query.
+    bool speedLookBeforeDenseWherePlacedNowhere { true };
+
     // --- jobs
     std::chrono::seconds jobIdleLifetime { 3600 }; // a job's state is kept an hour after its
                                                    // last chunk, then deleted.

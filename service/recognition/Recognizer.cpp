@@ -5,6 +5,7 @@
 #include "service/recognition/Index.h"
 #include "service/recognition/Job.h"
 #include "service/recognition/Landmarks.h"
+#include "service/recognition/LookSequence.h"
 #include "service/recognition/LookTrace.h"
 #include "service/recognition/MatchCosts.h"
 #include "service/recognition/Matcher.h"
@@ -209,11 +210,12 @@ struct Recognizer::State {
     // made, the cheapest and the strictest against chance; then at the query's density with
     // frame differences spread; then denser still, by narrower peak rules; then at other speeds,
     // whose answer wins when it is exact (which the closer look's best elsewhere can deny) or has
-    // more votes than the closer look. The closer looks are also exact where their landmarks
-    // tell a loop's other pass apart from their best, or where the first look agrees on its
-    // place. Otherwise the dense look answers where it stands higher than both others; else the
-    // closer look where it names a candidate and stands higher or disagrees on the place; else
-    // the first.
+    // more votes than the closer look. Where the first two looks name no candidate, as for a query
+    // heard at another speed, the look at other speeds comes before the dense look, and an answer
+    // there spares the dense look. The closer looks are also exact where their landmarks tell a
+    // loop's other pass apart from their best, or where the first look agrees on its place.
+    // Otherwise the dense look answers where it stands higher than both others; else the closer
+    // look where it names a candidate and stands higher or disagrees on the place; else the first.
     Ranking Match(const Job& job, const IndexedMedia* restriction) const
     {
         LookTrace* trace = TracedLooks();
@@ -259,16 +261,26 @@ struct Recognizer::State {
             TraceLook(*trace, Look::Close, close, closeStatus, FramesPerSecond());
         if (closeStatus >= Job::kExactMatch)
             return answer(Look::Close, std::move(close));
+        // The look at other speeds, its trial doubted by the close look's best elsewhere; whether
+        // it answers.
+        std::optional<Ranking> trial;
+        bool atOtherSpeeds = false;
+        auto lookAtOtherSpeeds = [&] {
+            atOtherSpeeds = true;
+            trial = OtherSpeed(job, restriction, budget);
+            if (trial)
+                DoubtByNormalSpeed(*trial, close, config.distinctPeakFrames, config.sameMediaRunnerUpWeight,
+                    config.exactMinRatio);
+            return trial && (trial->mayBeExact || TopVotes(*trial) > TopVotes(close));
+        };
+        if (PlacedNowhere(firstStatus, closeStatus, config) && lookAtOtherSpeeds())
+            return answer(Look::SpeedClose, std::move(*trial));
         std::optional<Ranking> dense = DenseLook(job, restriction, first, firstAsIs, firstQuery, close);
         const int denseStatus = dense ? job.Status(*dense) : 0;
         if (denseStatus >= Job::kExactMatch)
             return answer(Look::Dense, std::move(*dense));
-        if (std::optional<Ranking> trial = OtherSpeed(job, restriction, budget)) {
-            DoubtByNormalSpeed(*trial, close, config.distinctPeakFrames, config.sameMediaRunnerUpWeight,
-                config.exactMinRatio);
-            if (trial->mayBeExact || TopVotes(*trial) > TopVotes(close))
-                return answer(Look::SpeedClose, std::move(*trial));
-        }
+        if (!atOtherSpeeds && lookAtOtherSpeeds())
+            return answer(Look::SpeedClose, std::move(*trial));
         if (denseStatus > std::max(closeStatus, firstStatus))
             return answer(Look::Dense, std::move(*dense));
         if (CloseLookAnswers(first, firstStatus, close, closeStatus, config.distinctPeakFrames))

@@ -467,6 +467,70 @@ TEST(RecognizerRepeats, AtAnotherSpeedARepeatedBedIsStillFoundAtItsPlace)
     EXPECT_GT(candidates, 0) << "none was short of exact: the bed does not test what it should";
 }
 
+// A query the first two looks place nowhere, as they place one heard at another speed, looks at
+// other speeds before the dense look, and takes the dense look only where that finds nothing;
+// switched off, every query takes the dense look first. The answers are the same either way.
+TEST(RecognizerLookOrder, AQueryPlacedNowhereLooksAtOtherSpeedsBeforeTheDenseLook)
+{
+    const double speed = 25.0 / 24.0;
+    const std::vector<std::uint8_t> faster = Wav(eval::ChangeSpeed(
+        demo::Soundtrack(demo::SoundtrackSeed("film-a")).Render(20.0, 5.0 * speed, kMicrophoneRate), speed));
+    const std::vector<std::uint8_t> noise = Wav(demo::PinkNoise(kMicrophoneRate * 5, 0.2, 3));
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>& wav;
+        bool beforeDense;
+        std::vector<Look> taken; // in order, the close looks at trial speeds left out
+        Look answered;
+        std::string media;
+    };
+    const std::vector<Case> cases {
+        { "4.2 % fast", faster, true, { Look::First, Look::Close, Look::SpeedScan }, Look::SpeedClose,
+            "film-a" },
+        { "4.2 % fast, the dense look first", faster, false,
+            { Look::First, Look::Close, Look::Dense, Look::SpeedScan }, Look::SpeedClose, "film-a" },
+        { "pink noise", noise, true, { Look::First, Look::Close, Look::SpeedScan, Look::Dense }, Look::First,
+            "" },
+        { "pink noise, the dense look first", noise, false,
+            { Look::First, Look::Close, Look::Dense, Look::SpeedScan }, Look::First, "" },
+    };
+    testing_support::TempFolder folder;
+    for (const bool beforeDense : { true, false }) {
+        RecognitionConfig config;
+        config.speedLookBeforeDenseWherePlacedNowhere = beforeDense;
+        Recognizer recognizer((folder.path() / (beforeDense ? "before.db" : "after.db")).string(), config);
+        IngestCatalogue(recognizer);
+        for (const Case& c : cases) {
+            if (c.beforeDense != beforeDense)
+                continue;
+            const std::string job = std::string("job ") + c.what;
+            recognizer.CreateJob(job, At(0));
+            recognizer.AddChunk(job, 0, c.wav, std::nullopt, At(5));
+            LookTrace trace;
+            JobReport report;
+            {
+                const LookTraceRecorder recorder;
+                report = recognizer.Report(job, At(5));
+                trace = recorder.trace();
+            }
+            std::vector<Look> taken;
+            for (const TracedLook& look : trace.looks)
+                if (look.look != Look::SpeedClose)
+                    taken.push_back(look.look);
+            EXPECT_EQ(taken, c.taken) << c.what;
+            ASSERT_TRUE(trace.answer.has_value()) << c.what;
+            EXPECT_EQ(trace.looks[*trace.answer].look, c.answered) << c.what;
+            if (c.media.empty()) {
+                EXPECT_EQ(report.status, 0) << c.what;
+                continue;
+            }
+            ASSERT_FALSE(report.results.empty()) << c.what;
+            EXPECT_EQ(report.results[0].mediaGuid, c.media) << c.what;
+            EXPECT_NEAR(report.results[0].time, 20.0 + 5.0 * speed, 0.1) << c.what;
+        }
+    }
+}
+
 // Two voices of notes a quarter second long, far apart in pitch; with a shadow, each note also
 // sounds 40 Hz higher and louder: another sound close enough to take the peak of every note from
 // a wide neighbourhood (± 86 Hz), but not from a narrow one (± 22 Hz).
@@ -685,7 +749,7 @@ TEST_F(RecognizerTest, LookTraceNamesTheLooksAQueryTookAndTheOneThatAnswered)
         { "1.5 s at 0 dB", ClipWav("film-b", 20.0, 1.5, 0.0), { Look::First, Look::Close }, Look::Close,
             "film-b", 20.0 },
         { "pink noise", Wav(demo::PinkNoise(kMicrophoneRate * 5, 0.2, 3)),
-            { Look::First, Look::Close, Look::Dense, Look::SpeedScan }, Look::First, "", 0.0 },
+            { Look::First, Look::Close, Look::SpeedScan, Look::Dense }, Look::First, "", 0.0 },
     };
     for (const Case& c : cases) {
         const std::string untraced = NewJob();
@@ -728,9 +792,11 @@ TEST_F(RecognizerTest, LookTraceNamesTheLooksAQueryTookAndTheOneThatAnswered)
         }
         for (std::size_t i = 0; i + 1 < trace.looks.size(); ++i)
             EXPECT_LT(trace.looks[i].status, 11) << c.what << ": a look went on from an exact match";
-        if (taken.back() == Look::SpeedScan) {
-            EXPECT_TRUE(trace.looks.back().mediaGuid.empty()) << c.what;
-            for (const auto& [speed, votes] : trace.looks.back().scans) {
+        for (const TracedLook& scan : trace.looks) {
+            if (scan.look != Look::SpeedScan)
+                continue;
+            EXPECT_TRUE(scan.mediaGuid.empty()) << c.what;
+            for (const auto& [speed, votes] : scan.scans) {
                 EXPECT_NE(speed, 1.0) << c.what;
                 EXPECT_LE(std::abs(speed - 1.0), recognizer().config().speedSearchRange + 1e-9) << c.what;
                 EXPECT_GE(votes, 0) << c.what;
