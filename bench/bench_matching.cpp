@@ -120,11 +120,24 @@ void TopVotesOf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// What the dense look asks: the ranking, counting only the offsets with company. These chance
+// offsets are nearly all alone; a dense look's at 100 h crowd in its best media.
+void RankOf(benchmark::State& state)
+{
+    const RecognitionConfig config;
+    const Matcher matcher(HundredHours(), config);
+    Inputs inputs(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(matcher.RankOf(inputs.Next(), nullptr));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(Count)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CountAndRank)->Arg(40000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CountAndTopVotes)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TopVotesOf)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RankOf)->Arg(40000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -30,6 +30,7 @@ Matcher::Matcher(const Index& index, const RecognitionConfig& config)
     , timeBits_(config.targetTimeBits)
     , minFrames_(config.targetMinFrames)
     , maxFrames_(config.targetMaxFrames)
+    , gapFrames_(config.mediaGapFrames)
 {
 }
 
@@ -264,25 +265,26 @@ int Matcher::TopVotes(std::span<const OffsetVotes> votes, const IndexedMedia* re
     return top >= minVotes_ ? top : 0;
 }
 
-int Matcher::TopVotesOf(std::vector<std::uint32_t> offsets, const IndexedMedia* restriction) const
+namespace {
+
+// Moves the offsets that may have company within ± tolerance to `company`, in no order, and
+// leaves the others, each alone in its window, at the front of `offsets`. Two bitmaps of
+// `bitsPerOffset` bits an offset over the offsets' low bits say which positions occur once and
+// which twice or more; an offset whose position occurs twice, or whose neighbours within the
+// tolerance occur at all, may have company. Offsets that share low bits by chance go with
+// the company, each scoring what it would alone; none with company stays behind.
+void SplitByCompany(std::vector<std::uint32_t>& offsets, std::vector<std::uint32_t>& company, int tolerance,
+    std::size_t bitsPerOffset)
 {
-    StageClock clock(CostedLookNow());
-    // Nearly every offset of a trial is alone within the tolerance, and its window holds itself
-    // alone: only the offsets with company need sorting. Two bitmaps over the offsets' low bits
-    // say which positions occur once and which twice or more; an offset whose position occurs
-    // twice, or whose neighbours within the tolerance occur at all, may have company. Offsets
-    // that share low bits by chance add a few percent to the sort, each scoring what it would
-    // alone; none with company is missed. A trial's 2 000 offsets: 22 -> 10 us in bench_matching.
-    const std::size_t bits = std::max<std::size_t>(
-        std::bit_ceil(64 * offsets.size()), std::bit_ceil(4 * static_cast<std::size_t>(tolerance_) + 64));
+    const std::size_t bits = std::max<std::size_t>(std::bit_ceil(bitsPerOffset * offsets.size()),
+        std::bit_ceil(4 * static_cast<std::size_t>(tolerance) + 64));
     const std::uint32_t positionMask = static_cast<std::uint32_t>(bits - 1);
     thread_local std::vector<std::uint64_t> onceMap, twiceMap;
-    thread_local std::vector<std::uint32_t> companyOf;
     onceMap.assign(bits / 64, 0);
     twiceMap.assign(bits / 64, 0);
     std::uint64_t* once = onceMap.data();
     std::uint64_t* twice = twiceMap.data();
-    auto isSet = [&](const std::uint64_t* map, std::uint32_t position) {
+    auto isSet = [](const std::uint64_t* map, std::uint32_t position) {
         return (map[position >> 6] >> (position & 63)) & 1;
     };
     for (std::uint32_t offset : offsets) {
@@ -291,21 +293,37 @@ int Matcher::TopVotesOf(std::vector<std::uint32_t> offsets, const IndexedMedia* 
         twice[position >> 6] |= once[position >> 6] & bit;
         once[position >> 6] |= bit;
     }
-    std::vector<std::uint32_t>& company = companyOf;
-    company.clear();
-    std::size_t alone = 0;
+    // Written to both sides and kept on one, without a branch: half of a look's offsets may
+    // have company, which no predictor guesses.
+    company.resize(offsets.size());
+    std::size_t alone = 0, with = 0;
     for (std::uint32_t offset : offsets) {
         const std::uint32_t position = offset & positionMask;
         std::uint64_t near = isSet(twice, position);
-        for (int delta = 1; delta <= tolerance_; ++delta)
+        for (int delta = 1; delta <= tolerance; ++delta)
             near |= isSet(once, (position + delta) & positionMask)
                 | isSet(once, (position - delta) & positionMask);
-        if (near)
-            company.push_back(offset);
-        else
-            offsets[alone++] = offset;
+        company[with] = offset;
+        with += near;
+        offsets[alone] = offset;
+        alone += 1 - near;
     }
     offsets.resize(alone);
+    company.resize(with);
+}
+
+} // namespace
+
+int Matcher::TopVotesOf(std::vector<std::uint32_t> offsets, const IndexedMedia* restriction) const
+{
+    StageClock clock(CostedLookNow());
+    // Nearly every offset of a trial is alone within the tolerance, and its window holds itself
+    // alone: only the offsets with company need sorting. A trial's 2 000 offsets: 22 -> 10 us in
+    // bench_matching.
+    thread_local std::vector<std::uint32_t> companyOf;
+    std::vector<std::uint32_t>& company = companyOf;
+    SplitByCompany(offsets, company, tolerance_, 64);
+    const std::size_t alone = offsets.size();
     if (company.size() < 256)
         std::sort(company.begin(), company.end());
     else
@@ -349,12 +367,40 @@ int Matcher::TopVotesOf(std::vector<std::uint32_t> offsets, const IndexedMedia* 
 Ranking Matcher::Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const
 {
     StageClock clock(CostedLookNow());
-    Ranking ranking = RankAlignments(votes, restriction);
+    Ranking ranking = *RankAlignments(votes, restriction, {});
     clock.Lap(&LookCosts::rankMs);
     return ranking;
 }
 
-Ranking Matcher::RankAlignments(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const
+Ranking Matcher::RankOf(std::vector<std::uint32_t> offsets, const IndexedMedia* restriction) const
+{
+    StageClock clock(CostedLookNow());
+    // Most of a look's offsets are alone within the tolerance and score one, which only counts
+    // where nothing with company does: the others are counted and ranked, those alone looked at
+    // only then. Eight bits an offset keep the bitmaps of a dense look's 80 000 offsets in the
+    // core's own cache; a fifth of those alone share low bits with another and go with them.
+    constexpr std::size_t bitsPerOffset = 8;
+    thread_local std::vector<std::uint32_t> companyOf;
+    std::vector<std::uint32_t>& company = companyOf;
+    SplitByCompany(offsets, company, tolerance_, bitsPerOffset);
+    std::vector<OffsetVotes> votes = CountOffsets(company);
+    clock.Lap(&LookCosts::countMs);
+    std::size_t distinct = offsets.size() + votes.size();
+    std::optional<Ranking> ranking = RankAlignments(votes, restriction, offsets);
+    if (!ranking) {
+        offsets.insert(offsets.end(), company.begin(), company.end());
+        votes = CountOffsets(offsets);
+        distinct = votes.size();
+        ranking = RankAlignments(votes, restriction, {});
+    }
+    clock.Lap(&LookCosts::rankMs);
+    if (LookCosts* costs = clock.costs())
+        costs->offsets += distinct;
+    return std::move(*ranking);
+}
+
+std::optional<Ranking> Matcher::RankAlignments(std::span<const OffsetVotes> votes,
+    const IndexedMedia* restriction, std::span<const std::uint32_t> alone) const
 {
     const std::vector<int> scores = Scores(votes);
 
@@ -399,13 +445,19 @@ Ranking Matcher::RankAlignments(std::span<const OffsetVotes> votes, const Indexe
     }
 
     Ranking ranking;
+    const bool mayBeExact = bestAt < votes.size() && scores[bestAt] >= exactMinVotes_;
+    // Offsets alone can be left aside only where none of them could be the best, a candidate or
+    // a rival; otherwise every offset is ranked.
+    if (!alone.empty()
+        && (bestAt == votes.size() || scores[bestAt] < 2 || minVotes_ < 2
+            || (mayBeExact && exactMinRatio_ >= scores[bestAt])))
+        return std::nullopt;
     if (bestAt == votes.size())
         return ranking;
     // The runner-up in the best alignment's own media weighs less than one in another media:
     // music repeats itself (a chorus, a loop, a drum pattern under another melody), so a second
     // alignment in the same media is expected of the right answer, where one elsewhere is not.
     int sameMedia = 0, otherMedia = 0;
-    const bool mayBeExact = scores[bestAt] >= exactMinVotes_;
     std::vector<std::size_t> rivals; // same-media offsets that alone would deny an exact match
     const std::int64_t bestOffset = votes[bestAt].offset;
     auto apart = [&](std::size_t i) { return std::abs(votes[i].offset - bestOffset) > distinctFrames_; };
@@ -429,6 +481,27 @@ Ranking Matcher::RankAlignments(std::span<const OffsetVotes> votes, const Indexe
                 for (std::size_t i = run.begin; i < run.end; ++i)
                     if (apart(i))
                         otherMedia = std::max(otherMedia, scores[i]);
+        }
+    }
+    // An offset alone scores one: it can be the runner-up only where nothing with company is. In
+    // the best's own media the first such offset is, so every one of those there is looked at.
+    bool aloneInSame = sameMedia <= 1, aloneElsewhere = !restriction && otherMedia == 0;
+    const auto nearBest = [&](std::int64_t offset) {
+        return offset >= static_cast<std::int64_t>(bestOwner->firstFrame) - gapFrames_
+            && offset < static_cast<std::int64_t>(bestOwner->firstFrame) + bestOwner->frameCount + gapFrames_;
+    };
+    for (std::size_t i = 0; i < alone.size() && (aloneInSame || aloneElsewhere); ++i) {
+        const std::int64_t offset = alone[i];
+        if ((!aloneElsewhere && !nearBest(offset)) || std::abs(offset - bestOffset) <= distinctFrames_)
+            continue;
+        const IndexedMedia* owner = index_.Owner(offset);
+        if (owner && owner == bestOwner && aloneInSame) {
+            if (sameMedia == 0 || offset < ranking.sameMediaRunnerUpOffset)
+                ranking.sameMediaRunnerUpOffset = offset;
+            sameMedia = 1;
+        } else if (owner && owner != bestOwner && aloneElsewhere) {
+            otherMedia = 1;
+            aloneElsewhere = false;
         }
     }
     const bool playedAgain = !restriction && scores[bestAt] >= repeatMinVotes_

@@ -5,6 +5,7 @@
 #include "service/recognition/OffsetVotes.h"
 #include "service/recognition/RecognitionConfig.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -121,6 +122,9 @@ public:
 
     // Scores alignments of votes (in offset order, offsets distinct) and ranks the media.
     Ranking Rank(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
+    // Rank of the votes these offsets make, counting only those with company within the
+    // tolerance unless one alone could change the ranking.
+    Ranking RankOf(std::vector<std::uint32_t> offsets, const IndexedMedia* restriction) const;
 
     // The votes of the best candidate Rank would list (0 for none), without ranking the rest:
     // all that a scan of many trials compares.
@@ -166,8 +170,12 @@ private:
     int timeBits_ { 0 };
     int minFrames_ { 0 };
     int maxFrames_ { 0 };
+    std::int64_t gapFrames_ { 0 };
 
-    Ranking RankAlignments(std::span<const OffsetVotes> votes, const IndexedMedia* restriction) const;
+    // With `alone`, offsets left out of the votes that each score one; nothing where one of them
+    // could be the best, a candidate or a rival.
+    std::optional<Ranking> RankAlignments(std::span<const OffsetVotes> votes, const IndexedMedia* restriction,
+        std::span<const std::uint32_t> alone) const;
     // For each offset, the votes within the alignment tolerance of it.
     std::vector<int> Scores(std::span<const OffsetVotes> votes) const;
     // The query's landmarks with every frame difference within ± frameSpread of their own.

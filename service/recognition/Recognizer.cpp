@@ -308,8 +308,8 @@ struct Recognizer::State {
         StageClock clock(costed.costs());
         const std::vector<Landmark> denseQuery = job.CombinedDenseQuery();
         clock.Lap(&LookCosts::queryMs);
-        Ranking dense = matcher.Rank(
-            matcher.Vote(denseQuery, restriction,
+        Ranking dense = matcher.RankOf(
+            matcher.Offsets(denseQuery, restriction,
                 static_cast<std::size_t>(config.denseLookPostingsPerQuerySecond * job.HeardSeconds()),
                 config.queryFrameSpread),
             restriction);

@@ -552,6 +552,118 @@ TEST(MatcherRunnerUp, RankReadsTheRunnersUpEveryOffsetGives)
     }
 }
 
+// RankOf leaves the offsets alone within the tolerance out of its counts unless one of them
+// could change the ranking: every field is what Rank gives for the counts of them all. Runners-up
+// of one vote, found only among the offsets alone, in the best's media (the first of them) or
+// in another; one vote with company and a lower one alone; nothing but offsets alone; ties;
+// offsets alone near the best in the next media; in no media; restricted; and settings under
+// which an offset alone could be a candidate or a rival.
+TEST(MatcherRunnerUp, RankOfTheOffsetsIsRankOfTheirCounts)
+{
+    const RecognitionConfig config;
+    Index index(config);
+    for (const std::string media : { "a", "b", "c" })
+        index.Add(media, MediaOf({ { 7, 0 } }));
+    index.Freeze();
+    const std::uint32_t a = index.Find("a")->firstFrame;
+    const std::uint32_t b = index.Find("b")->firstFrame;
+    const std::uint32_t c = index.Find("c")->firstFrame;
+    const std::uint32_t gapMiddle = a + kMediaFrames + config.mediaGapFrames / 2; // b owns it
+    std::mt19937 random(13);
+    auto chance = [&](std::size_t count, std::uint32_t from, std::uint32_t to) {
+        std::uniform_int_distribution<std::uint32_t> pick(from, to);
+        std::vector<std::uint32_t> values(count);
+        for (std::uint32_t& value : values)
+            value = pick(random);
+        return values;
+    };
+    auto with = [](std::vector<std::uint32_t> values, std::initializer_list<std::uint32_t> more) {
+        values.insert(values.end(), more.begin(), more.end());
+        return values;
+    };
+    auto stack = [](std::uint32_t at, int votes) {
+        std::vector<std::uint32_t> values;
+        for (int i = 0; i < votes; ++i)
+            values.push_back(at + static_cast<std::uint32_t>(i % 3));
+        return values;
+    };
+    auto join = [](std::vector<std::uint32_t> values, const std::vector<std::uint32_t>& more) {
+        values.insert(values.end(), more.begin(), more.end());
+        return values;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> offsets;
+        const char* restriction;
+        int minVotes;
+        double exactMinRatio;
+    };
+    const double ratio = config.exactMinRatio;
+    const std::vector<Case> cases {
+        { "none", {}, nullptr, 8, ratio },
+        { "chance and a true alignment", join(chance(20000, a, c + kMediaFrames), stack(b + 1234, 300)),
+            nullptr, 8, ratio },
+        { "the same-media runner-up alone, the first of several",
+            with(stack(a + 500, 40), { a + 3000, a + 2000, a + 3500, b + 100, b + 101 }), nullptr, 8, ratio },
+        // 2 048 frames apart, two offsets share the low bits of any bitmap this small.
+        { "one vote with company in the best's media and a lower one alone",
+            with(stack(a + 2500, 40), { a + 1000, a + 1000 + 2048, a + 900, b + 7, b + 8 }), nullptr, 8,
+            ratio },
+        { "the other-media runner-up alone", with(stack(a + 500, 40), { a + 1500, a + 1501, c + 300 }),
+            nullptr, 8, ratio },
+        { "no runner-up at all", stack(a + 500, 40), nullptr, 8, ratio },
+        { "nothing but offsets alone", { a + 10, a + 500, b + 70, c + 3 }, nullptr, 8, ratio },
+        { "a tie between media",
+            join(join(chance(300, a, c + kMediaFrames), stack(a + 700, 30)), stack(c + 700, 30)), nullptr, 8,
+            ratio },
+        { "offsets alone near the best, across the gap in the next media",
+            with(stack(gapMiddle - 3, 30), { gapMiddle + 4, gapMiddle + 9, gapMiddle - 40, a + 50 }), nullptr,
+            8, ratio },
+        { "offsets alone in no media", with(stack(b + 300, 30), { 5, 900, 3000 }), nullptr, 8, ratio },
+        { "restricted, the best elsewhere",
+            join(with(stack(a + 300, 60), { b + 400, b + 401, b + 2000, b + 1500, c + 9 }),
+                stack(b + 900, 20)),
+            "b", 8, ratio },
+        { "an offset alone would be a candidate", with(stack(a + 500, 40), { b + 100, c + 100 }), nullptr, 1,
+            ratio },
+        { "an offset alone would be a rival", with(stack(a + 500, 30), { a + 1500, a + 2500 }), nullptr, 8,
+            40.0 },
+    };
+    for (const Case& testCase : cases) {
+        RecognitionConfig caseConfig = config;
+        caseConfig.candidateMinVotes = testCase.minVotes;
+        caseConfig.exactMinRatio = testCase.exactMinRatio;
+        const Matcher matcher(index, caseConfig);
+        const IndexedMedia* restriction = testCase.restriction ? index.Find(testCase.restriction) : nullptr;
+        std::vector<std::uint32_t> offsets = testCase.offsets;
+        std::shuffle(offsets.begin(), offsets.end(), random);
+        std::vector<std::uint32_t> copy = offsets;
+        const Ranking expected = matcher.Rank(Matcher::CountOffsets(copy), restriction);
+        const Ranking ranking = matcher.RankOf(offsets, restriction);
+        const char* what = testCase.what;
+        ASSERT_EQ(ranking.candidates.size(), expected.candidates.size()) << what;
+        for (std::size_t i = 0; i < expected.candidates.size(); ++i) {
+            EXPECT_EQ(ranking.candidates[i].mediaGuid, expected.candidates[i].mediaGuid) << what;
+            EXPECT_EQ(ranking.candidates[i].votes, expected.candidates[i].votes) << what;
+            EXPECT_EQ(ranking.candidates[i].framesIntoMedia, expected.candidates[i].framesIntoMedia) << what;
+        }
+        EXPECT_EQ(ranking.runnerUpVotes, expected.runnerUpVotes) << what;
+        EXPECT_EQ(ranking.playedAgain, expected.playedAgain) << what;
+        EXPECT_EQ(ranking.chanceRunnerUpVotes, expected.chanceRunnerUpVotes) << what;
+        EXPECT_EQ(ranking.sameMediaRunnerUpVotes, expected.sameMediaRunnerUpVotes) << what;
+        EXPECT_EQ(ranking.otherMediaRunnerUpVotes, expected.otherMediaRunnerUpVotes) << what;
+        EXPECT_EQ(ranking.bestOffset, expected.bestOffset) << what;
+        EXPECT_EQ(ranking.sameMediaRunnerUpOffset, expected.sameMediaRunnerUpOffset) << what;
+        EXPECT_EQ(ranking.manyRivals, expected.manyRivals) << what;
+        EXPECT_EQ(ranking.restricted, expected.restricted) << what;
+        ASSERT_EQ(ranking.sameMediaRivals.size(), expected.sameMediaRivals.size()) << what;
+        for (std::size_t i = 0; i < expected.sameMediaRivals.size(); ++i) {
+            EXPECT_EQ(ranking.sameMediaRivals[i].offset, expected.sameMediaRivals[i].offset) << what;
+            EXPECT_EQ(ranking.sameMediaRivals[i].count, expected.sameMediaRivals[i].count) << what;
+        }
+    }
+}
+
 // A loop's other pass draws its votes from landmarks the best place also finds: what tells the
 // two places apart is what each finds alone. Too little of the best's own, a rival with
 // landmarks of its own (the second pass, or a third behind a shared second), a runner-up in
