@@ -1399,6 +1399,9 @@ int main(int argc, char** argv)
 {
     const Options options = Parse(argc, argv);
     const fs::path work = fs::temp_directory_path() / ("recognition_eval_" + std::to_string(::getpid()));
+    // A run that was stopped leaves its directory behind, and a later run given the same pid
+    // would load that run's index along with its own.
+    fs::remove_all(work);
     fs::create_directories(work);
     if (options.keepDir)
         fs::create_directories(*options.keepDir);
