@@ -2,9 +2,11 @@
 // at a 100 h index: chance votes spread over the timeline of 117 media and a true alignment's
 // few hundred crowding three offsets. Items are offsets, so items_per_second compares sizes.
 //
+//   bench_matching --benchmark_filter=Pair       pairing the scan's fifty trials, fan-out 2 and 4
 //   bench_matching                               the scan's 2 000 offsets, a look's 40 000, the dense look's
 //   80 000 bench_matching --benchmark_filter=Count
 #include "service/recognition/Index.h"
+#include "service/recognition/Landmarks.h"
 #include "service/recognition/Matcher.h"
 
 #include <benchmark/benchmark.h>
@@ -132,8 +134,65 @@ void RankOf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A 5 s query's peaks (48 a second, anywhere in frequency) and the scan's fifty trial speeds.
+struct ScanPairing {
+    RecognitionConfig config;
+    std::vector<Peak> peaks;
+    std::vector<double> speeds;
+
+    explicit ScanPairing(int fanOut)
+    {
+        config.fanOut = fanOut;
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> bin(10, 1900);
+        std::uniform_real_distribution<float> offset(-0.5f, 0.5f);
+        for (int peak = 0; peak < 240; ++peak)
+            peaks.push_back({ static_cast<int>(random() % 108), bin(random), 10.0f, offset(random) });
+        std::sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) { return a.frame < b.frame; });
+        for (int step = -25; step <= 25; ++step)
+            if (step != 0)
+                speeds.push_back(1.0 + 0.002 * step);
+    }
+};
+
+// The scan's trials paired one by one, each anchor looking at every later peak in the zone's
+// frames; then from the targets some speed of the scan reaches, found once (Landmarks::Reach).
+// Items are trials.
+void PairEachTrial(benchmark::State& state)
+{
+    const ScanPairing scan(static_cast<int>(state.range(0)));
+    const Landmarks pairing(scan.config);
+    std::vector<Landmark> landmarks;
+    for (auto _ : state)
+        for (double speed : scan.speeds) {
+            landmarks.clear();
+            pairing.PairAtSpeed(scan.peaks, speed, 0, landmarks);
+            benchmark::DoNotOptimize(landmarks.data());
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scan.speeds.size()));
+}
+
+void PairTrialsWithinReach(benchmark::State& state)
+{
+    const ScanPairing scan(static_cast<int>(state.range(0)));
+    const Landmarks pairing(scan.config);
+    std::vector<Landmark> landmarks;
+    for (auto _ : state) {
+        const Landmarks::Reach reach
+            = pairing.ReachWithin(scan.peaks, scan.speeds.front(), scan.speeds.back());
+        for (double speed : scan.speeds) {
+            landmarks.clear();
+            pairing.PairAtSpeed(scan.peaks, reach, speed, 0, landmarks);
+            benchmark::DoNotOptimize(landmarks.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(scan.speeds.size()));
+}
+
 } // namespace
 
+BENCHMARK(PairEachTrial)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PairTrialsWithinReach)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Count)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CountAndRank)->Arg(40000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CountAndTopVotes)->Arg(2000)->Unit(benchmark::kMicrosecond);
