@@ -148,11 +148,55 @@ private:
     }
 };
 
+#if defined(__x86_64__) || defined(__i386__)
+// Running sums where none can round (see RunningSums), four bins a vector in four stretches side
+// by side: within a vector the sums are made by two shifted additions, and each stretch starts
+// from the total of the stretches before it, summed first, so nothing is joined afterwards.
+QUORIN_EIGHT_LANES void ExactSumsEight(const float* row, int bins, double* sums)
+{
+    constexpr int kStretches = 4;
+    const int stretch = bins / kStretches / 4 * 4;
+    __m256d carry[kStretches];
+    __m256d before = _mm256_setzero_pd();
+    for (int part = 0; part < kStretches; ++part) {
+        carry[part] = before;
+        __m256d total = _mm256_setzero_pd();
+        for (int i = part * stretch; i < (part + 1) * stretch; i += 4)
+            total = _mm256_add_pd(total, _mm256_cvtps_pd(_mm_loadu_ps(row + i)));
+        // The four lanes' sum in every lane.
+        total = _mm256_add_pd(total, _mm256_permute4x64_pd(total, 0b01001110));
+        total = _mm256_add_pd(total, _mm256_permute4x64_pd(total, 0b10110001));
+        before = _mm256_add_pd(before, total);
+    }
+    const __m256d zero = _mm256_setzero_pd();
+    for (int i = 0; i < stretch; i += 4)
+        for (int part = 0; part < kStretches; ++part) {
+            const int at = part * stretch + i;
+            __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(row + at)); // a b c d
+            x = _mm256_add_pd(x, _mm256_blend_pd(_mm256_permute4x64_pd(x, 0b10010000), zero, 0b0001));
+            x = _mm256_add_pd(x, _mm256_permute2f128_pd(x, x, 0x08)); // a, a+b, a+b+c, a+b+c+d
+            x = _mm256_add_pd(x, carry[part]);
+            _mm256_storeu_pd(sums + at + 1, x);
+            carry[part] = _mm256_permute4x64_pd(x, 0b11111111);
+        }
+    for (int index = kStretches * stretch; index < bins; ++index)
+        sums[index + 1] = sums[index] + row[index];
+}
+#else
+void ExactSumsEight(const float* row, int bins, double* sums)
+{
+    sums[0] = 0.0;
+    for (int index = 0; index < bins; ++index)
+        sums[index + 1] = sums[index] + row[index];
+}
+#endif
+
 // sums[i] = row[0] + ... + row[i - 1] in double, added in that order. One after another, each
 // addition waits on the last. Where no sum can round (all levels whole multiples of the smallest
 // one's last bit, and every sum small enough to hold that bit), any order gives the same sums to
-// the bit, so eight stretches of the row are summed side by side, then joined.
-void RunningSums(const float* row, int bins, double* sums)
+// the bit, so eight stretches of the row are summed side by side, then joined; with `eight`,
+// four bins a vector.
+void RunningSums(const float* row, int bins, double* sums, bool eight)
 {
     sums[0] = 0.0;
     // The smallest and largest size of a level; a level of exactly 0 (rare) leaves the sums to the
@@ -187,6 +231,10 @@ void RunningSums(const float* row, int bins, double* sums)
     if (!exact || bins < 4 * kStretches) {
         for (index = 0; index < bins; ++index)
             sums[index + 1] = sums[index] + row[index];
+        return;
+    }
+    if (eight) {
+        ExactSumsEight(row, bins, sums);
         return;
     }
     const int stretch = bins / kStretches;
@@ -404,7 +452,7 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
         const int windowEnd = std::min(toFrame, windowStart + windowFrames_);
         for (int frame = windowStart; frame < windowEnd; ++frame) {
             const float* row = spectrogram.Row(frame);
-            RunningSums(row, bins, sums.data());
+            RunningSums(row, bins, sums.data(), eight);
             around(false, neighbourhoodFrames_, frame, wideAround);
             if (narrower)
                 around(true, narrowFrames, frame, narrowAround);
