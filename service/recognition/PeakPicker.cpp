@@ -409,6 +409,7 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
     // The local level a peak must rise above: the mean over ± floorHalfBins, from running sums.
     std::vector<double> sums(static_cast<std::size_t>(bins) + 1);
     std::vector<int> candidates(static_cast<std::size_t>(bins));
+    std::vector<float> prominences(static_cast<std::size_t>(bins));
     auto localLevel = [&](int index) {
         const int low = std::max(0, index - floorHalfBins_);
         const int high = std::min(bins, index + floorHalfBins_ + 1);
@@ -463,12 +464,20 @@ std::vector<Peak> PeakPicker::PickBoth(const Spectrogram& spectrogram, int fromF
             const int candidateCount = eight
                 ? CandidatesEight(row, candidateMax, bins, minLevel_, candidates.data())
                 : Candidates(row, candidateMax, bins, minLevel_, candidates.data());
+            // Every candidate's prominence first, kept without a branch: the divisions overlap,
+            // and the test, which about half the candidates in noise fail, mispredicts no more.
+            int prominent = 0;
             for (int candidate = 0; candidate < candidateCount; ++candidate) {
                 const int index = candidates[static_cast<std::size_t>(candidate)];
+                const float prominence = row[index] - localLevel(index);
+                candidates[static_cast<std::size_t>(prominent)] = index;
+                prominences[static_cast<std::size_t>(prominent)] = prominence;
+                prominent += !(prominence < minProminence_);
+            }
+            for (int candidate = 0; candidate < prominent; ++candidate) {
+                const int index = candidates[static_cast<std::size_t>(candidate)];
                 const float level = row[index];
-                const float prominence = level - localLevel(index);
-                if (prominence < minProminence_)
-                    continue;
+                const float prominence = prominences[static_cast<std::size_t>(candidate)];
                 const bool inNarrower
                     = narrower && dominates(narrowAround, narrower->neighbourhoodBins_, row, index, level);
                 const bool inWider
