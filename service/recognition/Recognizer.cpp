@@ -231,8 +231,8 @@ struct Recognizer::State {
         CostedLook costed(Look::First);
         const double budget = config.postingsPerQuerySecond * job.HeardSeconds();
         const std::vector<Landmark> firstQuery = job.CombinedQuery();
-        Ranking first = matcher.Rank(
-            matcher.Vote(firstQuery, restriction, static_cast<std::size_t>(budget)), restriction);
+        Ranking first = matcher.RankOf(
+            matcher.Offsets(firstQuery, restriction, static_cast<std::size_t>(budget)), restriction);
         int firstStatus = job.Status(first);
         if (firstStatus >= Job::kExactMatch && !first.playedAgain) {
             if (trace)
@@ -241,8 +241,8 @@ struct Recognizer::State {
         }
         costed.To(Look::Close);
         const std::vector<Landmark> closeQuery = job.CombinedCloseQuery();
-        Ranking close = matcher.Rank(
-            matcher.Vote(closeQuery, restriction, static_cast<std::size_t>(budget), config.queryFrameSpread),
+        Ranking close = matcher.RankOf(matcher.Offsets(closeQuery, restriction,
+                                           static_cast<std::size_t>(budget), config.queryFrameSpread),
             restriction);
         // An exact match over a passage played again stands where both looks agree on its place.
         const Ranking firstAsIs = first;
