@@ -303,6 +303,8 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "denseLookMinCloseVotes", [&](double v) { config.denseLookMinCloseVotes = static_cast<int>(v); } },
         { "speedLookBeforeDenseWherePlacedNowhere",
             [&](double v) { config.speedLookBeforeDenseWherePlacedNowhere = v != 0.0; } },
+        { "speedLookBeforeDenseMaxStatus",
+            [&](double v) { config.speedLookBeforeDenseMaxStatus = static_cast<int>(v); } },
         { "postingsPerQuerySecond", [&](double v) { config.postingsPerQuerySecond = v; } },
         { "exactMinVotes", [&](double v) { config.exactMinVotes = static_cast<int>(v); } },
         { "exactMinRatio", [&](double v) { config.exactMinRatio = v; } },

@@ -14,4 +14,15 @@ inline bool PlacedNowhere(int firstStatus, int closeStatus, const RecognitionCon
     return config.speedLookBeforeDenseWherePlacedNowhere && firstStatus <= 0 && closeStatus <= 0;
 }
 
+// Whether neither of the first two looks names a candidate above speedLookBeforeDenseMaxStatus:
+// at 100 h chance gave 65 of 180 queries heard at another speed a candidate of status 1 or 2 at
+// the normal speed, and 97 none. Such queries too take the look at other speeds first, but only
+// an exact match there spares them the dense look, which may still make a weak candidate exact.
+inline bool PlacedWeakly(int firstStatus, int closeStatus, const RecognitionConfig& config)
+{
+    return config.speedLookBeforeDenseWherePlacedNowhere
+        && firstStatus <= config.speedLookBeforeDenseMaxStatus
+        && closeStatus <= config.speedLookBeforeDenseMaxStatus;
+}
+
 } // namespace service::recognition

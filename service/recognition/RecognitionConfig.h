@@ -222,6 +222,9 @@ struct RecognitionConfig {
     // The look at other speeds before the dense look where the first two looks name no candidate
     // (PlacedNowhere); false: the dense look first for every query.
     bool speedLookBeforeDenseWherePlacedNowhere { true };
+    // And where neither names a candidate above this status (PlacedWeakly), though then only an
+    // exact match at another speed spares the dense look. 0: only where they name none.
+    int speedLookBeforeDenseMaxStatus { 2 };
 
     // --- jobs
     std::chrono::seconds jobIdleLifetime { 3600 }; // a job's state is kept an hour after its

@@ -261,25 +261,29 @@ struct Recognizer::State {
             TraceLook(*trace, Look::Close, close, closeStatus, FramesPerSecond());
         if (closeStatus >= Job::kExactMatch)
             return answer(Look::Close, std::move(close));
-        // The look at other speeds, its trial doubted by the close look's best elsewhere; whether
-        // it answers.
+        // The look at other speeds, its trial doubted by the close look's best elsewhere, taken
+        // once; whether its answer wins over the normal-speed looks that are not exact.
         std::optional<Ranking> trial;
-        bool atOtherSpeeds = false;
+        std::optional<bool> trialWins;
         auto lookAtOtherSpeeds = [&] {
-            atOtherSpeeds = true;
-            trial = OtherSpeed(job, restriction, budget);
-            if (trial)
-                DoubtByNormalSpeed(*trial, close, config.distinctPeakFrames, config.sameMediaRunnerUpWeight,
-                    config.exactMinRatio);
-            return trial && (trial->mayBeExact || TopVotes(*trial) > TopVotes(close));
+            if (!trialWins) {
+                trial = OtherSpeed(job, restriction, budget);
+                if (trial)
+                    DoubtByNormalSpeed(*trial, close, config.distinctPeakFrames,
+                        config.sameMediaRunnerUpWeight, config.exactMinRatio);
+                trialWins = trial && (trial->mayBeExact || TopVotes(*trial) > TopVotes(close));
+            }
+            return *trialWins;
         };
-        if (PlacedNowhere(firstStatus, closeStatus, config) && lookAtOtherSpeeds())
+        const bool placedNowhere = PlacedNowhere(firstStatus, closeStatus, config);
+        if ((placedNowhere || PlacedWeakly(firstStatus, closeStatus, config)) && lookAtOtherSpeeds()
+            && (placedNowhere || trial->mayBeExact))
             return answer(Look::SpeedClose, std::move(*trial));
         std::optional<Ranking> dense = DenseLook(job, restriction, first, firstAsIs, firstQuery, close);
         const int denseStatus = dense ? job.Status(*dense) : 0;
         if (denseStatus >= Job::kExactMatch)
             return answer(Look::Dense, std::move(*dense));
-        if (!atOtherSpeeds && lookAtOtherSpeeds())
+        if (lookAtOtherSpeeds())
             return answer(Look::SpeedClose, std::move(*trial));
         if (denseStatus > std::max(closeStatus, firstStatus))
             return answer(Look::Dense, std::move(*dense));

@@ -2,6 +2,7 @@
 #include "bench/support/Degradations.h"
 #include "service/demo/Soundtrack.h"
 #include "service/recognition/Errors.h"
+#include "service/recognition/LookSequence.h"
 #include "service/recognition/LookTrace.h"
 #include "service/recognition/MatchCosts.h"
 #include "service/recognition/Wav.h"
@@ -465,6 +466,41 @@ TEST(RecognizerRepeats, AtAnotherSpeedARepeatedBedIsStillFoundAtItsPlace)
             candidates += report.status < 11;
         }
     EXPECT_GT(candidates, 0) << "none was short of exact: the bed does not test what it should";
+}
+
+// Which queries look at other speeds before the dense look: where neither of the first two looks
+// names a candidate, any answer there spares the dense look; where neither names one above the
+// weak status allowed, only an exact one does; with the order switched off, none.
+TEST(RecognizerLookOrder, TheFirstTwoLooksDecideWhetherOtherSpeedsComeFirst)
+{
+    struct Case {
+        int firstStatus;
+        int closeStatus;
+        bool on;
+        int maxStatus;
+        bool nowhere;
+        bool weakly;
+    };
+    const std::vector<Case> cases {
+        { 0, 0, true, 2, true, true },
+        { 2, 0, true, 2, false, true },
+        { 0, 2, true, 2, false, true },
+        { 3, 0, true, 2, false, false },
+        { 1, 3, true, 2, false, false },
+        { 1, 1, true, 0, false, false },
+        { 0, 0, true, 0, true, true },
+        { 0, 0, false, 2, false, false },
+        { 1, 1, false, 2, false, false },
+    };
+    for (const Case& c : cases) {
+        RecognitionConfig config;
+        config.speedLookBeforeDenseWherePlacedNowhere = c.on;
+        config.speedLookBeforeDenseMaxStatus = c.maxStatus;
+        const std::string what = "statuses " + std::to_string(c.firstStatus) + " and "
+            + std::to_string(c.closeStatus) + (c.on ? ", up to " + std::to_string(c.maxStatus) : ", off");
+        EXPECT_EQ(PlacedNowhere(c.firstStatus, c.closeStatus, config), c.nowhere) << what;
+        EXPECT_EQ(PlacedWeakly(c.firstStatus, c.closeStatus, config), c.weakly) << what;
+    }
 }
 
 // A query the first two looks place nowhere, as they place one heard at another speed, looks at
