@@ -1,12 +1,12 @@
 #include "service/recognition/PeakPicker.h"
 
+#include "service/recognition/VectorWidth.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
-
-#include "service/recognition/VectorWidth.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
