@@ -43,6 +43,26 @@ Fingerprint MediaOf(std::vector<Landmark> landmarks = {})
     return fingerprint;
 }
 
+// Three media "a", "b" and "c" one after the other, for the tests of counting offsets: only where
+// the offsets fall matters, not the landmarks.
+struct ThreeMedia {
+    explicit ThreeMedia(const RecognitionConfig& config)
+        : index(config)
+    {
+        for (const std::string media : { "a", "b", "c" })
+            index.Add(media, MediaOf({ { 7, 0 } }));
+        index.Freeze();
+    }
+    Index index;
+};
+
+// Offsets and more of them.
+std::vector<std::uint32_t> With(std::vector<std::uint32_t> values, const std::vector<std::uint32_t>& more)
+{
+    values.insert(values.end(), more.begin(), more.end());
+    return values;
+}
+
 struct Placement {
     std::string media;
     std::uint32_t at; // frame of the media where the query's frame 0 falls
@@ -381,10 +401,8 @@ TEST(MatcherVote, TopVotesIsRanksFirstCandidate)
 TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
 {
     const RecognitionConfig config;
-    Index index(config);
-    for (const std::string media : { "a", "b", "c" })
-        index.Add(media, MediaOf({ { 7, 0 } }));
-    index.Freeze();
+    const ThreeMedia media(config);
+    const Index& index = media.index;
     const std::uint32_t a = index.Find("a")->firstFrame;
     const std::uint32_t b = index.Find("b")->firstFrame;
     const std::uint32_t c = index.Find("c")->firstFrame;
@@ -394,10 +412,6 @@ TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
         std::vector<std::uint32_t> values(count);
         for (std::uint32_t& value : values)
             value = pick(random);
-        return values;
-    };
-    auto with = [](std::vector<std::uint32_t> values, std::initializer_list<std::uint32_t> more) {
-        values.insert(values.end(), more.begin(), more.end());
         return values;
     };
     std::vector<std::uint32_t> crowd = chance(1000);
@@ -411,17 +425,17 @@ TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
     const std::vector<Case> cases {
         { "none", {}, nullptr },
         { "chance alone", chance(3000), nullptr },
-        { "overlapping windows", with(chance(2000), { a + 10, a + 11, a + 12, a + 13, a + 12, a + 14 }),
+        { "overlapping windows", With(chance(2000), { a + 10, a + 11, a + 12, a + 13, a + 12, a + 14 }),
             nullptr },
-        { "a tie between media", with(chance(500), { a + 50, a + 51, a + 52, b + 50, b + 51, b + 52 }),
+        { "a tie between media", With(chance(500), { a + 50, a + 51, a + 52, b + 50, b + 51, b + 52 }),
             nullptr },
         { "a tie, restricted to the later",
-            with(chance(500), { a + 50, a + 51, a + 52, b + 50, b + 51, b + 52 }), "b" },
-        { "stacked on one frame", with(chance(1000), { c + 9, c + 9, c + 9, c + 9, c + 10 }), nullptr },
-        { "the best in no media", with(chance(400), { 1, 1, 1, 2, 2, 3 }), nullptr },
-        { "the best in no media, restricted", with(chance(400), { 1, 1, 1, 2, 2, 3 }), "a" },
+            With(chance(500), { a + 50, a + 51, a + 52, b + 50, b + 51, b + 52 }), "b" },
+        { "stacked on one frame", With(chance(1000), { c + 9, c + 9, c + 9, c + 9, c + 10 }), nullptr },
+        { "the best in no media", With(chance(400), { 1, 1, 1, 2, 2, 3 }), nullptr },
+        { "the best in no media, restricted", With(chance(400), { 1, 1, 1, 2, 2, 3 }), "a" },
         { "at the timeline's start", { 0, 0, 1, 1, 2 }, nullptr },
-        { "restricted, the best elsewhere", with(chance(5000), { b + 70, b + 70, b + 71, b + 72, b + 72 }),
+        { "restricted, the best elsewhere", With(chance(5000), { b + 70, b + 70, b + 71, b + 72, b + 72 }),
             "c" },
         // Four offsets look at 256 positions of low bits: these share theirs, or neighbour one.
         { "alone, sharing low bits", { a + 5, a + 5 + 512, a + 5 + 1024, a + 6 + 2048 }, nullptr },
@@ -455,10 +469,8 @@ TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
 TEST(MatcherRunnerUp, RankReadsTheRunnersUpEveryOffsetGives)
 {
     const RecognitionConfig config;
-    Index index(config);
-    for (const std::string media : { "a", "b", "c" })
-        index.Add(media, MediaOf({ { 7, 0 } }));
-    index.Freeze();
+    const ThreeMedia media(config);
+    const Index& index = media.index;
     const IndexedMedia& a = *index.Find("a");
     const IndexedMedia& b = *index.Find("b");
     const std::int64_t middle = a.firstFrame + a.frameCount + config.mediaGapFrames / 2; // b owns it
@@ -561,10 +573,8 @@ TEST(MatcherRunnerUp, RankReadsTheRunnersUpEveryOffsetGives)
 TEST(MatcherRunnerUp, RankOfTheOffsetsIsRankOfTheirCounts)
 {
     const RecognitionConfig config;
-    Index index(config);
-    for (const std::string media : { "a", "b", "c" })
-        index.Add(media, MediaOf({ { 7, 0 } }));
-    index.Freeze();
+    const ThreeMedia media(config);
+    const Index& index = media.index;
     const std::uint32_t a = index.Find("a")->firstFrame;
     const std::uint32_t b = index.Find("b")->firstFrame;
     const std::uint32_t c = index.Find("c")->firstFrame;
@@ -577,18 +587,10 @@ TEST(MatcherRunnerUp, RankOfTheOffsetsIsRankOfTheirCounts)
             value = pick(random);
         return values;
     };
-    auto with = [](std::vector<std::uint32_t> values, std::initializer_list<std::uint32_t> more) {
-        values.insert(values.end(), more.begin(), more.end());
-        return values;
-    };
     auto stack = [](std::uint32_t at, int votes) {
         std::vector<std::uint32_t> values;
         for (int i = 0; i < votes; ++i)
             values.push_back(at + static_cast<std::uint32_t>(i % 3));
-        return values;
-    };
-    auto join = [](std::vector<std::uint32_t> values, const std::vector<std::uint32_t>& more) {
-        values.insert(values.end(), more.begin(), more.end());
         return values;
     };
     struct Case {
@@ -601,32 +603,32 @@ TEST(MatcherRunnerUp, RankOfTheOffsetsIsRankOfTheirCounts)
     const double ratio = config.exactMinRatio;
     const std::vector<Case> cases {
         { "none", {}, nullptr, 8, ratio },
-        { "chance and a true alignment", join(chance(20000, a, c + kMediaFrames), stack(b + 1234, 300)),
+        { "chance and a true alignment", With(chance(20000, a, c + kMediaFrames), stack(b + 1234, 300)),
             nullptr, 8, ratio },
         { "the same-media runner-up alone, the first of several",
-            with(stack(a + 500, 40), { a + 3000, a + 2000, a + 3500, b + 100, b + 101 }), nullptr, 8, ratio },
+            With(stack(a + 500, 40), { a + 3000, a + 2000, a + 3500, b + 100, b + 101 }), nullptr, 8, ratio },
         // 2 048 frames apart, two offsets share the low bits of any bitmap this small.
         { "one vote with company in the best's media and a lower one alone",
-            with(stack(a + 2500, 40), { a + 1000, a + 1000 + 2048, a + 900, b + 7, b + 8 }), nullptr, 8,
+            With(stack(a + 2500, 40), { a + 1000, a + 1000 + 2048, a + 900, b + 7, b + 8 }), nullptr, 8,
             ratio },
-        { "the other-media runner-up alone", with(stack(a + 500, 40), { a + 1500, a + 1501, c + 300 }),
+        { "the other-media runner-up alone", With(stack(a + 500, 40), { a + 1500, a + 1501, c + 300 }),
             nullptr, 8, ratio },
         { "no runner-up at all", stack(a + 500, 40), nullptr, 8, ratio },
         { "nothing but offsets alone", { a + 10, a + 500, b + 70, c + 3 }, nullptr, 8, ratio },
         { "a tie between media",
-            join(join(chance(300, a, c + kMediaFrames), stack(a + 700, 30)), stack(c + 700, 30)), nullptr, 8,
+            With(With(chance(300, a, c + kMediaFrames), stack(a + 700, 30)), stack(c + 700, 30)), nullptr, 8,
             ratio },
         { "offsets alone near the best, across the gap in the next media",
-            with(stack(gapMiddle - 3, 30), { gapMiddle + 4, gapMiddle + 9, gapMiddle - 40, a + 50 }), nullptr,
+            With(stack(gapMiddle - 3, 30), { gapMiddle + 4, gapMiddle + 9, gapMiddle - 40, a + 50 }), nullptr,
             8, ratio },
-        { "offsets alone in no media", with(stack(b + 300, 30), { 5, 900, 3000 }), nullptr, 8, ratio },
+        { "offsets alone in no media", With(stack(b + 300, 30), { 5, 900, 3000 }), nullptr, 8, ratio },
         { "restricted, the best elsewhere",
-            join(with(stack(a + 300, 60), { b + 400, b + 401, b + 2000, b + 1500, c + 9 }),
+            With(With(stack(a + 300, 60), { b + 400, b + 401, b + 2000, b + 1500, c + 9 }),
                 stack(b + 900, 20)),
             "b", 8, ratio },
-        { "an offset alone would be a candidate", with(stack(a + 500, 40), { b + 100, c + 100 }), nullptr, 1,
+        { "an offset alone would be a candidate", With(stack(a + 500, 40), { b + 100, c + 100 }), nullptr, 1,
             ratio },
-        { "an offset alone would be a rival", with(stack(a + 500, 30), { a + 1500, a + 2500 }), nullptr, 8,
+        { "an offset alone would be a rival", With(stack(a + 500, 30), { a + 1500, a + 2500 }), nullptr, 8,
             40.0 },
     };
     for (const Case& testCase : cases) {
