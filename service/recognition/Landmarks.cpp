@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ranges>
 #include <stdexcept>
 
 namespace service::recognition {
@@ -17,6 +16,24 @@ long Round(double value)
     const double part = value - static_cast<double>(whole);
     return whole + (part >= 0.5) - (part <= -0.5);
 }
+
+// The indices from `first` up to `last`, exclusive, for a range-for: the library's iota view
+// does not build with clang against every libstdc++ we build on.
+struct IndicesFrom {
+    struct Iterator {
+        std::size_t at;
+        std::size_t operator*() const { return at; }
+        Iterator& operator++()
+        {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at != other.at; }
+    };
+    std::size_t first, last;
+    Iterator begin() const { return { first }; }
+    Iterator end() const { return { std::max(first, last) }; }
+};
 
 } // namespace
 
@@ -116,8 +133,11 @@ void Landmarks::PairAtSpeed(
 {
     const auto& moved = MovedBack(peaks, speed);
     PairMoved(
-        moved, [&](std::size_t anchor) { return std::views::iota(anchor + 1, moved.size()); }, shift,
-        landmarks);
+        moved,
+        [&](std::size_t anchor) {
+            return IndicesFrom { anchor + 1, moved.size() };
+        },
+        shift, landmarks);
 }
 
 Landmarks::Reach Landmarks::ReachWithin(std::span<const Peak> peaks, double slowest, double fastest) const
