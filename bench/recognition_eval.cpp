@@ -327,6 +327,8 @@ void Set(recognition::RecognitionConfig& config, const std::string& assignment)
         { "speedScanFullSeconds", [&](double v) { config.speedScanFullSeconds = v; } },
         { "speedScanPostingsShare", [&](double v) { config.speedScanPostingsShare = v; } },
         { "speedClosePeaks", [&](double v) { config.speedClosePeaks = static_cast<int>(v); } },
+        { "speedScanEvery", [&](double v) { config.speedScanEvery = static_cast<int>(v); } },
+        { "speedScanBroadcastRatio", [&](double v) { config.speedScanBroadcastRatio = v; } },
         { "speedMinContrast", [&](double v) { config.speedMinContrast = v; } },
         { "speedExactVotesPerSecond", [&](double v) { config.speedExactVotesPerSecond = v; } },
         { "speedExactMinContrast", [&](double v) { config.speedExactMinContrast = v; } },

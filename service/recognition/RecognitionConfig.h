@@ -192,6 +192,12 @@ struct RecognitionConfig {
     // (two for 5 s, one for 10 s), the speed rows kept or raised every rate on the three sets;
     // with two for 3 s queries too, +4.2 % at 3 s fell by 5 points on the synthetic one.
     double speedScanFullSeconds { 3.0 };
+    // The scan reads every speedScanEvery-th trial speed first, then the trials beside its
+    // maxima until every trial looked at closely and its neighbours are read.
+    int speedScanEvery { 2 };
+    // A film made at 24 frames a second and shown at 25 plays 25/24 fast, between two trial
+    // speeds read first; the trials nearest it and its inverse are read first too (0: none).
+    double speedScanBroadcastRatio { 25.0 / 24.0 };
     int speedClosePeaks { 2 }; // scan maxima looked at closely, each with a step either side
     double speedPostingsShare { 0.25 }; // of the first look's postings budget, per close look
     // Fifty speeds give chance alignments fifty tries: a trial is an exact match only by a wider

@@ -385,19 +385,31 @@ struct Recognizer::State {
         auto scanAt = [&](int step) -> int& { return scans[static_cast<std::size_t>(step + steps)]; };
         {
             const CostedLook costed(Look::SpeedScan);
-            StageClock clock(costed.costs());
-            std::vector<double> speeds;
-            for (int step = -steps; step <= steps; ++step)
-                if (step != 0)
+            std::vector<bool> scanned(scans.size(), false);
+            scanned[static_cast<std::size_t>(steps)] = true; // the normal speed
+            auto scanSteps = [&](const std::vector<int>& wanted) {
+                StageClock clock(costed.costs());
+                std::vector<double> speeds;
+                for (int step : wanted)
                     speeds.push_back(speedOf(step));
-            const std::vector<std::vector<Landmark>> queries = job.CombinedCloseQueries(speeds, scanFanOut);
-            clock.Lap(&LookCosts::queryMs);
-            for (int step = -steps, trial = 0; step <= steps; ++step)
-                if (step != 0)
-                    scanAt(step) = scanMatcher.TopVotesOf(
-                        scanMatcher.Offsets(
-                            queries[static_cast<std::size_t>(trial++)], restriction, scanBudget),
-                        restriction);
+                const std::vector<std::vector<Landmark>> queries
+                    = job.CombinedCloseQueries(speeds, scanFanOut);
+                clock.Lap(&LookCosts::queryMs);
+                for (std::size_t i = 0; i < wanted.size(); ++i) {
+                    scanAt(wanted[i]) = scanMatcher.TopVotesOf(
+                        scanMatcher.Offsets(queries[i], restriction, scanBudget), restriction);
+                    scanned[static_cast<std::size_t>(wanted[i] + steps)] = true;
+                }
+            };
+            std::vector<int> broadcast;
+            if (config.speedScanBroadcastRatio > 0.0)
+                for (double ratio : { config.speedScanBroadcastRatio, 1.0 / config.speedScanBroadcastRatio })
+                    broadcast.push_back(
+                        static_cast<int>(std::lround((ratio - 1.0) / config.speedSearchStep)));
+            for (std::vector<int> wanted = FirstStepsToScan(steps, config.speedScanEvery, broadcast);
+                 !wanted.empty();
+                 wanted = StepsToScanNext(scans, scanned, config.speedClosePeaks, config.speedContrastSteps))
+                scanSteps(wanted);
         }
 
         // A trial is the answer only where its scan stands out from the speeds far from it. Where
@@ -581,8 +593,8 @@ void Recognizer::AddChunk(const std::string& jobId, int chunkOrder, std::span<co
         Fingerprint fingerprint = state_->queryFingerprinter.Make(
             static_cast<std::int64_t>(pcm.frameCount()), pcm.sampleRate, MonoReader(pcm), true);
         evidence.seconds = fingerprint.seconds;
-        evidence.landmarks
-            = state_->indexPairing.Pair(state_->indexPicker.Thin(fingerprint.peaks), 0, fingerprint.frameCount);
+        evidence.landmarks = state_->indexPairing.Pair(
+            state_->indexPicker.Thin(fingerprint.peaks), 0, fingerprint.frameCount);
         evidence.closeLandmarks = std::move(fingerprint.landmarks);
         evidence.peaks = std::move(fingerprint.peaks);
         evidence.densePeaks = std::move(fingerprint.densePeaks);

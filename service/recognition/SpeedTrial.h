@@ -83,4 +83,38 @@ inline std::vector<int> StepsToLookAt(std::span<const int> scans, int peaks, int
     return looked;
 }
 
+// The trials a scan reads first: every `every`-th step from -steps to steps, the normal speed
+// (step 0) left out. Fifty trials were the scan's whole cost; a changed speed shows at the
+// trials beside its own too, a fifth of a step's worth of frequency off, which StepsToScanNext
+// then reads.
+// Also read first: the `always` steps within the range, where a speed met often falls between
+// the every-th ones.
+inline std::vector<int> FirstStepsToScan(int steps, int every, std::span<const int> always = {})
+{
+    std::vector<int> first;
+    for (int step = -steps; step <= steps; ++step)
+        if (step != 0
+            && (step % std::max(1, every) == 0
+                || std::find(always.begin(), always.end(), step) != always.end()))
+            first.push_back(step);
+    return first;
+}
+
+// The trials not yet `scanned` (one flag per trial, as `scans`) that StepsToLookAt would look at
+// closely from the scans so far, and those beside them: read until there are none, the trials
+// looked at and their neighbours' scans, which the contrast weighs, are those of a full scan
+// around the same maxima.
+inline std::vector<int> StepsToScanNext(
+    std::span<const int> scans, const std::vector<bool>& scanned, int peaks, int apartSteps)
+{
+    const int steps = static_cast<int>(scans.size()) / 2;
+    std::vector<int> next;
+    for (int step : StepsToLookAt(scans, peaks, apartSteps))
+        for (int near = step - 1; near <= step + 1; ++near)
+            if (near >= -steps && near <= steps && !scanned[static_cast<std::size_t>(near + steps)]
+                && std::find(next.begin(), next.end(), near) == next.end())
+                next.push_back(near);
+    return next;
+}
+
 } // namespace service::recognition

@@ -158,3 +158,42 @@ TEST(SpeedTrial, TheScansQueriesAreTheCloseQueriesAtEachSpeed)
         }
     }
 }
+
+// The scan reads every other trial first, then the trials beside its maxima until none is left
+// that would be looked at closely, or beside one, unread. Eleven trials (-5 .. 5 steps), two
+// maxima, apart beyond 3 steps; unread trials scan as nothing.
+TEST(SpeedTrial, TheScanReadsTheTrialsBesideItsMaximaUntilNoneIsLeft)
+{
+    EXPECT_EQ(FirstStepsToScan(5, 2), (std::vector<int> { -4, -2, 2, 4 }));
+    EXPECT_EQ(FirstStepsToScan(5, 1), (std::vector<int> { -5, -4, -3, -2, -1, 1, 2, 3, 4, 5 }));
+    EXPECT_EQ(FirstStepsToScan(5, 3), (std::vector<int> { -3, 3 }));
+    // Steps read first besides the every-th, as where 25/24 falls, kept in the range.
+    EXPECT_EQ(FirstStepsToScan(5, 2, std::vector<int> { 3, -4, 7 }), (std::vector<int> { -4, -2, 2, 3, 4 }));
+
+    auto readAt = [](std::initializer_list<int> steps) {
+        std::vector<bool> read(11, false);
+        read[5] = true; // the normal speed
+        for (int step : steps)
+            read[static_cast<std::size_t>(step + 5)] = true;
+        return read;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> scans;
+        std::vector<bool> read;
+        std::vector<int> next;
+    };
+    const std::vector<Case> cases {
+        { "beside a maximum", { 0, 3, 0, 2, 0, 0, 0, 20, 0, 4, 0 }, readAt({ -4, -2, 2, 4 }),
+            { 1, 3, -5, -3 } },
+        { "a maximum moved to a trial read second", { 0, 3, 2, 2, 1, 0, 5, 20, 30, 4, 0 },
+            readAt({ -4, -3, -2, -1, 1, 2, 3, 4 }), { 5, -5 } },
+        { "every trial read", { 1, 3, 2, 2, 1, 0, 5, 20, 30, 4, 2 },
+            readAt({ -5, -4, -3, -2, -1, 1, 2, 3, 4, 5 }), {} },
+        { "nothing scanned", std::vector<int>(11, 0), readAt({ -4, -2, 2, 4 }), {} },
+        { "beside the normal speed, never scanned", { 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0 },
+            readAt({ -4, -2, 2, 4 }), { -3, -1 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepsToScanNext(c.scans, c.read, 2, 3), c.next) << c.what;
+}
