@@ -320,8 +320,7 @@ int Matcher::TopVotesOf(std::vector<std::uint32_t> offsets, const IndexedMedia* 
     // Nearly every offset of a trial is alone within the tolerance, and its window holds itself
     // alone: only the offsets with company need sorting. A trial's 2 000 offsets: 22 -> 10 us in
     // bench_matching.
-    thread_local std::vector<std::uint32_t> companyOf;
-    std::vector<std::uint32_t>& company = companyOf;
+    thread_local std::vector<std::uint32_t> company;
     SplitByCompany(offsets, company, tolerance_, 64);
     const std::size_t alone = offsets.size();
     if (company.size() < 256)
@@ -380,8 +379,7 @@ Ranking Matcher::RankOf(std::vector<std::uint32_t> offsets, const IndexedMedia* 
     // only then. Eight bits an offset keep the bitmaps of a dense look's 80 000 offsets in the
     // core's own cache; a fifth of those alone share low bits with another and go with them.
     constexpr std::size_t bitsPerOffset = 8;
-    thread_local std::vector<std::uint32_t> companyOf;
-    std::vector<std::uint32_t>& company = companyOf;
+    thread_local std::vector<std::uint32_t> company;
     SplitByCompany(offsets, company, tolerance_, bitsPerOffset);
     std::vector<OffsetVotes> votes = CountOffsets(company);
     clock.Lap(&LookCosts::countMs);

@@ -83,12 +83,11 @@ inline std::vector<int> StepsToLookAt(std::span<const int> scans, int peaks, int
     return looked;
 }
 
-// The trials a scan reads first: every `every`-th step from -steps to steps, the normal speed
+// The trials a scan reads first: every `every`-th step from -steps to steps, and the `always`
+// steps within them, where a speed met often falls between the every-th ones; the normal speed
 // (step 0) left out. Fifty trials were the scan's whole cost; a changed speed shows at the
 // trials beside its own too, a fifth of a step's worth of frequency off, which StepsToScanNext
 // then reads.
-// Also read first: the `always` steps within the range, where a speed met often falls between
-// the every-th ones.
 inline std::vector<int> FirstStepsToScan(int steps, int every, std::span<const int> always = {})
 {
     std::vector<int> first;

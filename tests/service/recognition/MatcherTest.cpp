@@ -44,7 +44,7 @@ Fingerprint MediaOf(std::vector<Landmark> landmarks = {})
 }
 
 // Three media "a", "b" and "c" one after the other, for the tests of counting offsets: only where
-// the offsets fall matters, not the landmarks.
+// the offsets fall matters, not the landmarks. a, b and c are their first frames.
 struct ThreeMedia {
     explicit ThreeMedia(const RecognitionConfig& config)
         : index(config)
@@ -52,8 +52,12 @@ struct ThreeMedia {
         for (const std::string media : { "a", "b", "c" })
             index.Add(media, MediaOf({ { 7, 0 } }));
         index.Freeze();
+        a = index.Find("a")->firstFrame;
+        b = index.Find("b")->firstFrame;
+        c = index.Find("c")->firstFrame;
     }
     Index index;
+    std::uint32_t a { 0 }, b { 0 }, c { 0 };
 };
 
 // Offsets and more of them.
@@ -403,9 +407,7 @@ TEST(MatcherVote, TopVotesOfTheOffsetsIsTopVotesOfTheirCounts)
     const RecognitionConfig config;
     const ThreeMedia media(config);
     const Index& index = media.index;
-    const std::uint32_t a = index.Find("a")->firstFrame;
-    const std::uint32_t b = index.Find("b")->firstFrame;
-    const std::uint32_t c = index.Find("c")->firstFrame;
+    const std::uint32_t a = media.a, b = media.b, c = media.c;
     std::mt19937 random(5);
     auto chance = [&](std::size_t count) {
         std::uniform_int_distribution<std::uint32_t> pick(a, c + kMediaFrames);
@@ -575,9 +577,7 @@ TEST(MatcherRunnerUp, RankOfTheOffsetsIsRankOfTheirCounts)
     const RecognitionConfig config;
     const ThreeMedia media(config);
     const Index& index = media.index;
-    const std::uint32_t a = index.Find("a")->firstFrame;
-    const std::uint32_t b = index.Find("b")->firstFrame;
-    const std::uint32_t c = index.Find("c")->firstFrame;
+    const std::uint32_t a = media.a, b = media.b, c = media.c;
     const std::uint32_t gapMiddle = a + kMediaFrames + config.mediaGapFrames / 2; // b owns it
     std::mt19937 random(13);
     auto chance = [&](std::size_t count, std::uint32_t from, std::uint32_t to) {
